@@ -1,0 +1,7 @@
+#include "klickSpur/MoveYour.h"
+#include "wirktafel/Wirktafel.h"
+
+int main() {
+    wirktafel::NewWirktafel(doLauf);
+    return 0;
+}

@@ -1,0 +1,2 @@
+// PLACEHOLDER: replaced by the console reader work.
+#include <gtest/gtest.h>

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the board needs of a window toolkit, as small interfaces that the Qt layer implements.
+// The board's rules stay free of the toolkit, and tests give them stand-ins.
+
+#include <string>
+
+namespace wirktafel {
+
+/// The raster image that shows the point matrix.
+class RasterAnbindung {
+public:
+    virtual ~RasterAnbindung() = default;
+    /// Marks the image as stale; it is made again at the next frame. Safe from any thread;
+    /// several calls between two frames cost one new image.
+    virtual void Auffrischen() = 0;
+};
+
+/// A button used as a label (the clock field and the text line).
+class KnopfAnbindung {
+public:
+    virtual ~KnopfAnbindung() = default;
+    /// Replaces the text and has the button repainted. Safe from any thread.
+    virtual void SetzeText(const std::string& text) = 0;
+    /// The text last set. Safe from any thread.
+    [[nodiscard]] virtual std::string Text() const = 0;
+};
+
+/// The one-line zoom field. Used on the window's thread only.
+class ZoomfeldAnbindung {
+public:
+    virtual ~ZoomfeldAnbindung() = default;
+    /// Replaces the text. If and only if it differs from the old text, the field's change handler
+    /// is called with the new text before this returns.
+    virtual void SetzeText(const std::string& text) = 0;
+    [[nodiscard]] virtual std::string Text() const = 0;
+    /// Calls the field's change handler with text directly, without changing the field.
+    virtual void Aenderung(const std::string& text) = 0;
+};
+
+/// The board's window.
+class FensterAnbindung {
+public:
+    virtual ~FensterAnbindung() = default;
+    /// Has the whole content repainted at the next frame, the surface image made again.
+    /// Safe from any thread.
+    virtual void InhaltAuffrischen() = 0;
+};
+
+}  // namespace wirktafel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "wirktafel/Punkt.h"
+
+namespace wirktafel {
+
+/// A circle, drawn as its one-point outline by the integer midpoint algorithm.
+///
+/// (X, Y) is the top-left corner of the bounding square, so the centre is
+/// (X + Radius, Y + Radius). A negative Radius draws nothing; Radius 0 draws the centre alone.
+class Kreis : public Punkt {
+public:
+    const Ganzzahl Radius;
+
+    Kreis(Ganzzahl x, Ganzzahl y, Ganzzahl radius) : Punkt(x, y), Radius(radius) {}
+
+    /// True on the closed disc: (X + Radius - x)^2 + (Y + Radius - y)^2 <= Radius^2.
+    [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
+    /// Draws the outline. Takes time in proportion to Radius, visible or not.
+    void Zeichnen(Matrix& punkte) const override;
+    /// "Kreis: X Y Radius".
+    [[nodiscard]] std::string String() const override;
+};
+
+/// A new circle whose bounding square has its top-left corner at (x, y).
+[[nodiscard]] std::shared_ptr<Kreis> NewKreis(Ganzzahl x, Ganzzahl y, Ganzzahl radius);
+
+/// Writes into mf the eight mirror images of the offset (x, y) about the centre (x0, y0).
+void setSymetricPixelCirle(Ganzzahl x, Ganzzahl y, Ganzzahl x0, Ganzzahl y0, Matrix& mf);
+
+}  // namespace wirktafel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "wirktafel/Punkt.h"
+
+namespace wirktafel {
+
+/// A straight line from (X, Y) to (X + Breite, Y + Hoehe), both ends included, drawn with
+/// Bresenham's algorithm. Breite and Hoehe are the offsets to the end point, so moving the
+/// start moves the whole line. The middle points depend on the direction in which the line is
+/// given.
+class Linie : public Punkt {
+public:
+    const Ganzzahl Breite;
+    const Ganzzahl Hoehe;
+
+    Linie(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
+        : Punkt(x, y), Breite(breite), Hoehe(hoehe) {}
+
+    /// True within one step (the 3 by 3 square) of any point of the line.
+    [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
+    /// Draws the line's points. Takes time in proportion to its length, visible or not.
+    void Zeichnen(Matrix& punkte) const override;
+    /// "Linie: X Y Breite Hoehe".
+    [[nodiscard]] std::string String() const override;
+};
+
+/// A new line from (x, y) with the offsets b across and h down to its end point.
+[[nodiscard]] std::shared_ptr<Linie> NewLinie(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
+
+/// 1 for v > 0, -1 for v < 0, 0 for v = 0.
+[[nodiscard]] constexpr Ganzzahl sgn(Ganzzahl v) noexcept { return (v > 0) - (v < 0); }
+
+}  // namespace wirktafel

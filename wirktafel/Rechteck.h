@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "wirktafel/Punkt.h"
+
+namespace wirktafel {
+
+/// An axis-parallel rectangle, drawn as its one-point outline.
+///
+/// (X, Y) is the top-left corner and (X + Breite, Y + Hoehe) the opposite one; both bounds are
+/// inclusive, so Breite 5 covers six columns. Negative sizes are kept as they are: a negative
+/// Breite draws only the two vertical runs, a negative Hoehe only the two horizontal ones, and
+/// either makes IstEnthalten false everywhere.
+class Rechteck : public Punkt {
+public:
+    const Ganzzahl Breite;
+    const Ganzzahl Hoehe;
+
+    Rechteck(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
+        : Punkt(x, y), Breite(breite), Hoehe(hoehe) {}
+
+    /// True inside the closed box from (X, Y) to (X + Breite, Y + Hoehe), its inside included.
+    [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
+    /// Draws the outline. Takes time in proportion to Breite + Hoehe, visible or not.
+    void Zeichnen(Matrix& punkte) const override;
+    /// "Rechteck: X Y Breite Hoehe".
+    [[nodiscard]] std::string String() const override;
+};
+
+/// A new rectangle with its top-left corner at (x, y) and the extent b across and h down.
+[[nodiscard]] std::shared_ptr<Rechteck> NewRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
+
+}  // namespace wirktafel
