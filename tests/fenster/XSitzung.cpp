@@ -1,0 +1,239 @@
+#include "XSitzung.h"
+
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace fenster {
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> antwort(
+        xcb_intern_atom_reply(c, cookie, nullptr), std::free);
+    return antwort ? antwort->atom : 0;
+}
+
+}  // namespace
+
+XSitzung::XSitzung(int breite, int hoehe) {
+    // -displayfd lets the server pick a free display and tell us its number on a pipe.
+    int rohr[2];
+    if (pipe(rohr) != 0) {
+        fehlertext = "pipe failed";
+        return;
+    }
+    server.setProgram("Xvfb");
+    server.setArguments({"-displayfd", QString::number(rohr[1]), "-screen", "0",
+                         QStringLiteral("%1x%2x24").arg(breite).arg(hoehe), "-nolisten", "tcp",
+                         "-noreset"});
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setChildProcessModifier([fd = rohr[0]] { close(fd); });
+    server.start();
+    close(rohr[1]);
+    if (!server.waitForStarted(5000)) {
+        close(rohr[0]);
+        fehlertext = "Xvfb did not start (is it installed?)";
+        return;
+    }
+    std::string zahl;
+    char zeichen = 0;
+    while (read(rohr[0], &zeichen, 1) == 1 && zeichen != '\n') zahl += zeichen;
+    close(rohr[0]);
+    if (zahl.empty()) {
+        fehlertext = "Xvfb gave no display number";
+        return;
+    }
+    nummer = std::stoi(zahl);
+
+    int bildschirm = 0;
+    verbindung = xcb_connect(display().toLocal8Bit().constData(), &bildschirm);
+    if (xcb_connection_has_error(verbindung)) {
+        xcb_disconnect(verbindung);
+        verbindung = nullptr;
+        fehlertext = "cannot connect to Xvfb";
+        return;
+    }
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(verbindung)).data;
+    wurzel = s->root;
+    bildBreite = s->width_in_pixels;
+    bildHoehe = s->height_in_pixels;
+}
+
+XSitzung::~XSitzung() {
+    if (verbindung) xcb_disconnect(verbindung);
+    if (server.state() != QProcess::NotRunning) {
+        server.terminate();
+        if (!server.waitForFinished(3000)) server.kill();
+        server.waitForFinished(1000);
+    }
+}
+
+void XSitzung::ressourcenSetzen(const std::string& ressourcen) {
+    xcb_change_property(verbindung, XCB_PROP_MODE_REPLACE, wurzel, XCB_ATOM_RESOURCE_MANAGER,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(ressourcen.size()),
+                        ressourcen.data());
+    // A round trip, so that the property is set before the caller goes on.
+    free(xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr));
+}
+
+QProcessEnvironment XSitzung::umgebung() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("QT_SCALE_FACTOR");
+    env.remove("QT_SCREEN_SCALE_FACTORS");
+    env.remove("WAYLAND_DISPLAY");
+    return env;
+}
+
+std::unique_ptr<QProcess> XSitzung::starten(const QString& programm, const QStringList& argumente,
+                                            std::optional<QProcessEnvironment> env) {
+    auto prozess = std::make_unique<QProcess>();
+    prozess->setProcessEnvironment(env ? *env : umgebung());
+    prozess->setProcessChannelMode(QProcess::SeparateChannels);
+    prozess->start(programm, argumente);
+    prozess->waitForStarted(5000);
+    return prozess;
+}
+
+std::optional<std::uint32_t> XSitzung::fensterFinden(const QString& titel,
+                                                     std::chrono::milliseconds frist) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < frist.count()) {
+        QProcess suche;
+        QProcessEnvironment env = umgebung();
+        suche.setProcessEnvironment(env);
+        suche.start("xdotool", {"search", "--onlyvisible", "--name",
+                                QStringLiteral("^%1$").arg(titel)});
+        suche.waitForFinished(5000);
+        const QString ausgabe = QString::fromLocal8Bit(suche.readAllStandardOutput()).trimmed();
+        if (!ausgabe.isEmpty()) {
+            bool ok = false;
+            const std::uint32_t id = ausgabe.split('\n').first().toUInt(&ok);
+            if (ok) return id;
+        }
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+QRect XSitzung::fensterRechteck(std::uint32_t fenster) {
+    auto geo = xcb_get_geometry_reply(verbindung, xcb_get_geometry(verbindung, fenster), nullptr);
+    if (!geo) return {};
+    auto pos = xcb_translate_coordinates_reply(
+        verbindung, xcb_translate_coordinates(verbindung, fenster, wurzel, 0, 0), nullptr);
+    QRect rechteck(pos ? pos->dst_x : 0, pos ? pos->dst_y : 0, geo->width, geo->height);
+    free(geo);
+    free(pos);
+    return rechteck;
+}
+
+QImage XSitzung::foto() {
+    auto cookie = xcb_get_image(verbindung, XCB_IMAGE_FORMAT_Z_PIXMAP, wurzel, 0, 0,
+                                static_cast<std::uint16_t>(bildBreite),
+                                static_cast<std::uint16_t>(bildHoehe), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, void (*)(void*)> antwort(
+        xcb_get_image_reply(verbindung, cookie, nullptr), std::free);
+    if (!antwort) return {};
+    // Depth 24 comes as 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
+    const QImage roh(xcb_get_image_data(antwort.get()), bildBreite, bildHoehe, bildBreite * 4,
+                     QImage::Format_RGB32);
+    return roh.copy();
+}
+
+void XSitzung::schliessen(std::uint32_t fenster) {
+    xcb_client_message_event_t nachricht{};
+    nachricht.response_type = XCB_CLIENT_MESSAGE;
+    nachricht.format = 32;
+    nachricht.window = fenster;
+    nachricht.type = atom(verbindung, "WM_PROTOCOLS");
+    nachricht.data.data32[0] = atom(verbindung, "WM_DELETE_WINDOW");
+    nachricht.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(verbindung, 0, fenster, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&nachricht));
+    xcb_flush(verbindung);
+}
+
+bool XSitzung::xdotool(const QStringList& argumente) {
+    QProcess werkzeug;
+    werkzeug.setProcessEnvironment(umgebung());
+    werkzeug.start("xdotool", argumente);
+    return werkzeug.waitForFinished(10000) && werkzeug.exitStatus() == QProcess::NormalExit &&
+           werkzeug.exitCode() == 0;
+}
+
+bool XSitzung::klick(int x, int y, int knopf) {
+    return zeigerNach(x, y) && xdotool({"click", QString::number(knopf)});
+}
+
+bool XSitzung::ziehen(int vonX, int vonY, int nachX, int nachY, int schritte, int knopf) {
+    if (!zeigerNach(vonX, vonY) || !xdotool({"mousedown", QString::number(knopf)})) return false;
+    for (int i = 1; i <= schritte; ++i) {
+        const int x = vonX + (nachX - vonX) * i / schritte;
+        const int y = vonY + (nachY - vonY) * i / schritte;
+        if (!zeigerNach(x, y)) return false;
+        QThread::msleep(15);
+    }
+    return xdotool({"mouseup", QString::number(knopf)});
+}
+
+QImage XSitzung::ruhigesFoto(std::chrono::milliseconds frist) {
+    QElapsedTimer uhr;
+    uhr.start();
+    QImage vorher = foto();
+    while (uhr.elapsed() < frist.count()) {
+        QThread::msleep(150);
+        QImage jetzt = foto();
+        if (jetzt == vorher) return jetzt;
+        vorher = std::move(jetzt);
+    }
+    return vorher;
+}
+
+std::optional<int> endeAbwarten(QProcess& prozess, std::chrono::milliseconds frist) {
+    if (prozess.state() != QProcess::NotRunning &&
+        !prozess.waitForFinished(static_cast<int>(frist.count()))) {
+        prozess.kill();
+        prozess.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (prozess.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return prozess.exitCode();
+}
+
+QString fotoOrdner() {
+    const QString ordner = qEnvironmentVariableIsSet("FENSTER_FOTOS")
+                               ? qEnvironmentVariable("FENSTER_FOTOS")
+                               : QDir::currentPath();
+    QDir().mkpath(ordner);
+    return ordner;
+}
+
+QRect schwarzerRahmen(const QImage& bild, const QRect& bereich) {
+    int links = bereich.right() + 1, rechts = -1, oben = bereich.bottom() + 1, unten = -1;
+    const QRect b = bereich.intersected(bild.rect());
+    for (int y = b.top(); y <= b.bottom(); ++y) {
+        for (int x = b.left(); x <= b.right(); ++x) {
+            if ((bild.pixel(x, y) & 0xffffff) == 0) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+                oben = std::min(oben, y);
+                unten = std::max(unten, y);
+            }
+        }
+    }
+    if (rechts < 0) return {};
+    return QRect(QPoint(links, oben), QPoint(rechts, unten));
+}
+
+}  // namespace fenster

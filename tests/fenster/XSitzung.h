@@ -1,0 +1,95 @@
+#pragma once
+
+// A private X server (Xvfb) for tests that use the board as a person would: start a program in
+// it, find its window, take screenshots, move and click the pointer and type with xdotool, and
+// close the window as a window manager does.
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct xcb_connection_t;
+
+namespace fenster {
+
+class XSitzung {
+public:
+    /// Starts Xvfb on a free display with a screen of breite by hoehe pixels.
+    explicit XSitzung(int breite = 1280, int hoehe = 1024);
+    ~XSitzung();
+    XSitzung(const XSitzung&) = delete;
+    XSitzung& operator=(const XSitzung&) = delete;
+
+    /// Whether the server runs; false (with fehler()) if it could not be started.
+    [[nodiscard]] bool laeuft() const { return verbindung != nullptr; }
+    [[nodiscard]] const std::string& fehler() const { return fehlertext; }
+    /// ":N", for the DISPLAY of programs started here.
+    [[nodiscard]] QString display() const { return QStringLiteral(":%1").arg(nummer); }
+
+    /// Sets the X resources (the root window's RESOURCE_MANAGER), e.g. "Xft.dpi:\t144\n".
+    void ressourcenSetzen(const std::string& ressourcen);
+
+    /// An environment for programs in this server: the test's own, with DISPLAY set and Qt on
+    /// its X11 platform.
+    [[nodiscard]] QProcessEnvironment umgebung() const;
+
+    /// Starts a program in this server; its standard input stays open for schreiben().
+    std::unique_ptr<QProcess> starten(const QString& programm, const QStringList& argumente = {},
+                                      std::optional<QProcessEnvironment> env = std::nullopt);
+
+    /// The id of the visible top-level window with exactly this title, once it is mapped.
+    [[nodiscard]] std::optional<std::uint32_t> fensterFinden(
+        const QString& titel, std::chrono::milliseconds frist = std::chrono::seconds(20));
+
+    /// The window's rectangle on the screen.
+    [[nodiscard]] QRect fensterRechteck(std::uint32_t fenster);
+
+    /// A screenshot of the whole screen.
+    [[nodiscard]] QImage foto();
+
+    /// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+    void schliessen(std::uint32_t fenster);
+
+    /// Runs xdotool with the arguments given, in this server; true if it succeeded.
+    bool xdotool(const QStringList& argumente);
+
+    // Pointer and keys, in screen pixels.
+    bool zeigerNach(int x, int y) { return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)}); }
+    bool klick(int x, int y, int knopf = 1);
+    bool ziehen(int vonX, int vonY, int nachX, int nachY, int schritte = 10, int knopf = 1);
+    bool taste(const QString& name) { return xdotool({"key", name}); }
+    bool tippen(const QString& text) { return xdotool({"type", "--delay", "20", text}); }
+
+    /// Waits until the image of the window's content stops changing (the app has painted).
+    QImage ruhigesFoto(std::chrono::milliseconds frist = std::chrono::seconds(5));
+
+private:
+    int nummer = -1;
+    QProcess server;
+    xcb_connection_t* verbindung = nullptr;
+    std::uint32_t wurzel = 0;
+    int bildBreite = 0;
+    int bildHoehe = 0;
+    std::string fehlertext;
+};
+
+/// Waits for the process to end; its exit code, or nothing if it did not end in time or crashed.
+std::optional<int> endeAbwarten(QProcess& prozess,
+                                std::chrono::milliseconds frist = std::chrono::seconds(5));
+
+/// The folder where tests leave their screenshots (FENSTER_FOTOS, or the working directory).
+QString fotoOrdner();
+
+/// The bounding box of the pure black pixels inside bereich: the surface's frame.
+QRect schwarzerRahmen(const QImage& bild, const QRect& bereich);
+
+}  // namespace fenster

@@ -1,0 +1,2 @@
+// PLACEHOLDER: replaced by the click-tally work.
+#include <gtest/gtest.h>

@@ -1,0 +1,74 @@
+#include "wirktafel/qt/Bruecken.h"
+
+#include <algorithm>
+
+#include "wirktafel/qt/Tafelwidget.h"
+
+namespace wirktafel {
+
+KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, QPushButton* knopf_)
+    : zugang(std::move(zugang_)), knopf(knopf_), text(knopf_->text().toStdString()) {}
+
+void KnopfBruecke::SetzeText(const std::string& neu) {
+    {
+        std::lock_guard lock(sperre);
+        text = neu;
+    }
+    // setText repaints the button and has the toolbar lay it out for its new width.
+    QPushButton* ziel = knopf;
+    const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
+    zugang->spaeter(ziel, [ziel, anzeige] { ziel->setText(anzeige); });
+}
+
+std::string KnopfBruecke::Text() const {
+    std::lock_guard lock(sperre);
+    return text;
+}
+
+RasterBruecke::RasterBruecke(std::shared_ptr<Fensterzugang> zugang_, Tafelwidget* widget_)
+    : zugang(std::move(zugang_)), widget(widget_) {}
+
+void RasterBruecke::Auffrischen() {
+    widget->bildVeraltet();
+    Tafelwidget* ziel = widget;
+    zugang->spaeter(ziel, [ziel] { ziel->update(); });
+}
+
+FensterBruecke::FensterBruecke(std::shared_ptr<Fensterzugang> zugang_, QWidget* fenster_,
+                               Tafelwidget* widget_)
+    : zugang(std::move(zugang_)), fenster(fenster_), widget(widget_) {}
+
+void FensterBruecke::InhaltAuffrischen() {
+    widget->bildVeraltet();
+    QWidget* ziel = fenster;
+    zugang->spaeter(ziel, [ziel] { ziel->update(); });
+    Tafelwidget* flaeche = widget;
+    zugang->spaeter(flaeche, [flaeche] { flaeche->update(); });
+}
+
+ZoomfeldBruecke::ZoomfeldBruecke(QLineEdit* feld_) : feld(feld_) {
+    QObject::connect(feld, &QLineEdit::textChanged, feld, [this](const QString& neu) {
+        if (handler) handler(neu.toStdString());
+    });
+}
+
+void ZoomfeldBruecke::SetzeHandler(std::function<void(const std::string&)> neu) {
+    handler = std::move(neu);
+}
+
+void ZoomfeldBruecke::SetzeText(const std::string& text) {
+    // Qt puts the cursor at the end on setText; the field keeps its column instead, so that a
+    // digit typed before the decimal point is followed by the next one in its place.
+    const int spalte = feld->cursorPosition();
+    const QString neu = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    feld->setText(neu);
+    feld->setCursorPosition(std::min(spalte, static_cast<int>(feld->text().size())));
+}
+
+std::string ZoomfeldBruecke::Text() const { return feld->text().toStdString(); }
+
+void ZoomfeldBruecke::Aenderung(const std::string& text) {
+    if (handler) handler(text);
+}
+
+}  // namespace wirktafel

@@ -1,0 +1,100 @@
+#pragma once
+
+// The Qt side of the board's toolkit interfaces. Calls may come from the program task; they
+// reach the widgets through Qt's queued calls, which run on the window's thread. Once the window
+// is closed the gate shuts and later calls are dropped, so a program task that goes on while the
+// process ends never touches a widget that is gone.
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "wirktafel/Anbindung.h"
+
+namespace wirktafel {
+
+class Tafelwidget;
+
+/// The gate between the board's threads and its widgets.
+class Fensterzugang {
+public:
+    /// Runs auftrag on the window's thread, later, unless the gate has shut by then.
+    template <typename Auftrag>
+    void spaeter(QObject* ziel, Auftrag auftrag) {
+        std::lock_guard lock(sperre);
+        if (offen && ziel != nullptr) {
+            // Qt drops the call if ziel is destroyed before it runs.
+            QMetaObject::invokeMethod(ziel, std::move(auftrag), Qt::QueuedConnection);
+        }
+    }
+
+    /// Shuts the gate; waits for a call that is passing it now.
+    void schliessen() {
+        std::lock_guard lock(sperre);
+        offen = false;
+    }
+
+private:
+    std::mutex sperre;
+    bool offen = true;
+};
+
+/// A toolbar button used as a label.
+class KnopfBruecke : public KnopfAnbindung {
+public:
+    KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf);
+    void SetzeText(const std::string& text) override;
+    [[nodiscard]] std::string Text() const override;
+
+private:
+    std::shared_ptr<Fensterzugang> zugang;
+    QPushButton* knopf;
+    mutable std::mutex sperre;
+    std::string text;
+};
+
+/// The surface image.
+class RasterBruecke : public RasterAnbindung {
+public:
+    RasterBruecke(std::shared_ptr<Fensterzugang> zugang, Tafelwidget* widget);
+    void Auffrischen() override;
+
+private:
+    std::shared_ptr<Fensterzugang> zugang;
+    Tafelwidget* widget;
+};
+
+/// The window as a whole.
+class FensterBruecke : public FensterAnbindung {
+public:
+    FensterBruecke(std::shared_ptr<Fensterzugang> zugang, QWidget* fenster, Tafelwidget* widget);
+    void InhaltAuffrischen() override;
+
+private:
+    std::shared_ptr<Fensterzugang> zugang;
+    QWidget* fenster;
+    Tafelwidget* widget;
+};
+
+/// The zoom field. Used on the window's thread only, as Qt's line edit requires.
+class ZoomfeldBruecke : public ZoomfeldAnbindung {
+public:
+    explicit ZoomfeldBruecke(QLineEdit* feld);
+    /// The handler that every change of the field's text calls.
+    void SetzeHandler(std::function<void(const std::string&)> handler);
+    void SetzeText(const std::string& text) override;
+    [[nodiscard]] std::string Text() const override;
+    void Aenderung(const std::string& text) override;
+
+private:
+    QLineEdit* feld;
+    std::function<void(const std::string&)> handler;
+};
+
+}  // namespace wirktafel

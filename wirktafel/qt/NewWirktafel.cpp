@@ -1,0 +1,41 @@
+#include <QApplication>
+
+#include <thread>
+
+#include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zufallsgenerator.h"
+#include "wirktafel/qt/Bildschirmskala.h"
+#include "wirktafel/qt/Tafelfenster.h"
+
+namespace wirktafel {
+
+Wirktafel& NewWirktafel(Programmfunktion f) {
+    zufallAusUhrSaeen();
+
+    // Qt reads its user scale setting once, when the application starts, so the factor that
+    // makes one toolkit unit one physical pixel is written before that.
+    qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(skalierungsText(systemSkala(
+                                   skalierungsquellenLesen()))));
+
+    static int argc = 1;
+    static char name[] = "wirktafel";
+    static char* argv[] = {name, nullptr};
+    auto* anwendung = new QApplication(argc, argv);
+
+    // The board lives to the end of the process: the program task may still use it then.
+    auto* tafel = new Wirktafel;
+    auto* fenster = new Tafelfenster(*tafel);
+
+    if (f) std::thread(f, std::ref(*tafel)).detach();
+
+    fenster->show();
+    QApplication::exec();
+
+    // From here on the program task may still run, but no longer reaches a widget.
+    fenster->trennen();
+    delete fenster;
+    delete anwendung;
+    return *tafel;
+}
+
+}  // namespace wirktafel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+#include "wirktafel/Wirktafel.h"
+#include "wirktafel/qt/Bruecken.h"
+#include "wirktafel/qt/Tafelwidget.h"
+
+namespace wirktafel {
+
+/// The board's window "Wirktafel": the surface above the toolbar with the clock field, the text
+/// line, the label "Zoom:" and the zoom field.
+///
+/// Building it fills in the board: its surface, window, clock field and text line, and the
+/// surface's raster and zoom field. It neither shows the window nor starts anything.
+class Tafelfenster : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tafelfenster(Wirktafel& tafel);
+
+    /// Shuts the gate to the widgets: from now on the board's operations no longer reach them.
+    void trennen() { zugang->schliessen(); }
+
+    Tafelwidget* flaeche = nullptr;
+    QPushButton* uhrfeld = nullptr;
+    QPushButton* textzeile = nullptr;
+    QPushButton* zoomLabel = nullptr;
+    QLineEdit* zoomfeld = nullptr;
+
+private:
+    Wirktafel& tafel;
+    std::shared_ptr<Fensterzugang> zugang = std::make_shared<Fensterzugang>();
+};
+
+}  // namespace wirktafel
