@@ -1,3 +1,4 @@
+// The click-tally program: drag and click the circles and watch the tally grow.
 #include "klickSpur/MoveYour.h"
 #include "wirktafel/Wirktafel.h"
 

@@ -1,0 +1,97 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include <mutex>
+
+#include "klickSpur/MoveYour.h"
+
+namespace {
+
+using wirktafel::Ganzzahl;
+
+class Textzeile : public wirktafel::KnopfAnbindung {
+public:
+    void SetzeText(const std::string& t) override {
+        std::lock_guard lock(sperre);
+        texte.push_back(t);
+    }
+    [[nodiscard]] std::string Text() const override {
+        std::lock_guard lock(sperre);
+        return texte.empty() ? "Wirktafel" : texte.back();
+    }
+    [[nodiscard]] std::vector<std::string> alle() const {
+        std::lock_guard lock(sperre);
+        return texte;
+    }
+
+private:
+    mutable std::mutex sperre;
+    std::vector<std::string> texte;
+};
+
+// Runs doLauf with the given console input on standard input and gives what it wrote to
+// standard output.
+std::string mitEingabe(const std::string& eingabe, wirktafel::Wirktafel& wt) {
+    int ein[2], aus[2];
+    EXPECT_EQ(pipe(ein), 0);
+    EXPECT_EQ(pipe(aus), 0);
+    EXPECT_EQ(write(ein[1], eingabe.data(), eingabe.size()), static_cast<ssize_t>(eingabe.size()));
+    close(ein[1]);
+    const int altesEin = dup(0), altesAus = dup(1);
+    dup2(ein[0], 0);
+    dup2(aus[1], 1);
+    close(ein[0]);
+    close(aus[1]);
+
+    doLauf(wt);
+
+    dup2(altesEin, 0);
+    dup2(altesAus, 1);
+    close(altesEin);
+    close(altesAus);
+    std::string ausgabe;
+    char puffer[256];
+    for (ssize_t n; (n = read(aus[0], puffer, sizeof puffer)) > 0;) ausgabe.append(puffer, n);
+    close(aus[0]);
+    return ausgabe;
+}
+
+struct Fall {
+    const char* eingabe;
+    Ganzzahl kreise;
+    const char* text;  // the text line at the end
+};
+
+void PrintTo(const Fall& fall, std::ostream* aus) { *aus << '"' << fall.eingabe << '"'; }
+
+class DoLauf : public testing::TestWithParam<Fall> {};
+
+TEST_P(DoLauf, PromptsReadsTheCountAndAddsThatManyCircles) {
+    const Fall& fall = GetParam();
+    wirktafel::Wirktafel wt;
+    wt.Mal = wirktafel::NewMalflaeche();
+    auto zeile = std::make_shared<Textzeile>();
+    wt.LabelText = zeile;
+
+    EXPECT_EQ(mitEingabe(fall.eingabe, wt), "Anzahl Kreise: ") << fall.eingabe;
+    EXPECT_EQ(wt.Mal->Klickbar.size(), static_cast<std::size_t>(fall.kreise)) << fall.eingabe;
+    ASSERT_FALSE(zeile->alle().empty()) << fall.eingabe;
+    EXPECT_EQ(zeile->alle().front(), "") << "the text line is cleared first: " << fall.eingabe;
+    EXPECT_EQ(zeile->Text(), fall.text) << fall.eingabe;
+    EXPECT_LE(zeile->Text().size(), wirktafel::maxLaenge) << fall.eingabe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eingaben, DoLauf,
+    testing::Values(Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"1000\r\n", 1000, ""},
+                    Fall{"1001\n", 0, "Höchstens 1000 Kreise"},
+                    Fall{"2147483647\n", 0, "Höchstens 1000 Kreise"},
+                    Fall{"abc\n", 0, "Keine gültige Anzahl"},
+                    Fall{"-1\n", 0, "Keine gültige Anzahl"},
+                    Fall{"-2147483648\n", 0, "Keine gültige Anzahl"},
+                    Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"}),
+    [](const testing::TestParamInfo<Fall>& fall) { return "Fall" + std::to_string(fall.index); });
+
+}  // namespace

@@ -1,2 +1,0 @@
-// PLACEHOLDER: replaced by the click-tally work.
-#include <gtest/gtest.h>
