@@ -1,0 +1,96 @@
+#include "wirktafel/qt/Tafelfenster.h"
+
+#include <QHBoxLayout>
+#include <QSpacerItem>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace wirktafel {
+namespace {
+
+TEST(Tafelfenster, HasTitleToolbarAndA400By500Surface) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+
+    EXPECT_EQ(fenster.windowTitle(), "Wirktafel");
+    EXPECT_EQ(fenster.flaeche->size(), QSize(400, 500));
+    EXPECT_EQ(fenster.flaeche->geometry().topLeft(), QPoint(4, 4));
+
+    // The toolbar below the surface: clock field, spacer, text line, spacer, label, zoom field.
+    auto* bodenzeile = fenster.findChild<QHBoxLayout*>();
+    ASSERT_NE(bodenzeile, nullptr);
+    ASSERT_EQ(bodenzeile->count(), 6);
+    EXPECT_EQ(bodenzeile->itemAt(0)->widget(), fenster.uhrfeld);
+    EXPECT_NE(bodenzeile->itemAt(1)->spacerItem(), nullptr);
+    EXPECT_EQ(bodenzeile->itemAt(2)->widget(), fenster.textzeile);
+    EXPECT_NE(bodenzeile->itemAt(3)->spacerItem(), nullptr);
+    EXPECT_EQ(bodenzeile->itemAt(4)->widget(), fenster.zoomLabel);
+    EXPECT_EQ(bodenzeile->itemAt(5)->widget(), fenster.zoomfeld);
+
+    struct Label {
+        QPushButton* knopf;
+        const char* text;
+    };
+    for (const Label& l : {Label{fenster.uhrfeld, "0000"}, Label{fenster.textzeile, "Wirktafel"},
+                           Label{fenster.zoomLabel, "Zoom:"}}) {
+        EXPECT_EQ(l.knopf->text(), l.text);
+        EXPECT_FALSE(l.knopf->isEnabled()) << l.text << " is a label and takes no taps";
+        EXPECT_GE(l.knopf->geometry().top(), fenster.flaeche->geometry().bottom()) << l.text;
+    }
+    EXPECT_LT(fenster.uhrfeld->x(), fenster.textzeile->x());
+    EXPECT_LT(fenster.textzeile->x(), fenster.zoomLabel->x());
+    EXPECT_LT(fenster.zoomLabel->x(), fenster.zoomfeld->x());
+    EXPECT_TRUE(fenster.zoomfeld->text().isEmpty());
+    EXPECT_EQ(fenster.zoomfeld->placeholderText(), "1.0");
+    EXPECT_TRUE(fenster.zoomfeld->isEnabled());
+
+    EXPECT_EQ(tafel.Zoom.load(), 1.0f);
+    EXPECT_EQ(tafel.Mal->Zoom, 1.0f);
+    EXPECT_FALSE(tafel.TimerLaeuft.load());
+    EXPECT_EQ(tafel.Startzeit, std::chrono::system_clock::time_point{});
+    EXPECT_EQ(tafel.LabelTime->Text(), "0000");
+    fenster.trennen();
+}
+
+TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+
+    std::thread programm([&] { tafel.TextZeigen("zuletzt K12345 an 100 200 und mehr"); });
+    programm.join();
+    EXPECT_EQ(tafel.LabelText->Text(), "zuletzt K12345 an 100 2");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text() == "zuletzt K12345 an 100 2"; }));
+
+    tafel.TextZeigen("");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text().isEmpty(); }));
+
+    // Once the window is gone, the board's operations no longer reach its widgets.
+    fenster.trennen();
+    tafel.TextZeigen("danach");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenster.textzeile->text().isEmpty());
+}
+
+TEST(Tafelfenster, SurfaceImageFollowsTheMatrixAfterARefresh) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster.flaeche->bild().isNull(); }));
+    EXPECT_EQ(fenster.flaeche->bild().size(), QSize(400, 500));
+    EXPECT_EQ(fenster.flaeche->bild().pixel(0, 0), 0xff000000u);
+    EXPECT_EQ(fenster.flaeche->bild().pixel(50, 60), 0xffffffffu);
+
+    std::thread programm([&] { tafel.Mal->Hinzu(std::make_shared<Punkt>(50, 60)); });
+    programm.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.flaeche->bild().pixel(50, 60) == 0xff000000u; }));
+    fenster.trennen();
+}
+
+}  // namespace
+}  // namespace wirktafel
