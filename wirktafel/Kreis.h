@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "wirktafel/Punkt.h"
 
@@ -28,7 +29,24 @@ public:
 /// A new circle whose bounding square has its top-left corner at (x, y).
 [[nodiscard]] std::shared_ptr<Kreis> NewKreis(Ganzzahl x, Ganzzahl y, Ganzzahl radius);
 
-/// Writes into mf the eight mirror images of the offset (x, y) about the centre (x0, y0).
+/// Writes into mf the eight mirror images of the offset (x, y) about the centre (x0, y0), one
+/// after the other, each through the clipped write: (x0 + x, y0 + y), (x0 - x, y0 + y),
+/// (x0 + x, y0 - y), (x0 - x, y0 - y), (x0 + y, y0 + x), (x0 - y, y0 + x), (x0 + y, y0 - x),
+/// (x0 - y, y0 - x). Images that coincide are simply written again.
 void setSymetricPixelCirle(Ganzzahl x, Ganzzahl y, Ganzzahl x0, Ganzzahl y0, Matrix& mf);
+
+/// One pass of the circle drawing: the offset (x, y) that the pass mirrors eight ways, and the
+/// decision value dHat (four times the midpoint test) with which the pass begins.
+struct Kreisdurchgang {
+    Ganzzahl x;
+    Ganzzahl y;
+    Ganzzahl dHat;
+    friend bool operator==(const Kreisdurchgang&, const Kreisdurchgang&) = default;
+};
+
+/// The passes that Kreis::Zeichnen makes for a circle of the given radius, in their order, so
+/// that the drawing can be followed step by step. Empty for a negative radius; about
+/// 0.71 * radius entries otherwise, so meant for small circles.
+[[nodiscard]] std::vector<Kreisdurchgang> kreisdurchgaenge(Ganzzahl radius);
 
 }  // namespace wirktafel

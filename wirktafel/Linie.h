@@ -2,10 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "wirktafel/Punkt.h"
 
 namespace wirktafel {
+
+/// One point of a line, as the line's stepping reaches it.
+struct Linienpunkt {
+    Ganzzahl X;
+    Ganzzahl Y;
+    friend bool operator==(const Linienpunkt&, const Linienpunkt&) = default;
+};
 
 /// A straight line from (X, Y) to (X + Breite, Y + Hoehe), both ends included, drawn with
 /// Bresenham's algorithm. Breite and Hoehe are the offsets to the end point, so moving the
@@ -19,12 +27,18 @@ public:
     Linie(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
         : Punkt(x, y), Breite(breite), Hoehe(hoehe) {}
 
-    /// True within one step (the 3 by 3 square) of any point of the line.
+    /// True within one step (the 3 by 3 square) of any point of the line. The points are tried
+    /// from the start on, and the search ends at the first one close enough.
     [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
     /// Draws the line's points. Takes time in proportion to its length, visible or not.
     void Zeichnen(Matrix& punkte) const override;
     /// "Linie: X Y Breite Hoehe".
     [[nodiscard]] std::string String() const override;
+
+    /// The line's points in the order in which Zeichnen and IstEnthalten walk them: the start
+    /// first, then one point per step, whether on the matrix or not. That is
+    /// max(|Breite|, |Hoehe|) + 1 points, so this is meant for lines of the board's size.
+    [[nodiscard]] std::vector<Linienpunkt> Linienpunkte() const;
 };
 
 /// A new line from (x, y) with the offsets b across and h down to its end point.
