@@ -1,0 +1,14 @@
+#pragma once
+
+#include "wirktafel/Kreis.h"
+#include "wirktafel/Malflaeche.h"
+
+// The figures of the probe program, also drawn by the test into a matrix of its own.
+inline void figurenprobeZeichnen(const std::shared_ptr<wirktafel::Malflaeche>& mal) {
+    mal->NeuesRechteck(20, 30, 120, 60);
+    mal->NeuesRechteck(390, 490, 30, 30);  // cut off at the bottom right corner
+    mal->Hinzu(wirktafel::NewKreis(150, 150, 80));
+    mal->Hinzu(wirktafel::NewKreis(-20, 300, 40));  // cut off at the left edge
+    mal->NeueLinie(10, 480, 380, 200);
+    mal->NeueLinie(200, 20, 210, 460);
+}
