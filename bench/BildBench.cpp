@@ -1,0 +1,56 @@
+// The surface image made from the matrix, against a plain memcpy of as many image bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "Kreisfeld.h"
+#include "wirktafel/Malflaeche.h"
+
+namespace {
+
+struct Bildgroesse {
+    int w, h;
+};
+constexpr Bildgroesse groessen[] = {{400, 500}, {1920, 1080}};
+
+void BM_Bildmalen(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    auto mal = wirktafel::NewMalflaeche();
+    for (const Kreisort& ort : kreisorte(1000)) mal->Hinzu(wirktafel::NewKreis(ort.x, ort.y, 20));
+    mal->Zoom = static_cast<float>(state.range(1)) / 10.0f;
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(g.w) * g.h);
+    // Checked before it is timed: every pixel as the pixel function gives it.
+    mal->Bildmalen(bild.data(), g.w, g.h, g.w);
+    for (int yy = 0; yy < g.h; yy += 7)
+        for (int xx = 0; xx < g.w; xx += 3)
+            if ((bild[static_cast<std::size_t>(yy) * g.w + xx] == 0xff000000u) !=
+                (mal->zeichnen(xx, yy, g.w, g.h) == wirktafel::Schwarz))
+                throw std::runtime_error("the image differs from the pixel function");
+    for (auto _ : state) {
+        mal->Bildmalen(bild.data(), g.w, g.h, g.w);
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * g.w * g.h * 4);
+}
+BENCHMARK(BM_Bildmalen)
+    ->ArgsProduct({{0, 1}, {10, 37}})
+    ->ArgNames({"groesse", "zoom10"})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_Memcpy(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    const std::size_t bytes = static_cast<std::size_t>(g.w) * g.h * 4;
+    std::vector<char> quelle(bytes, 1), ziel(bytes);
+    for (auto _ : state) {
+        std::memcpy(ziel.data(), quelle.data(), bytes);
+        benchmark::DoNotOptimize(ziel.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
