@@ -1,8 +1,163 @@
-// PLACEHOLDER: replaced by the console reader work.
 #include "einUndAusgabe/EinUndAusgabe.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include "einUndAusgabe/Systemaufrufe.h"
+#include "wirktafel/Zufallsgenerator.h"
+
 namespace einUndAusgabe {
-void EinUndAusgabe::Ausgeben(const std::string&) {}
-std::string EinUndAusgabe::LeseString() { return ""; }
-wirktafel::Ganzzahl EinUndAusgabe::LeseInteger() { return -1; }
-std::shared_ptr<EinUndAusgabe> New() { return std::make_shared<EinUndAusgabe>(); }
+
+namespace {
+
+constexpr int standardausgabe = 1;
+
+bool istZiffer(char c) noexcept {
+    return c >= '0' && c <= '9';
 }
+
+// ASCII only: std::tolower would follow the user's locale.
+char klein(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool gleichOhneGrossKlein(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (klein(a[i]) != klein(b[i])) return false;
+    }
+    return true;
+}
+
+std::optional<wirktafel::Ganzzahl> alsGanzzahl(std::string_view text) noexcept {
+    bool negativ = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negativ = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    // from_chars alone would take a second '-' and stops quietly at other characters.
+    for (const char c : text) {
+        if (!istZiffer(c)) return std::nullopt;
+    }
+    std::uint64_t betrag = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), betrag);
+    if (fehler != std::errc{} || ende != text.data() + text.size()) return std::nullopt;
+    const std::uint64_t grenze = negativ ? 2147483648u : 2147483647u;
+    if (betrag > grenze) return std::nullopt;
+    const auto wert = static_cast<wirktafel::Ganzzahl>(betrag);  // at most 2^31: no overflow
+    return negativ ? -wert : wert;
+}
+
+// Skips the digits from position i on and tells how many there were.
+std::size_t ziffernUeberspringen(std::string_view text, std::size_t& i) noexcept {
+    const std::size_t anfang = i;
+    while (i < text.size() && istZiffer(text[i])) ++i;
+    return i - anfang;
+}
+
+std::optional<float> alsKommazahl(std::string_view text) noexcept {
+    // The form is checked here because from_chars also takes "inf", "nan" and "1e" (as 1).
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t ziffern = ziffernUeberspringen(text, i);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        ziffern += ziffernUeberspringen(text, i);
+    }
+    if (ziffern == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (ziffernUeberspringen(text, i) == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+
+    // from_chars takes no leading '+'. It never looks at the locale.
+    if (text.front() == '+') text.remove_prefix(1);
+    float wert = 0;
+    const auto [ende, fehler] =
+        std::from_chars(text.data(), text.data() + text.size(), wert, std::chars_format::general);
+    // result_out_of_range: too large for a float, or not zero but rounding to zero.
+    if (fehler != std::errc{} || ende != text.data() + text.size()) return std::nullopt;
+    return wert;
+}
+
+bool alsWahrheitswert(std::string_view text) noexcept {
+    for (const std::string_view ja : {"1", "true", "wahr", "ja", "j", "yes", "y"}) {
+        if (gleichOhneGrossKlein(text, ja)) return true;
+    }
+    return false;
+}
+
+template <class Zahl>
+std::string alsText(Zahl wert) {
+    // Enough for any 64-bit whole number and for the shortest form of any long double.
+    std::array<char, 128> platz{};
+    const auto [ende, fehler] = std::to_chars(platz.data(), platz.data() + platz.size(), wert);
+    if (fehler != std::errc{}) return std::string();
+    return std::string(platz.data(), ende);
+}
+
+}  // namespace
+
+namespace detail {
+
+void schreibeStandardausgabe(std::string_view text) noexcept {
+    // One text at a time, so that concurrent calls do not interleave when write(2) takes a
+    // text in several pieces. Never destroyed: another thread may still write at exit.
+    static std::mutex* const sperre = new std::mutex;
+    std::lock_guard lock(*sperre);
+    schreibeAlles(standardausgabe, text);
+}
+
+std::string textVonGanzzahl(long long wert) {
+    return alsText(wert);
+}
+std::string textVonNatuerlicherZahl(unsigned long long wert) {
+    return alsText(wert);
+}
+std::string textVonKommazahl(float wert) {
+    return alsText(wert);
+}
+std::string textVonKommazahl(double wert) {
+    return alsText(wert);
+}
+std::string textVonKommazahl(long double wert) {
+    return alsText(wert);
+}
+
+}  // namespace detail
+
+std::string EinUndAusgabe::LeseString() {
+    if (geschlossen.load()) return std::string();
+    return Reader.LeseZeile();
+}
+
+wirktafel::Ganzzahl EinUndAusgabe::LeseInteger() {
+    return alsGanzzahl(LeseString()).value_or(-1);
+}
+
+bool EinUndAusgabe::LeseBoolean() {
+    return alsWahrheitswert(LeseString());
+}
+
+float EinUndAusgabe::LeseFloat() {
+    return alsKommazahl(LeseString()).value_or(std::numeric_limits<float>::quiet_NaN());
+}
+
+void EinUndAusgabe::Schliessen() noexcept {
+    geschlossen.store(true);
+}
+
+std::shared_ptr<EinUndAusgabe> New() {
+    wirktafel::zufallAusUhrSaeen();
+    return std::make_shared<EinUndAusgabe>(standardEingabe());
+}
+
+}  // namespace einUndAusgabe

@@ -1,14 +1,179 @@
 #pragma once
-// PLACEHOLDER: replaced by the console reader work.
+
+// The console reader: writes values to standard output and reads lines, numbers and truth values
+// from standard input.
+//
+//     #include "einUndAusgabe/EinUndAusgabe.h"
+//
+//     auto ea = einUndAusgabe::New();
+//     ea->Ausgeben("Anzahl Kreise: ");
+//     wirktafel::Ganzzahl n = ea->LeseInteger();   // -1 if the line is not a number
+//
+// No operation reports an error: a line that cannot be read is the empty string, a whole number
+// that cannot be read is -1 (see each operation for the others). Nothing is ever written to
+// standard output but what Ausgeben is given, and nothing to standard error. Nothing depends on
+// the user's locale: numbers are always written and read with a decimal point and without
+// digit grouping.
+//
+// All records made by New read standard input through one shared, buffered reader, so whatever
+// one call has read beyond its line is there for the next call, through whichever record.
+
+#include <atomic>
+#include <concepts>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "einUndAusgabe/Zeilenleser.h"
 #include "wirktafel/Ganzzahl.h"
+
 namespace einUndAusgabe {
+
+namespace detail {
+
+// Character types other than char: their text would need a conversion to bytes that the console
+// reader does not choose for the caller.
+template <class T>
+concept BreitesZeichen = std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
+    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
+
+template <class T>
+concept Textartig =
+    std::convertible_to<const T&, std::string_view> && !std::same_as<T, std::nullptr_t>;
+
+template <class T>
+concept HatTextform = requires(const T& wert) {
+    { wert.String() } -> std::convertible_to<std::string_view>;
+};
+
+void schreibeStandardausgabe(std::string_view text) noexcept;
+[[nodiscard]] std::string textVonGanzzahl(long long wert);
+[[nodiscard]] std::string textVonNatuerlicherZahl(unsigned long long wert);
+[[nodiscard]] std::string textVonKommazahl(float wert);
+[[nodiscard]] std::string textVonKommazahl(double wert);
+[[nodiscard]] std::string textVonKommazahl(long double wert);
+
+}  // namespace detail
+
+/// What Ausgeben can write; see Ausgeben for the text form of each kind.
+template <class T>
+concept Ausgebbar = detail::Textartig<T> || std::same_as<T, bool> ||
+                    (std::integral<T> && !detail::BreitesZeichen<T>) ||
+                    std::floating_point<T> || detail::HatTextform<T>;
+
+/// One console record. Records are cheap; all that New makes share standard input.
 class EinUndAusgabe {
 public:
-    void Ausgeben(const std::string& text);
+    /// A record that reads through leser. New passes the shared reader over standard input;
+    /// other readers serve records over other descriptors.
+    explicit EinUndAusgabe(Zeilenleser& leser) noexcept : Reader(leser) {}
+
+    EinUndAusgabe(const EinUndAusgabe&) = delete;
+    EinUndAusgabe& operator=(const EinUndAusgabe&) = delete;
+
+    /// Writes the text form of wert to standard output, with no line end and no blank added:
+    /// - text (std::string, std::string_view, string literals, char pointers and arrays):
+    ///   byte for byte. A char array ends at its first NUL or its last element, whichever comes
+    ///   first; a null char pointer writes nothing.
+    /// - bool: "true" or "false".
+    /// - char: that one byte. (signed char and unsigned char, which std::int8_t and
+    ///   std::uint8_t are, are whole numbers.)
+    /// - whole numbers: decimal digits, with a leading '-' when negative; "0" for zero.
+    /// - float, double, long double: the shortest form that reads back as the same value in
+    ///   that type, with '.' as decimal point, e.g. "1.5", "0.1", "3" (for 3.0), "-0",
+    ///   "1e+20", "1e-07"; "inf", "-inf", "nan" or "-nan" for the special values.
+    /// - anything with a member String() giving text, such as the board's figures
+    ///   ("Kreis: 10 20 5"): what String() gives.
+    /// Other types (wide characters, pointers to anything but char, nullptr) do not compile.
+    ///
+    /// The text is written with write(2) to descriptor 1 before the call returns, nothing is
+    /// buffered, and texts of concurrent calls do not interleave. A failed write is ignored;
+    /// writing to a pipe nobody reads does not end the process.
+    template <class T>
+    requires Ausgebbar<std::remove_cvref_t<T>>
+    void Ausgeben(const T& wert) const;
+
+    /// The next line of standard input without its line end; the empty string when no line can
+    /// be read, and at once (reading nothing) after Schliessen.
+    ///
+    /// A line ends at an LF; one CR directly before it is dropped, every other CR stays. At the
+    /// end of input, bytes without an LF are the last line (less one trailing CR). A line with
+    /// more than 65535 bytes before its LF gives the empty string, and all of it is skipped up
+    /// to and including its LF, so the next call gives the next line. Bytes read beyond the
+    /// line stay for the next reading call, through this record or any other made by New.
+    /// Blocks until a line is complete or the input ends. End of input, an empty line, a
+    /// too-long line and a failed read all give the empty string.
     [[nodiscard]] std::string LeseString();
+
+    /// The next line (as LeseString reads it) as a decimal whole number in the signed 32-bit
+    /// range, -2147483648 to 2147483647: an optional '+' or '-', then one or more digits 0-9
+    /// (leading zeros allowed), and nothing else, not even a blank. -1 for anything else:
+    /// empty line, end of input, other characters, a sign without digits, a value out of range.
+    /// A typed -1 and a failure look the same.
     [[nodiscard]] wirktafel::Ganzzahl LeseInteger();
+
+    /// The next line (as LeseString reads it) as a truth value: true for "1", "true", "wahr",
+    /// "ja", "j", "yes" and "y" in any mix of upper and lower case (ASCII letters only), and
+    /// nothing else, not even a blank; false for every other line, an empty line and the end
+    /// of input. So anything but a clear yes is false.
+    [[nodiscard]] bool LeseBoolean();
+
+    /// The next line (as LeseString reads it) as a 32-bit float written in decimal: an optional
+    /// '+' or '-', digits with at most one '.' (at least one digit on either side, so "5." and
+    /// ".5" count), then optionally 'e' or 'E', an optional sign and one or more digits; nothing
+    /// else, not even a blank. The decimal separator is always '.', whatever the locale: "1,5"
+    /// is no number. The value is the float nearest to the decimal one. Not-a-number (NaN) for
+    /// anything else, including "inf" and "nan", hexadecimal forms, and values a float cannot
+    /// hold: beyond about 3.4028235e38 in magnitude, or not zero but rounding to zero. Test the
+    /// result with std::isnan.
+    [[nodiscard]] float LeseFloat();
+
+    /// Ends reading through this record: from then on LeseString gives the empty string,
+    /// LeseInteger -1, LeseBoolean false and LeseFloat NaN, without touching standard input.
+    /// Standard input itself stays open, and bytes already read stay for other records.
+    /// Ausgeben keeps working. Calling it again changes nothing.
+    void Schliessen() noexcept;
+
+    /// The buffered reader this record reads through: for records made by New the one reader
+    /// over standard input that they all share.
+    Zeilenleser& Reader;
+
+private:
+    std::atomic<bool> geschlossen{false};
 };
-std::shared_ptr<EinUndAusgabe> New();
+
+/// Seeds the process-wide random generator from the clock (nanoseconds since 1970) and makes a
+/// new record over the shared standard input reader. Never fails.
+[[nodiscard]] std::shared_ptr<EinUndAusgabe> New();
+
+template <class T>
+requires Ausgebbar<std::remove_cvref_t<T>>
+void EinUndAusgabe::Ausgeben(const T& wert) const {
+    using Typ = std::remove_cvref_t<T>;
+    if constexpr (std::same_as<Typ, const char*> || std::same_as<Typ, char*>) {
+        if (wert != nullptr) detail::schreibeStandardausgabe(wert);
+    } else if constexpr (std::is_array_v<Typ>) {
+        // An array need not hold a NUL; looking for one past its end would read foreign memory.
+        const std::string_view ganz(wert, std::extent_v<Typ>);
+        detail::schreibeStandardausgabe(ganz.substr(0, ganz.find('\0')));
+    } else if constexpr (detail::Textartig<Typ>) {
+        detail::schreibeStandardausgabe(std::string_view(wert));
+    } else if constexpr (std::same_as<Typ, bool>) {
+        detail::schreibeStandardausgabe(wert ? "true" : "false");
+    } else if constexpr (std::same_as<Typ, char>) {
+        detail::schreibeStandardausgabe(std::string_view(&wert, 1));
+    } else if constexpr (std::integral<Typ> && std::is_signed_v<Typ>) {
+        detail::schreibeStandardausgabe(detail::textVonGanzzahl(wert));
+    } else if constexpr (std::integral<Typ>) {
+        detail::schreibeStandardausgabe(detail::textVonNatuerlicherZahl(wert));
+    } else if constexpr (std::floating_point<Typ>) {
+        detail::schreibeStandardausgabe(detail::textVonKommazahl(wert));
+    } else {
+        // Keep the text alive while it is written: String() may give a temporary std::string.
+        const auto text = wert.String();
+        detail::schreibeStandardausgabe(std::string_view(text));
+    }
 }
+
+}  // namespace einUndAusgabe

@@ -1,2 +1,0 @@
-// PLACEHOLDER: replaced by the console reader work.
-#include <gtest/gtest.h>
