@@ -129,6 +129,155 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     }
 }
 
+// Input handlers.
+
+Malflaeche::Punktlage Malflaeche::punktUnter(const Zeigerereignis& ev) const {
+    // In 32-bit float, as the pixel function divides, so that pointer and picture agree.
+    return {abgeschnitten(ev.X / Zoom), abgeschnitten(ev.Y / Zoom)};
+}
+
+void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
+    const Punktlage p = punktUnter(ev);
+    Selektiert->Objekt->SetX(differenz(p.x, DragX));
+    Selektiert->Objekt->SetY(differenz(p.y, DragY));
+}
+
+namespace {
+
+// What a receiver call needs of an element, taken as copies: the receiver may change the
+// element's fields while it runs, and the figure and receiver must outlive the call.
+struct Anruf {
+    std::shared_ptr<Geo> figur;
+    std::shared_ptr<MausInterface> empfaenger;
+    std::string name;
+
+    explicit Anruf(const Verschiebbar& element)
+        : figur(element.Objekt), empfaenger(element.Empfaenger), name(element.Name) {}
+
+    // Each call passes the figure's position as it is now, never the pointer's.
+    bool angeklickt() const {
+        return empfaenger->MitMausAngeklickt(name, figur->GetX(), figur->GetY());
+    }
+    bool losgelassen() const {
+        return empfaenger->MitMausLosgelassen(name, figur->GetX(), figur->GetY());
+    }
+    bool verschoben() const {
+        return empfaenger->MitMausVerschoben(name, figur->GetX(), figur->GetY());
+    }
+};
+
+}  // namespace
+
+void Malflaeche::Angetippt(const Zeigerereignis& ev) {
+    auto lock = Sperren();
+    if (Dragging) {
+        // The release of a drag that held an element: not also a tap on what lies below.
+        Dragging = false;
+        return;
+    }
+    const Punktlage p = punktUnter(ev);
+    // The element added last is on top, so it takes the tap. A receiver may append to the list;
+    // the search stops at the hit, before any receiver runs.
+    for (std::size_t i = Klickbar.size(); i-- > 0;) {
+        const auto element = Klickbar[i];
+        if (!element->Objekt->IstEnthalten(p.x, p.y)) continue;
+        const Anruf anruf(*element);
+        anruf.angeklickt();
+        anruf.losgelassen();  // at the position read again: the press may have moved the figure
+        return;
+    }
+}
+
+// The surface has no use for these events yet. They take the lock all the same, as every handler
+// does, so that filling one in later cannot forget it.
+void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) { auto lock = Sperren(); }
+
+void Malflaeche::Gezogen(const Zeigerereignis& ev) {
+    auto lock = Sperren();
+    if (Dragging && Selektiert) {
+        if (!Anruf(*Selektiert).verschoben()) return;
+        selektiertNach(ev);
+        DragEv = ev;
+        NeuZeichen();
+        return;
+    }
+
+    const Punktlage p = punktUnter(ev);
+    // Unlike the tap, a grab takes the element added first: the last hit of a walk from the end.
+    std::shared_ptr<Verschiebbar> kandidat;
+    for (std::size_t i = Klickbar.size(); i-- > 0;) {
+        const auto element = Klickbar[i];
+        if (element->Objekt->IstEnthalten(p.x, p.y)) kandidat = element;
+    }
+    if (!kandidat) return;
+    const Anruf anruf(*kandidat);
+    if (!anruf.angeklickt()) return;
+    Dragging = true;
+    DragEv = ev;
+    Selektiert = kandidat;
+    // Taken again after the receiver: it may have moved the figure or changed the zoom.
+    const Punktlage jetzt = punktUnter(ev);
+    DragX = differenz(jetzt.x, anruf.figur->GetX());
+    DragY = differenz(jetzt.y, anruf.figur->GetY());
+    NeuZeichen();
+}
+
+void Malflaeche::ZiehenBeendet() {
+    auto lock = Sperren();
+    if (!Dragging || !Selektiert) return;
+    if (!Anruf(*Selektiert).losgelassen()) return;
+    // A grab always stores its event, so DragEv is set here; the check only guards the invariant.
+    if (DragEv) selektiertNach(*DragEv);
+    NeuZeichen();
+}
+
+void Malflaeche::ZiehenAbgebrochen() {
+    auto lock = Sperren();
+    Dragging = false;
+}
+
+void Malflaeche::Gescrollt(const Radereignis& ev) {
+    auto lock = Sperren();
+    if (!Zoomfeld) return;
+    // Not a number compares false and so zooms in, like no vertical turn at all.
+    const auto feld = Zoomfeld;
+    feld->Aenderung(ev.DY > 0 ? "minus" : "plus");
+}
+
+void Malflaeche::TasteRunter(const Tastenereignis& k) {
+    auto lock = Sperren();
+    taste(k);
+}
+
+// Like the secondary tap: nothing to do, but under the lock.
+void Malflaeche::TasteHoch(const Tastenereignis&) { auto lock = Sperren(); }
+
+void Malflaeche::TasteGetippt(const Tastenereignis&) { auto lock = Sperren(); }
+
+void Malflaeche::ZeichenGetippt(char32_t) { auto lock = Sperren(); }
+
+void Malflaeche::FokusErhalten() { auto lock = Sperren(); }
+
+void Malflaeche::FokusVerloren() { auto lock = Sperren(); }
+
+void Malflaeche::taste(const Tastenereignis& k) {
+    auto lock = Sperren();
+    if (k.Name.empty()) return;
+    // A copy of the name: a receiver may change the event it was passed by reference through.
+    const std::string name = k.Name;
+    const std::size_t anzahl = Tasteninteressiert.size();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const auto empfaenger = Tasteninteressiert[i];
+        empfaenger->TasteGedrueckt(name);
+    }
+}
+
+void Malflaeche::NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger) {
+    if (!empfaenger) return;
+    auto lock = Sperren();
+    Tasteninteressiert.push_back(std::move(empfaenger));
+}
+
 Grau16 zeichnen(const Malflaeche* flaeche, Ganzzahl xx, Ganzzahl yy, Ganzzahl w, Ganzzahl h) {
     if (flaeche == nullptr) return Schwarz;
     return flaeche->zeichnen(xx, yy, w, h);

@@ -47,7 +47,7 @@ public:
     std::vector<std::shared_ptr<Verschiebbar>> Klickbar;
     /// The element taken by the latest grab; null until the first grab.
     std::shared_ptr<Verschiebbar> Selektiert;
-    /// True from a grab until the drag is over.
+    /// True from a grab until the tap, or ZiehenAbgebrochen, that ends the drag.
     bool Dragging = false;
     /// At the grab: the pointer's point minus the grabbed figure's position.
     Ganzzahl DragX = 0;
@@ -104,6 +104,74 @@ public:
     /// the whole image. Everything else is white. w and h, the image size, are not used.
     [[nodiscard]] Grau16 zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl w, Ganzzahl h) const;
 
+    // Input. The window's Qt layer calls these on its own thread, one at a time, in the order of
+    // the user's actions; each holds the surface's lock for the whole call, receivers included.
+    //
+    // The sequence a pointer gesture must produce. A press on the surface starts it; from then on
+    // every pointer move while the button is held is a drag step (Gezogen), the first one
+    // included, also with the pointer outside the surface. When the button goes up:
+    //   - after at least one drag step: ZiehenBeendet, then
+    //       - Angetippt, if it was the primary button and the pointer is over the surface;
+    //       - ZiehenAbgebrochen otherwise (released elsewhere, or another button);
+    //   - without any drag step: Angetippt for the primary button over the surface, nothing else.
+    // The secondary button released over the surface after a press there also gives
+    // SekundaerAngetippt. A double click is two such gestures.
+    //
+    // Positions are in toolkit units relative to the surface's top-left corner. The point under
+    // the pointer is each coordinate divided by Zoom in 32-bit float and truncated toward zero
+    // (-0.5 gives 0, -1.5 gives -1). Receivers are always told the figure's position, never the
+    // pointer's.
+
+    /// A tap (the primary button released over the surface after a press there). Right after a
+    /// drag that held an element it only ends the holding. Otherwise the element added last whose
+    /// figure is under the pointer is told MitMausAngeklickt, then MitMausLosgelassen; their
+    /// answers do not matter, and nothing is redrawn.
+    void Angetippt(const Zeigerereignis& ev);
+    /// A tap with the secondary button. Does nothing.
+    void SekundaerAngetippt(const Zeigerereignis& ev);
+    /// A drag step at the pointer position ev. With nothing held, the element added first whose
+    /// figure is under the pointer is asked MitMausAngeklickt; if it agrees it is held from now
+    /// on (Dragging, Selektiert) with the offset between the pointer's point and its position
+    /// (DragX, DragY), ev becomes DragEv, and everything is redrawn. With an element held, it is
+    /// asked MitMausVerschoben with its position before the step; if it agrees, it moves to the
+    /// pointer's point less the offset, ev becomes DragEv, and everything is redrawn.
+    void Gezogen(const Zeigerereignis& ev);
+    /// The button of a drag went up. If an element is held, it is asked MitMausLosgelassen; if
+    /// it agrees, it is put at the place of the last accepted step (DragEv at the current Zoom)
+    /// and everything is redrawn. The element stays held: the tap or ZiehenAbgebrochen that
+    /// follows ends the holding.
+    void ZiehenBeendet();
+    /// Follows ZiehenBeendet when no tap will: the drag was released outside the surface or made
+    /// with another button than the primary one. Ends the holding, so that the next tap is taken
+    /// as a tap and the next drag grabs afresh. Does nothing while nothing is held.
+    void ZiehenAbgebrochen();
+    /// The wheel turned: one zoom step through the zoom field's change handler, "minus" (zoom
+    /// out) for a turn away from the user (DY > 0), "plus" for anything else (DY 0, negative or
+    /// not a number), whatever the size of the turn. Nothing without a zoom field.
+    void Gescrollt(const Radereignis& ev);
+    /// A key went down while the surface has the focus (not its automatic repeats): taste(k).
+    void TasteRunter(const Tastenereignis& k);
+    /// A key went up while the surface has the focus. Does nothing.
+    void TasteHoch(const Tastenereignis& k);
+    /// A key was pressed or repeats while the surface has the focus. Does nothing.
+    void TasteGetippt(const Tastenereignis& k);
+    /// A character was typed while the surface has the focus. Does nothing.
+    void ZeichenGetippt(char32_t zeichen);
+    /// The surface gained the keyboard focus. Does nothing.
+    void FokusErhalten();
+    /// The surface lost the keyboard focus. Does nothing.
+    void FokusVerloren();
+    /// Tells every keyboard receiver, from the first to the last, the key's name. It is the key
+    /// handler both of the focused surface and of the window when nothing has the focus. A
+    /// receiver added during the call hears from the next key on; a key without a name (the
+    /// empty text) is not passed on.
+    void taste(const Tastenereignis& k);
+
+    /// Adds a keyboard receiver: from now on it is told the name of every key pressed on the
+    /// board (see taste), after the receivers added before it. Safe from any thread, the program
+    /// task included. Null is ignored.
+    void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
+
     /// Fills a whole image of w by h pixels with what zeichnen gives for each pixel, as 32-bit
     /// pixels 0xffRRGGBB; zeilenSchritt is the distance between two rows in pixels. Takes the
     /// lock once for the image, not once a pixel.
@@ -112,6 +180,15 @@ public:
 private:
     // What zeichnen does, with the lock already held.
     [[nodiscard]] Grau16 pixel(Ganzzahl xx, Ganzzahl yy) const;
+
+    struct Punktlage {
+        Ganzzahl x;
+        Ganzzahl y;
+    };
+    // The point under the pointer at the current Zoom.
+    [[nodiscard]] Punktlage punktUnter(const Zeigerereignis& ev) const;
+    // Puts the held element's figure at the point under ev less the offset from the grab.
+    void selektiertNach(const Zeigerereignis& ev);
 
     mutable std::recursive_mutex sperre;
 };

@@ -27,4 +27,8 @@ void Wirktafel::NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2) {
     Mal->NeueLinie(x, y, x2, y2);
 }
 
+void Wirktafel::NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger) {
+    Mal->NeuerTastaturEmpfaenger(std::move(empfaenger));
+}
+
 }  // namespace wirktafel

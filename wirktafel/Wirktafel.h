@@ -75,6 +75,16 @@ public:
     void NeuesRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
     /// Adds a line from (x, y) to (x2, y2).
     void NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2);
+    /// Adds a keyboard receiver: from then on it is told the name of every key pressed on the
+    /// board, after the receivers added before it. Keys reach the board while its surface has the
+    /// keyboard focus (the user clicked it) or while nothing in the window has it. Safe from the
+    /// program task; the calls come on the window's thread. Null is ignored.
+    ///
+    ///     struct Tasten : wirktafel::TastaturInterface {
+    ///         void TasteGedrueckt(const std::string& taste) override { /* "A", "Left", ... */ }
+    ///     };
+    ///     wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>());
+    void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
 };
 
 /// The program function: runs in the program task with the board.

@@ -1,5 +1,97 @@
-// PLACEHOLDER: replaced by the zoom work.
 #include "wirktafel/Zoomregler.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "wirktafel/Malflaeche.h"
+#include "wirktafel/Wirktafel.h"
+
 namespace wirktafel {
-void zoomAendern(Wirktafel&, ZoomfeldAnbindung&, FensterAnbindung&, const std::string&) {}
+
+namespace {
+
+// What one wheel step adds or takes away; the sum is formed in float, like the zoom itself.
+constexpr float schritt = 0.1f;
+// The accepted range, compared in double: from 0.1 up to below 30.
+constexpr double obereGrenze = 30;
+constexpr double untereGrenze = 0.1;
+
+bool istHexZiffer(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
+
+// The text as a double, or nothing. std::from_chars ignores the locale, so a German user's
+// decimal comma never turns "1.5" into 1 or "1,5" into 1.5. It takes neither a plus sign nor the
+// 0x prefix, so both are taken off here; what remains has to be consumed whole.
+std::optional<double> zahlLesen(std::string_view s) {
+    bool negativ = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negativ = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    // from_chars would take a second minus sign: "+-1" and "--1" are no numbers.
+    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+
+    std::chars_format art = std::chars_format::general;
+    if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        s.remove_prefix(2);
+        // After the prefix come hex digits or the point; "0xinf" or "0x-1" are not hexadecimal.
+        if (s.empty() || !(istHexZiffer(s.front()) || s.front() == '.')) return std::nullopt;
+        art = std::chars_format::hex;
+    }
+
+    double wert = 0;
+    const char* ende = s.data() + s.size();
+    const auto [rest, fehler] = std::from_chars(s.data(), ende, wert, art);
+    // Out of range covers a number too large for a double; one too small to be told from 0
+    // fails as well, which is the same to the caller as reading 0: below the lower bound.
+    if (fehler != std::errc{} || rest != ende) return std::nullopt;
+    return negativ ? -wert : wert;
+}
+
+}  // namespace
+
+std::string zoomText(float zoom) {
+    // to_chars rounds the exact binary value like "%.1f" does, ties to even, but never looks at
+    // the locale. There is room for any float in fixed notation: 39 digits, sign, point, one.
+    char puffer[64];
+    const auto [ende, fehler] = std::to_chars(
+        puffer, puffer + sizeof puffer, static_cast<double>(zoom), std::chars_format::fixed, 1);
+    if (fehler != std::errc{}) return {};
+    return std::string(puffer, ende);
+}
+
+void zoomAendern(Wirktafel& tafel, ZoomfeldAnbindung& feld, FensterAnbindung& fenster,
+                 const std::string& s) {
+    std::optional<double> v = zahlLesen(s);
+    if (s == "plus" || s == "minus") {
+        const float alt = tafel.Zoom.load();
+        const float neu = s == "plus" ? alt + schritt : alt - schritt;
+        v = static_cast<double>(neu);
+    }
+
+    if (!v || std::isnan(*v) || *v >= obereGrenze || *v < untereGrenze) {
+        // Setting the text calls this handler again with the current zoom, unless the field
+        // already shows it; that call accepts and leaves the zoom as it is.
+        feld.SetzeText(zoomText(tafel.Zoom.load()));
+        return;
+    }
+
+    // v lies in the accepted range: narrowing it only rounds, it cannot overflow.
+    const float zoom = static_cast<float>(*v);
+    tafel.Zoom.store(zoom);
+    if (tafel.Mal) {
+        // The pixel function and the pointer handlers read the surface's zoom under its lock.
+        auto sperre = tafel.Mal->Sperren();
+        tafel.Mal->Zoom = zoom;
+    }
+    // Both zooms are stored before this: the nested call that the new text causes sees them,
+    // accepts the one-decimal text and so leaves the zoom rounded to what the field shows.
+    feld.SetzeText(zoomText(tafel.Zoom.load()));
+    fenster.InhaltAuffrischen();
+}
+
+}  // namespace wirktafel

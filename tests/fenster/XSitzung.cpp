@@ -172,6 +172,22 @@ bool XSitzung::xdotool(const QStringList& argumente) {
            werkzeug.exitCode() == 0;
 }
 
+std::optional<QPoint> XSitzung::zeiger() {
+    auto antwort = xcb_query_pointer_reply(verbindung, xcb_query_pointer(verbindung, wurzel),
+                                           nullptr);
+    if (!antwort) return std::nullopt;
+    const QPoint ort(antwort->root_x, antwort->root_y);
+    free(antwort);
+    return ort;
+}
+
+bool XSitzung::zeigerNach(int x, int y) {
+    // xdotool's --sync waits for the pointer to move, which it never does when it is there
+    // already.
+    if (zeiger() == QPoint(x, y)) return true;
+    return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)});
+}
+
 bool XSitzung::klick(int x, int y, int knopf) {
     return zeigerNach(x, y) && xdotool({"click", QString::number(knopf)});
 }

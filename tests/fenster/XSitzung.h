@@ -63,7 +63,10 @@ public:
     bool xdotool(const QStringList& argumente);
 
     // Pointer and keys, in screen pixels.
-    bool zeigerNach(int x, int y) { return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)}); }
+    /// Moves the pointer to (x, y) and waits until it is there.
+    bool zeigerNach(int x, int y);
+    /// Where the pointer is now.
+    [[nodiscard]] std::optional<QPoint> zeiger();
     bool klick(int x, int y, int knopf = 1);
     bool ziehen(int vonX, int vonY, int nachX, int nachY, int schritte = 10, int knopf = 1);
     bool taste(const QString& name) { return xdotool({"key", name}); }

@@ -47,25 +47,37 @@ void FensterBruecke::InhaltAuffrischen() {
 }
 
 ZoomfeldBruecke::ZoomfeldBruecke(QLineEdit* feld_) : feld(feld_) {
-    QObject::connect(feld, &QLineEdit::textChanged, feld, [this](const QString& neu) {
+    // textChanged, not textEdited: the handler's own writes have to reach it too, since the
+    // nested call is what rounds an accepted factor to the one decimal shown.
+    verbindung = QObject::connect(feld, &QLineEdit::textChanged, feld, [this](const QString& neu) {
         if (handler) handler(neu.toStdString());
     });
 }
+
+// The field may outlive the bridge; a change then must not call into a bridge that is gone.
+ZoomfeldBruecke::~ZoomfeldBruecke() { QObject::disconnect(verbindung); }
 
 void ZoomfeldBruecke::SetzeHandler(std::function<void(const std::string&)> neu) {
     handler = std::move(neu);
 }
 
 void ZoomfeldBruecke::SetzeText(const std::string& text) {
-    // Qt puts the cursor at the end on setText; the field keeps its column instead, so that a
-    // digit typed before the decimal point is followed by the next one in its place.
-    const int spalte = feld->cursorPosition();
+    if (!feld) return;
     const QString neu = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Qt's setText deselects, clears the undo history and moves the cursor even when the text
+    // stays the same; a text that is already there is left alone, and no handler runs.
+    if (neu == feld->text()) return;
+    // Qt puts the cursor at the end on setText; the field keeps its column instead, so that a
+    // digit typed before the decimal point is followed by the next one in its place. The
+    // column is taken before setText, whose textChanged may run the handler and write again.
+    const int spalte = feld->cursorPosition();
     feld->setText(neu);
-    feld->setCursorPosition(std::min(spalte, static_cast<int>(feld->text().size())));
+    if (feld) feld->setCursorPosition(std::min(spalte, static_cast<int>(feld->text().size())));
 }
 
-std::string ZoomfeldBruecke::Text() const { return feld->text().toStdString(); }
+std::string ZoomfeldBruecke::Text() const {
+    return feld ? feld->text().toStdString() : std::string();
+}
 
 void ZoomfeldBruecke::Aenderung(const std::string& text) {
     if (handler) handler(text);

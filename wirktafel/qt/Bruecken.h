@@ -83,17 +83,28 @@ private:
 };
 
 /// The zoom field. Used on the window's thread only, as Qt's line edit requires.
+///
+/// Every change of the field's text calls the handler at once: typing, deleting, pasting, and
+/// SetzeText with a different text, before SetzeText returns, so the handler may find itself
+/// called again from inside its own SetzeText. Once the line edit is gone, the field reads as
+/// empty and takes no text.
 class ZoomfeldBruecke : public ZoomfeldAnbindung {
 public:
     explicit ZoomfeldBruecke(QLineEdit* feld);
+    ~ZoomfeldBruecke() override;
+    ZoomfeldBruecke(const ZoomfeldBruecke&) = delete;
+    ZoomfeldBruecke& operator=(const ZoomfeldBruecke&) = delete;
+
     /// The handler that every change of the field's text calls.
     void SetzeHandler(std::function<void(const std::string&)> handler);
+    /// Replaces the text, keeping the cursor's column (at most the new text's length).
     void SetzeText(const std::string& text) override;
     [[nodiscard]] std::string Text() const override;
     void Aenderung(const std::string& text) override;
 
 private:
-    QLineEdit* feld;
+    QPointer<QLineEdit> feld;
+    QMetaObject::Connection verbindung;
     std::function<void(const std::string&)> handler;
 };
 

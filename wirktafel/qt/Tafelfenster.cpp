@@ -1,8 +1,14 @@
 #include "wirktafel/qt/Tafelfenster.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 #include "wirktafel/Zoomregler.h"
+#include "wirktafel/qt/Tastennamen.h"
 
 namespace wirktafel {
 
@@ -14,6 +20,25 @@ QPushButton* neuesLabel(const QString& text, QWidget* eltern) {
     knopf->setEnabled(false);
     knopf->setFocusPolicy(Qt::NoFocus);
     return knopf;
+}
+
+// Narrow, but wide enough to show the widest text it gets whole, without scrolling: "29.9", or
+// "30.0" for a factor from 29.95 up. The room for text is what the style leaves inside its frame,
+// less the line edit's own margin of 2 on either side, and it must hold the cursor at the end.
+int zoomfeldBreite(QLineEdit* feld) {
+    feld->ensurePolished();  // the style may set the font
+    const QFontMetrics metrik = feld->fontMetrics();
+    const int text = std::max(metrik.horizontalAdvance("29.9"), metrik.horizontalAdvance("30.0"));
+    QStyle* stil = feld->style();
+    const int cursor = stil->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, feld);
+    QStyleOptionFrame option;
+    option.initFrom(feld);
+    option.lineWidth = stil->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, feld);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QMargins raender = feld->textMargins();
+    const QSize inhalt(text + cursor + 2 * 2 + raender.left() + raender.right(), metrik.height());
+    return stil->sizeFromContents(QStyle::CT_LineEdit, &option, inhalt, feld).width();
 }
 
 }  // namespace
@@ -30,9 +55,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
-    // Narrow, but wide enough to show the largest zoom, 29.9, whole.
-    const int textbreite = zoomfeld->fontMetrics().horizontalAdvance("30.0");
-    zoomfeld->setFixedWidth(textbreite + 16);
+    zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
     auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
     FensterAnbindung& fenster = *tafel.Fenster;
     ZoomfeldBruecke& feldRef = *feld;
@@ -69,6 +92,15 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
                       rand.bottom();
     const int breite = rand.left() + MatrixBreite + rand.right();
     resize(breite, hoehe);
+}
+
+void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {
+    // Keys of a focused control that it leaves alone come here too; they are not the hook's.
+    if (QApplication::focusWidget() == nullptr && fenstertaste(*tafel.Mal, *ereignis)) {
+        ereignis->accept();
+        return;
+    }
+    QWidget::keyPressEvent(ereignis);
 }
 
 }  // namespace wirktafel

@@ -33,6 +33,11 @@ public:
     QPushButton* zoomLabel = nullptr;
     QLineEdit* zoomfeld = nullptr;
 
+protected:
+    /// The typed-key hook: a key that reaches the window while nothing in it has the focus
+    /// goes to the surface's taste, presses and repeats alike, unless it is Tab or a shortcut.
+    void keyPressEvent(QKeyEvent* ereignis) override;
+
 private:
     Wirktafel& tafel;
     std::shared_ptr<Fensterzugang> zugang = std::make_shared<Fensterzugang>();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
+#include "wirktafel/Ereignisse.h"
 #include "wirktafel/Malflaeche.h"
 
 namespace wirktafel {
@@ -15,6 +18,22 @@ namespace wirktafel {
 ///
 /// The image is made again only when it is stale (after a refresh) or the widget's size changed;
 /// several refreshes between two frames cost one new image.
+///
+/// Pointer. A press on the surface starts a gesture with that button; while it is held every
+/// move is a drag step (Qt keeps sending the moves to the surface when the pointer leaves it).
+/// Its release ends the drag (after at least one step), and is then the tap, the secondary tap,
+/// or the end of a drag that no tap follows, as Malflaeche describes. Presses of further buttons
+/// during a gesture are not gestures of their own. A double click is two gestures: Qt's
+/// double-click event stands for the second press.
+///
+/// Focus. The surface takes the keyboard focus by a press or a release on it, and by Tab. A
+/// press or release elsewhere in its window on something that cannot take the focus (the
+/// window's margins, the toolbar's labels) ends the focus of whatever has it, so that the keys go
+/// to the window's typed-key hook.
+///
+/// Keys, while it has the focus: every press (not its automatic repeats) goes to the key-down
+/// handler, Tab included, and presses and repeats that are neither Tab nor a shortcut to the
+/// typed-key handler. Keys without a name are not passed on; none reaches the window.
 class Tafelwidget : public QWidget {
     Q_OBJECT
 
@@ -29,13 +48,44 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override { return {MatrixBreite, MatrixHoehe}; }
 
+    /// A pointer position as the surface's handlers take it: the position in whole screen
+    /// pixels (logisch, in Qt's logical units, times pixelProLogisch, Qt's device pixel ratio)
+    /// divided by the pixels per toolkit unit, which is that ratio rounded to one decimal.
+    [[nodiscard]] static Zeigerereignis inEinheiten(QPointF logisch, double pixelProLogisch);
+
 protected:
+    bool event(QEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+    void mouseReleaseEvent(QMouseEvent* ereignis) override;
+    void wheelEvent(QWheelEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    void keyReleaseEvent(QKeyEvent* ereignis) override;
+    void focusInEvent(QFocusEvent* ereignis) override;
+    void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
+    // The pointer gesture in progress: from a press on the surface to the release of its button.
+    struct Geste {
+        Qt::MouseButton knopf;
+        bool gezogen = false;  // whether a drag step has been passed on
+    };
+
+    [[nodiscard]] Zeigerereignis lage(QPointF logisch) const;
+    [[nodiscard]] bool liegtAuf(QPointF logisch) const;
+    void gedrueckt(QMouseEvent& ereignis);
+    // Ends a gesture whose release never came (Qt lost the pointer): a drag that no tap follows.
+    void gesteVerloren();
+    void tasteRunter(const QKeyEvent& ereignis);
+    [[nodiscard]] static bool nimmtKlickfokus(const QWidget* ziel);
+
     std::shared_ptr<Malflaeche> mal;
     std::atomic<bool> veraltet{true};
     QImage aktuellesBild;
+    std::optional<Geste> geste;
 };
 
 }  // namespace wirktafel
