@@ -412,7 +412,7 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
         const QPoint zweiter = mitte(kreise[1]);
         ASSERT_TRUE(x.klick(zweiter.x(), zweiter.y()));
         const auto zuletzt = warteAufStriche(4);
-        foto.save(fotoOrdner() + "/klickspur-nach-draussen.png");
+        foto.copy(fensterRechteck).save(fotoOrdner() + "/klickspur-nach-draussen.png");
         EXPECT_EQ(zuletzt[zeile], 3);
         EXPECT_EQ(zuletzt[0] + zuletzt[1] + zuletzt[2], 4)
             << "the click after the drag released outside was swallowed";
