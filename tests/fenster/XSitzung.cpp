@@ -198,7 +198,9 @@ bool XSitzung::ziehen(int vonX, int vonY, int nachX, int nachY, int schritte, in
         const int x = vonX + (nachX - vonX) * i / schritte;
         const int y = vonY + (nachY - vonY) * i / schritte;
         if (!zeigerNach(x, y)) return false;
-        QThread::msleep(15);
+        // The first step grabs what lies under the pointer. Qt merges pointer moves that queue
+        // up, so it gets time of its own before the next one, even on a busy machine.
+        QThread::msleep(i == 1 ? 200 : 15);
     }
     return xdotool({"mouseup", QString::number(knopf)});
 }
