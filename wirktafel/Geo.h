@@ -1,11 +1,30 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Matrix.h"
 
 namespace wirktafel {
+
+namespace detail {
+inline std::atomic<std::uint64_t> positionsStand{0};
+}
+
+/// Tells every surface that some figure now draws differently (it moved). Punkt and the kinds
+/// built on it call this whenever their position changes; a figure of a kind of your own that
+/// changes how it draws must call it too. Surfaces use it to know when adding a movable element
+/// may skip the full redraw (see Malflaeche::NeuesElementHinzu).
+inline void positionGeaendert() noexcept {
+    detail::positionsStand.fetch_add(1, std::memory_order_acq_rel);
+}
+
+/// How many times positionGeaendert() was called so far.
+[[nodiscard]] inline std::uint64_t positionsStand() noexcept {
+    return detail::positionsStand.load(std::memory_order_acquire);
+}
 
 /// The figure interface: what the surface needs of every figure.
 ///

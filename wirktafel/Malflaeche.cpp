@@ -1,5 +1,9 @@
 #include "wirktafel/Malflaeche.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Rechteck.h"
@@ -20,6 +24,26 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
 constexpr std::uint32_t alsPixel(Grau16 grau) {
     const std::uint32_t stufe = grau >> 8;
     return 0xff000000u | (stufe << 16) | (stufe << 8) | stufe;
+}
+
+// The eight pixels that each value of a byte of point bits stands for, lowest bit first.
+struct Achterpixel {
+    std::array<std::array<std::uint32_t, 8>, 256> pixel{};
+    constexpr Achterpixel() {
+        for (std::size_t wert = 0; wert < 256; ++wert)
+            for (std::size_t bit = 0; bit < 8; ++bit)
+                pixel[wert][bit] = alsPixel((wert >> bit) & 1 ? Schwarz : Weiss);
+    }
+};
+constexpr Achterpixel achterpixel;
+
+// Writes the 400 pixels of one point row, eight at a time.
+void zeileAusmalen(const std::array<std::uint64_t, Matrix::WorteJeZeile>& bits,
+                   std::uint32_t* ziel) {
+    for (std::size_t achter = 0; achter < static_cast<std::size_t>(MatrixBreite) / 8; ++achter) {
+        const auto wert = (bits[achter / 8] >> (achter % 8 * 8)) & 0xff;
+        std::memcpy(ziel + achter * 8, achterpixel.pixel[wert].data(), 8 * sizeof(std::uint32_t));
+    }
 }
 
 }  // namespace
@@ -62,8 +86,18 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
                                    std::shared_ptr<Geo> g) {
     if (!quelle || !g) return;
     auto lock = Sperren();
-    Klickbar.push_back(NewVerschiebbar(std::move(g), name, std::move(quelle)));
-    NeuZeichen();
+    Klickbar.push_back(NewVerschiebbar(g, name, std::move(quelle)));
+    // A full redraw draws every figure at its place into a blank matrix. While no figure has
+    // moved since the last one, the current matrix already holds exactly that for all figures
+    // but the new one, since drawing only sets points: drawing the new figure on top gives the
+    // same matrix at the cost of one figure instead of all. So adding n elements in a row costs
+    // n figures, not n full redraws. A test compares both ways step by step.
+    if (positionsStand() == standBeimNeuzeichnen) {
+        g->Zeichnen(*Matrix);
+        Repaint();
+    } else {
+        NeuZeichen();
+    }
 }
 
 void Malflaeche::AlleZeichnen() {
@@ -81,6 +115,8 @@ void Malflaeche::AlleZeichnen() {
 
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
+    // Taken before drawing: a figure that moves meanwhile makes the next element's add redraw.
+    standBeimNeuzeichnen = positionsStand();
     Matrix = NewMatrix();
     AlleZeichnen();
     Repaint();
@@ -108,23 +144,55 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
                            std::ptrdiff_t zeilenSchritt) const {
     if (w <= 0 || h <= 0) return;
     auto lock = Sperren();
-    // Every pixel of a column shows the same point column, and every pixel of a row the same
-    // point row, so the divisions are made once per column and once per row.
-    std::vector<Ganzzahl> spalten(static_cast<std::size_t>(w));
-    for (Ganzzahl xx = 0; xx < w; ++xx) spalten[static_cast<std::size_t>(xx)] = punktBei(xx, Zoom);
-    const auto& punkte = Matrix->Punkte;
+    constexpr std::uint32_t schwarz = alsPixel(Schwarz);
+    constexpr std::uint32_t weiss = alsPixel(Weiss);
+    constexpr std::size_t neben = MatrixBreite;  // stands for every column off the matrix
+
+    // Every pixel of a column shows the same point column and every pixel of a row the same
+    // point row, so the divisions are made once per column and once per row. Columns off the
+    // matrix all look alike, and so do rows off it.
+    const auto breite = static_cast<std::size_t>(w);
+    std::vector<std::uint16_t> spalten(breite);
+    bool deckungsgleich = breite >= neben;  // pixel column x shows point column x, for all x
+    for (std::size_t xx = 0; xx < breite; ++xx) {
+        const Ganzzahl x = punktBei(static_cast<Ganzzahl>(xx), Zoom);
+        spalten[xx] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : neben;
+        if (xx < neben && spalten[xx] != xx) deckungsgleich = false;
+    }
+
+    // The colours of one point row: entry x for point column x, the last for columns off it.
+    // At zoom 1 the image row takes them directly.
+    std::array<std::uint32_t, neben + 1> farben{};
+    const auto& zeilen = Matrix->Zeilen;
+    std::optional<Ganzzahl> vorige;  // the point row of the previous image row
     for (Ganzzahl yy = 0; yy < h; ++yy) {
-        const Ganzzahl y = punktBei(yy, Zoom);
-        const bool zeileImBild = y >= 0 && y < MatrixHoehe;
-        const bool rahmenzeile = y == 0 || y == MatrixHoehe - 1;
         std::uint32_t* zeile = bild + yy * zeilenSchritt;
-        for (Ganzzahl xx = 0; xx < w; ++xx) {
-            const Ganzzahl x = spalten[static_cast<std::size_t>(xx)];
-            bool schwarz = rahmenzeile || x == 0 || x == MatrixBreite - 1;
-            if (!schwarz && zeileImBild && x >= 0 && x < MatrixBreite) {
-                schwarz = punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        Ganzzahl y = punktBei(yy, Zoom);
+        if (y < 0 || y >= MatrixHoehe) y = MatrixHoehe;  // any row off the matrix
+        if (vorige == y) {
+            std::memcpy(zeile, zeile - zeilenSchritt, breite * sizeof(std::uint32_t));
+            continue;
+        }
+        vorige = y;
+
+        std::uint32_t* ziel = deckungsgleich ? zeile : farben.data();
+        if (y == 0 || y == MatrixHoehe - 1) {
+            std::fill(ziel, ziel + neben, schwarz);  // the frame's rows run on across the image
+            farben[neben] = schwarz;
+        } else {
+            if (y < MatrixHoehe) {
+                zeileAusmalen(zeilen[static_cast<std::size_t>(y)], ziel);
+            } else {
+                std::fill(ziel, ziel + neben, weiss);
             }
-            zeile[xx] = alsPixel(schwarz ? Schwarz : Weiss);
+            ziel[0] = schwarz;  // and so do its columns
+            ziel[neben - 1] = schwarz;
+            farben[neben] = weiss;
+        }
+        if (deckungsgleich) std::memcpy(farben.data(), zeile, neben * sizeof(std::uint32_t));
+
+        for (std::size_t xx = deckungsgleich ? neben : 0; xx < breite; ++xx) {
+            zeile[xx] = farben[spalten[xx]];
         }
     }
 }

@@ -85,7 +85,9 @@ public:
     void NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, const std::string& name,
                               Ganzzahl x, Ganzzahl y, Ganzzahl r);
     /// Adds g as a movable element with the name and receiver given, then redraws everything.
-    /// A null figure or receiver is ignored.
+    /// While no figure has moved since the last full redraw, the redraw is done by drawing g on
+    /// top of the current matrix, which gives the same points; so adding many elements in a row
+    /// costs time in proportion to their number. A null figure or receiver is ignored.
     void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
                            std::shared_ptr<Geo> g);
 
@@ -191,6 +193,8 @@ private:
     void selektiertNach(const Zeigerereignis& ev);
 
     mutable std::recursive_mutex sperre;
+    // positionsStand() at the last full redraw: while it is unchanged, no figure has moved since.
+    std::uint64_t standBeimNeuzeichnen = positionsStand();
 };
 
 /// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.

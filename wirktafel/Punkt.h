@@ -7,26 +7,51 @@
 
 namespace wirktafel {
 
+/// One coordinate of a figure's position: reads and writes like a Ganzzahl, is safe to change
+/// from one thread while another draws the figure, and tells the surfaces of every change.
+class Koordinate {
+public:
+    Koordinate(Ganzzahl anfang = 0) noexcept : wert(anfang) {}
+    Koordinate(const Koordinate&) = delete;
+    Koordinate& operator=(const Koordinate&) = delete;
+
+    operator Ganzzahl() const noexcept { return wert.load(std::memory_order_relaxed); }
+    Koordinate& operator=(Ganzzahl neu) noexcept {
+        positionGeaendert();
+        wert.store(neu, std::memory_order_relaxed);
+        return *this;
+    }
+    /// Adds d, wrapping around at the ends of the range.
+    Koordinate& operator+=(Ganzzahl d) noexcept {
+        positionGeaendert();
+        wert.fetch_add(d, std::memory_order_relaxed);
+        return *this;
+    }
+
+private:
+    std::atomic<Ganzzahl> wert;
+};
+
 /// A single point, and the position part (X, Y) of every other figure kind.
 ///
 /// Rechteck, Kreis and Linie are built on Punkt and take their position operations from it.
-/// X and Y are atomic because a program may move a figure it keeps while the window draws it.
+/// A program may move a figure it keeps while the window draws it; see Koordinate.
 class Punkt : public Geo {
 public:
-    std::atomic<Ganzzahl> X{0};
-    std::atomic<Ganzzahl> Y{0};
+    Koordinate X{0};
+    Koordinate Y{0};
 
     Punkt() = default;
     Punkt(Ganzzahl x, Ganzzahl y) : X(x), Y(y) {}
 
-    [[nodiscard]] Ganzzahl GetX() const override { return X.load(std::memory_order_relaxed); }
-    [[nodiscard]] Ganzzahl GetY() const override { return Y.load(std::memory_order_relaxed); }
-    void SetX(Ganzzahl x) override { X.store(x, std::memory_order_relaxed); }
-    void SetY(Ganzzahl y) override { Y.store(y, std::memory_order_relaxed); }
+    [[nodiscard]] Ganzzahl GetX() const override { return X; }
+    [[nodiscard]] Ganzzahl GetY() const override { return Y; }
+    void SetX(Ganzzahl x) override { X = x; }
+    void SetY(Ganzzahl y) override { Y = y; }
     /// Adds dx to X and dy to Y (wrapping around at the ends of the range).
     void Verschieben(Ganzzahl dx, Ganzzahl dy) override {
-        X.fetch_add(dx, std::memory_order_relaxed);
-        Y.fetch_add(dy, std::memory_order_relaxed);
+        X += dx;
+        Y += dy;
     }
 
     /// True exactly at (X, Y).

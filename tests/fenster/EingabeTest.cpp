@@ -338,6 +338,18 @@ int gekreuzteStriche(const QImage& foto, const QRect& rahmen, int zeile) {
     return k - 1;
 }
 
+// Whether every outline point of a circle of radius 20 with its square at ecke (in surface
+// points) shows black: also where other figures cross it.
+bool kreisZuSehen(const QImage& foto, const QRect& rahmen, QPoint ecke) {
+    wirktafel::Matrix umriss;
+    wirktafel::NewKreis(ecke.x(), ecke.y(), 20)->Zeichnen(umriss);
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 500; ++y)
+            if (umriss.Punkte[x][y] && (foto.pixel(rahmen.left() + x, rahmen.top() + y) & 0xffffff) != 0)
+                return false;
+    return true;
+}
+
 std::vector<int> strichliste(const QImage& foto, const QRect& rahmen) {
     return {gekreuzteStriche(foto, rahmen, 0), gekreuzteStriche(foto, rahmen, 1),
             gekreuzteStriche(foto, rahmen, 2)};
@@ -397,10 +409,10 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
         ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 25));
         EXPECT_EQ(warteAufStriche(2)[zeile], 2);
         foto.save(fotoOrdner() + "/klickspur-gezogen.png");
-        const auto danach = einzelneKreise(foto, rahmen);
-        // The first step (2 points right, 1 down) grabs, so the circle moves by (48, 29).
-        EXPECT_THAT(danach, testing::Contains(kreise[0] + QPoint(48, 29)));
-        EXPECT_THAT(danach, testing::Not(testing::Contains(kreise[0])));
+        // The first step (2 points right, 1 down) grabs, so the circle moves by (48, 29). It
+        // may now cross another circle, so its outline is looked for point by point.
+        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(48, 29)));
+        EXPECT_FALSE(kreisZuSehen(foto, rahmen, kreise[0])) << "still at its old place";
 
         // Dragged out of the window and released there, in steps small enough that the first
         // one, which grabs, is still on the circle; then the other lone circle is clicked, and

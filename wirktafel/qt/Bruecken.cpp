@@ -30,8 +30,14 @@ RasterBruecke::RasterBruecke(std::shared_ptr<Fensterzugang> zugang_, Tafelwidget
 
 void RasterBruecke::Auffrischen() {
     widget->bildVeraltet();
+    // One queued repaint is enough however many refreshes come before it runs: a program that
+    // adds thousands of figures in a row must not flood the window's event queue.
+    if (angefordert.exchange(true)) return;
     Tafelwidget* ziel = widget;
-    zugang->spaeter(ziel, [ziel] { ziel->update(); });
+    zugang->spaeter(ziel, [ziel, this] {
+        angefordert.store(false);
+        ziel->update();
+    });
 }
 
 FensterBruecke::FensterBruecke(std::shared_ptr<Fensterzugang> zugang_, QWidget* fenster_,

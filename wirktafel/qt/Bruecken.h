@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,7 @@ public:
 private:
     std::shared_ptr<Fensterzugang> zugang;
     Tafelwidget* widget;
+    std::atomic<bool> angefordert{false};  // a repaint is queued and has not run yet
 };
 
 /// The window as a whole.
