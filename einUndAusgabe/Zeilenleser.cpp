@@ -1,6 +1,7 @@
 #include "einUndAusgabe/Zeilenleser.h"
 
 #include <cstring>
+#include <utility>
 
 #include "einUndAusgabe/Systemaufrufe.h"
 
@@ -15,7 +16,12 @@ std::string ohneCR(const char* anfang, std::size_t laenge) {
 
 }  // namespace
 
-Zeilenleser::Zeilenleser(int deskriptor) : fd(deskriptor), puffer(Anfangsgroesse) {}
+Zeilenleser::Zeilenleser(int deskriptor)
+    : Zeilenleser([deskriptor](char* ziel, std::size_t platz) {
+          return liesEinmal(deskriptor, ziel, platz);
+      }) {}
+
+Zeilenleser::Zeilenleser(Lesefunktion quelle) : lesen(std::move(quelle)), puffer(Anfangsgroesse) {}
 
 void Zeilenleser::platzSchaffen() {
     if (ende < puffer.size()) return;
@@ -56,7 +62,7 @@ std::string Zeilenleser::LeseZeile() {
             durchsucht = vorrat;
             platzSchaffen();
         }
-        const std::size_t n = liesEinmal(fd, puffer.data() + ende, puffer.size() - ende);
+        const std::size_t n = lesen(puffer.data() + ende, puffer.size() - ende);
         if (n == 0) {
             // End of input or a failed read: what is left is the last line. After a too-long
             // line nothing is left, as its bytes were dropped before the read.

@@ -8,6 +8,7 @@
 // for standard input.
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,9 +23,17 @@ public:
     /// Hoechstlaenge + 1 bytes: room for the longest line and its LF.
     static constexpr std::size_t Anfangsgroesse = 4096;
 
+    /// Where the bytes come from: puts at most platz bytes (platz > 0) into ziel and gives how
+    /// many it put there, 0 for the end of input or a failed read.
+    using Lesefunktion = std::function<std::size_t(char* ziel, std::size_t platz)>;
+
     /// A reader over deskriptor. The reader never closes it; it must stay open while the reader
     /// is used.
     explicit Zeilenleser(int deskriptor);
+
+    /// A reader over another source of bytes, which it asks once for every read; for tests that
+    /// decide how the bytes arrive. Everything said about the descriptor holds for the source.
+    explicit Zeilenleser(Lesefunktion quelle);
 
     Zeilenleser(const Zeilenleser&) = delete;
     Zeilenleser& operator=(const Zeilenleser&) = delete;
@@ -51,7 +60,7 @@ private:
     // buffer when they already fill it. Called only while they are at most Hoechstlaenge.
     void platzSchaffen();
 
-    const int fd;
+    const Lesefunktion lesen;
     std::mutex sperre;
     // Guarded by sperre. The unread bytes are puffer[anfang, ende).
     std::vector<char> puffer;

@@ -80,8 +80,11 @@ void zoomAendern(Wirktafel& tafel, ZoomfeldAnbindung& feld, FensterAnbindung& fe
         return;
     }
 
-    // v lies in the accepted range: narrowing it only rounds, it cannot overflow.
-    const float zoom = static_cast<float>(*v);
+    // v lies in the accepted range, and narrowing it cannot overflow; but the float nearest to
+    // a v just below 30 (from about 29.999999) is 30 itself. The zoom then takes the largest
+    // float below 30, which the field shows as 30.0, like any factor from 29.95 up.
+    float zoom = static_cast<float>(*v);
+    if (zoom >= obereGrenze) zoom = std::nextafter(static_cast<float>(obereGrenze), 0.0f);
     tafel.Zoom.store(zoom);
     if (tafel.Mal) {
         // The pixel function and the pointer handlers read the surface's zoom under its lock.

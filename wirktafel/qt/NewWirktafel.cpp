@@ -9,6 +9,13 @@
 
 namespace wirktafel {
 
+namespace detail {
+// The board of NewWirktafel, which lives to the end of the process: the program task may still
+// use it then. Held in a global that the compiler must keep, so that it stays reachable and a
+// leak checker does not report it as lost.
+Wirktafel* bleibendeTafel = nullptr;
+}  // namespace detail
+
 Wirktafel& NewWirktafel(Programmfunktion f) {
     zufallAusUhrSaeen();
 
@@ -22,8 +29,7 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     static char* argv[] = {name, nullptr};
     auto* anwendung = new QApplication(argc, argv);
 
-    // The board lives to the end of the process: the program task may still use it then.
-    auto* tafel = new Wirktafel;
+    auto* tafel = detail::bleibendeTafel = new Wirktafel;
     auto* fenster = new Tafelfenster(*tafel);
 
     if (f) std::thread(f, std::ref(*tafel)).detach();
