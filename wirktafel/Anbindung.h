@@ -45,6 +45,10 @@ public:
     /// Has the whole content repainted at the next frame, the surface image made again.
     /// Safe from any thread.
     virtual void InhaltAuffrischen() = 0;
+    /// Asks the window to close, as the user's close button does; it closes soon after, on the
+    /// window's thread. Safe from any thread. A window that a program cannot close (a stand-in
+    /// in a test) ignores it.
+    virtual void Schliessen() {}
 };
 
 }  // namespace wirktafel

@@ -14,8 +14,10 @@ namespace wirktafel {
 /// (X + Radius, Y + Radius). A negative Radius draws nothing; Radius 0 draws the centre alone.
 class Kreis : public Punkt {
 public:
+    /// The radius in points.
     const Ganzzahl Radius;
 
+    /// A circle whose bounding square has its top-left corner at (x, y).
     Kreis(Ganzzahl x, Ganzzahl y, Ganzzahl radius) : Punkt(x, y), Radius(radius) {}
 
     /// True on the closed disc: (X + Radius - x)^2 + (Y + Radius - y)^2 <= Radius^2.

@@ -21,9 +21,11 @@ struct Linienpunkt {
 /// given.
 class Linie : public Punkt {
 public:
+    /// The offsets from the start to the end point, across and down; either may be negative.
     const Ganzzahl Breite;
     const Ganzzahl Hoehe;
 
+    /// A line from (x, y) to (x + breite, y + hoehe).
     Linie(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
         : Punkt(x, y), Breite(breite), Hoehe(hoehe) {}
 

@@ -263,7 +263,9 @@ void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) { auto lock = Sperren
 void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     auto lock = Sperren();
     if (Dragging && Selektiert) {
+        const std::uint64_t vorher = abwischungen;
         if (!Anruf(*Selektiert).verschoben()) return;
+        if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
         selektiertNach(ev);
         DragEv = ev;
         NeuZeichen();
@@ -279,7 +281,9 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     }
     if (!kandidat) return;
     const Anruf anruf(*kandidat);
+    const std::uint64_t vorher = abwischungen;
     if (!anruf.angeklickt()) return;
+    if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
     Dragging = true;
     DragEv = ev;
     Selektiert = kandidat;
@@ -349,6 +353,26 @@ void Malflaeche::NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empf
 Grau16 zeichnen(const Malflaeche* flaeche, Ganzzahl xx, Ganzzahl yy, Ganzzahl w, Ganzzahl h) {
     if (flaeche == nullptr) return Schwarz;
     return flaeche->zeichnen(xx, yy, w, h);
+}
+
+void Malflaeche::NeuerPunkt(Ganzzahl x, Ganzzahl y) { Hinzu(std::make_shared<Punkt>(x, y)); }
+
+void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) { Hinzu(NewKreis(x, y, r)); }
+
+void Malflaeche::Abwischen() {
+    auto lock = Sperren();
+    // Moved out first and released after the redraw: a figure's or receiver's destructor may
+    // be a learner's and call back into the surface.
+    const auto alteFiguren = std::move(Objekte);
+    const auto alteElemente = std::move(Klickbar);
+    Objekte.clear();
+    Klickbar.clear();
+    Dragging = false;
+    Selektiert = nullptr;
+    DragEv.reset();
+    ++abwischungen;
+    // Also records the stand, so the next element's add may draw just itself on the blank.
+    NeuZeichen();
 }
 
 }  // namespace wirktafel

@@ -179,6 +179,19 @@ public:
     /// lock once for the image, not once a pixel.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt) const;
 
+    // More figures, and wiping the surface.
+
+    /// Adds a static point at (x, y): Hinzu of a Punkt.
+    void NeuerPunkt(Ganzzahl x, Ganzzahl y);
+    /// Adds a static circle of radius r whose bounding square starts at (x, y): Hinzu of NewKreis.
+    void NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r);
+    /// Removes every static figure and movable element, ends any drag (Dragging false,
+    /// Selektiert and DragEv empty) and makes a full redraw: a blank matrix and one refresh.
+    /// Keyboard receivers, the zoom, the raster and the zoom field stay. A receiver may call it
+    /// from inside its call: the grab or drag step that asked it then takes no effect, while a
+    /// tap still tells the same receiver of the release.
+    void Abwischen();
+
 private:
     // What zeichnen does, with the lock already held.
     [[nodiscard]] Grau16 pixel(Ganzzahl xx, Ganzzahl yy) const;
@@ -195,6 +208,9 @@ private:
     mutable std::recursive_mutex sperre;
     // positionsStand() at the last full redraw: while it is unchanged, no figure has moved since.
     std::uint64_t standBeimNeuzeichnen = positionsStand();
+    // How many times Abwischen ran: a handler compares it across a receiver's call to learn
+    // whether the receiver wiped the element it asked about off the surface.
+    std::uint64_t abwischungen = 0;
 };
 
 /// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.

@@ -38,10 +38,13 @@ private:
 /// A program may move a figure it keeps while the window draws it; see Koordinate.
 class Punkt : public Geo {
 public:
+    /// The position in surface points: x to the right, y downwards, (0, 0) at the top left.
     Koordinate X{0};
     Koordinate Y{0};
 
+    /// A point at (0, 0).
     Punkt() = default;
+    /// A point at (x, y).
     Punkt(Ganzzahl x, Ganzzahl y) : X(x), Y(y) {}
 
     [[nodiscard]] Ganzzahl GetX() const override { return X; }

@@ -15,9 +15,11 @@ namespace wirktafel {
 /// either makes IstEnthalten false everywhere.
 class Rechteck : public Punkt {
 public:
+    /// The extent across and down: the opposite corner is (X + Breite, Y + Hoehe).
     const Ganzzahl Breite;
     const Ganzzahl Hoehe;
 
+    /// A rectangle with its top-left corner at (x, y) and the extent breite, hoehe.
     Rechteck(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
         : Punkt(x, y), Breite(breite), Hoehe(hoehe) {}
 

@@ -10,6 +10,9 @@ class TastaturInterface {
 public:
     virtual ~TastaturInterface() = default;
 
+    /// A key was pressed; taste is its name, e.g. "Left", "Right", "Up" and "Down" for the arrow
+    /// keys, "A" for the A key with or without Shift, "Space" for the space bar. Keys without a
+    /// name are not passed on.
     virtual void TasteGedrueckt(const std::string& taste) = 0;
 };
 

@@ -11,8 +11,11 @@ namespace wirktafel {
 /// A movable element: a figure that the user can press and drag, its name, and the receiver
 /// that is asked about every press, drag step and release.
 struct Verschiebbar {
+    /// The figure; a drag moves it with SetX and SetY.
     std::shared_ptr<Geo> Objekt;
+    /// The name that the receiver is told with every call; names need not be unique.
     std::string Name;
+    /// The receiver asked about every press, drag step and release.
     std::shared_ptr<MausInterface> Empfaenger;
 
     /// "Verschiebbar: " + name + " " + the figure's text form + " " + the receiver's text form.

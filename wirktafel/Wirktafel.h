@@ -13,12 +13,14 @@
 //     int main() { wirktafel::NewWirktafel(doLauf); }
 //
 // NewWirktafel opens the window and runs doLauf in a thread of its own (the program task) while
-// the window takes input; it returns when the user closes the window.
+// the window takes input; it returns when the user closes the window. docs/DeinErstesProgramm.md
+// walks through a first program, and examples/ holds a few short ones.
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "wirktafel/Anbindung.h"
@@ -46,15 +48,16 @@ public:
     std::shared_ptr<Malflaeche> Mal;
     /// The board's window.
     std::shared_ptr<FensterAnbindung> Fenster;
-    /// The clock field at the toolbar's left end; it shows "0000".
+    /// The clock field at the toolbar's left end: "0000" until StarteUhr, then the clock's seconds.
     std::shared_ptr<KnopfAnbindung> LabelTime;
     /// The text line in the toolbar's middle.
     std::shared_ptr<KnopfAnbindung> LabelText;
-    /// Start time of the board's clock.
+    /// Start time of the board's clock, on the wall clock; zero until StarteUhr sets it. Read
+    /// the clock with LeseUhr, and change it only through StarteUhr.
     std::chrono::system_clock::time_point Startzeit{};
     /// The zoom factor shown in the zoom field; always equal to the surface's.
     std::atomic<float> Zoom{1};
-    /// Whether the board's clock runs.
+    /// Whether the board's clock runs (see uhrLaeuft); set by StarteUhr and StoppeUhr.
     std::atomic<bool> TimerLaeuft{false};
 
     /// Shows t in the text line, cut to its first 23 bytes (bytes, not characters).
@@ -85,7 +88,93 @@ public:
     ///     };
     ///     wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>());
     void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
+
+    // More figures, wiping, the clock, pauses, closing and saving. Like the operations above they
+    // may be called from the program task and from receivers; none of them waits for the window.
+
+    /// Adds a single point at (x, y). A point off the surface is kept but shows nothing.
+    void NeuerPunkt(Ganzzahl x, Ganzzahl y);
+    /// Adds a circle outline of radius r whose bounding square starts at (x, y), so that its
+    /// centre is (x + r, y + r). A negative radius draws nothing; radius 0 draws the centre.
+    void NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r);
+    /// Adds a figure you made yourself (NewKreis, NewRechteck, NewLinie, a Punkt, or a kind of
+    /// your own). Keep it to move it later with SetX, SetY or Verschieben; the move shows at the
+    /// next NeuZeichen. Null is ignored.
+    void Hinzu(std::shared_ptr<Geo> figur);
+    /// Adds a figure you made yourself as a movable element: the user can press and drag it, and
+    /// quelle is asked about each press, drag step and release under the name name. Null figures
+    /// and receivers are ignored.
+    void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
+                           std::shared_ptr<Geo> figur);
+    /// Draws everything again: a blank surface, then every figure at its current place. Call it
+    /// after moving figures that you keep.
+    void NeuZeichen();
+    /// Removes every figure and movable element and shows a blank surface. A drag in progress
+    /// ends: nothing is held any more. Keyboard receivers stay, and so do the text line, the
+    /// clock and the zoom. Figures that the program keeps can be added again.
+    void Abwischen();
+
+    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Meant
+    /// for the program task: called from a receiver, it holds up the whole window meanwhile.
+    void Pause(Ganzzahl ms) const;
+
+    /// Starts the board's clock from 0: from now on the clock field shows the whole seconds
+    /// since this call as four digits ("0000", "0007", "0123"; from 10000 s on with all their
+    /// digits, "10000"), brought up to date several times a second. Starting a running clock
+    /// starts it again from 0. Until the first start the clock field shows "0000".
+    void StarteUhr();
+    /// Stops the clock and returns the whole seconds it ran. The clock field keeps showing them,
+    /// and LeseUhr keeps giving them, until the next StarteUhr. Stopping a clock that does not
+    /// run changes nothing and returns what LeseUhr gives.
+    Ganzzahl StoppeUhr();
+    /// The whole seconds on the clock: while it runs, the seconds since StarteUhr; after
+    /// StoppeUhr, the seconds it ran; 0 if it was never started. The clock follows the system's
+    /// wall clock: if that is set back before the start, it reads 0 until it catches up.
+    [[nodiscard]] Ganzzahl LeseUhr() const;
+    /// Whether the clock runs: true from StarteUhr to StoppeUhr.
+    [[nodiscard]] bool uhrLaeuft() const;
+
+    /// How many bytes of text the text line would show: its length in bytes, at most 23 (see
+    /// TextZeigen). Bytes, not characters: "Größe" has 7.
+    [[nodiscard]] Ganzzahl Textlaenge(const std::string& text) const;
+
+    /// Asks the window to close, as if the user had closed it: NewWirktafel then returns, and a
+    /// program whose main returns after it ends with exit status 0. The window closes soon after
+    /// the call, not during it; the program task goes on until the process ends. Once the window
+    /// is closed, this does nothing.
+    void Schliessen();
+
+    /// Writes the surface's points as a PNG image of 400 by 500 pixels to the file pfad: one
+    /// pixel per point, black for a set point and white for every other, whatever the zoom and
+    /// without the frame that the window draws around the points. The file is always PNG,
+    /// whatever its name ends with; an existing file is replaced. Returns true if the file was
+    /// written, false if not (empty path, missing folder, no permission, a folder of that name,
+    /// a full disk, no surface); on failure an existing file of that name stays as it was.
+    /// Available when the program links the board with its window (the library wirktafel), not
+    /// with the core alone (wirktafelKern).
+    bool BildSpeichern(const std::string& pfad) const;
+
+    /// Brings the clock field up to date while the clock runs. The window calls it several times
+    /// a second; it changes the field's text only when the seconds shown change.
+    void uhrAnzeigen();
+
+private:
+    // The whole seconds on the clock; with uhrSperre held.
+    [[nodiscard]] Ganzzahl uhrSekunden() const;
+    // Shows the seconds in the clock field unless it shows them already; with uhrSperre held.
+    void uhrZeigen(Ganzzahl sekunden);
+
+    // Guards Startzeit, TimerLaeuft's changes, and the two fields below.
+    mutable std::mutex uhrSperre;
+    // The seconds that StoppeUhr read, for LeseUhr once the clock stands.
+    Ganzzahl gestoppteSekunden = 0;
+    // What uhrZeigen last wrote into the clock field.
+    std::string gezeigteUhr = "0000";
 };
+
+/// The clock field's text for the whole seconds given: at least four digits, with leading
+/// zeros ("0000", "0007", "9999", "10000"). Negative values show as "0000".
+[[nodiscard]] std::string uhrText(Ganzzahl sekunden);
 
 /// The program function: runs in the program task with the board.
 using Programmfunktion = std::function<void(Wirktafel&)>;

@@ -258,6 +258,10 @@ inline std::vector<Zeilenfall> zeilenfaelle() {
         {"of two CRs before LF only the last goes", "abc\r\r\n", {"abc\r"}},
         {"two CRs alone leave one", "\r\r\n", {"\r"}},
         {"NUL is an ordinary byte", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        {"NUL bytes alone are a line", std::string("\0\0\n", 3), {std::string("\0\0", 2)}},
+        {"invalid UTF-8 passes unchanged",
+         "\xff\xfe\xc3(\xed\xa0\x80\xc0\xaf\n",
+         {"\xff\xfe\xc3(\xed\xa0\x80\xc0\xaf"}},
         {"UTF-8 passes unchanged",
          "Gr\xc3\xb6\xc3\x9f"
          "e\n",
@@ -283,6 +287,7 @@ inline std::vector<Zeilenfall> zeilenfaelle() {
         {"65535 bytes at end of input are a line", lang65535, {lang65535}},
         {"65536 bytes at end of input are no line", zeileAus(65536), {""}},
         {"70000 bytes at end of input are no line", zeileAus(70000), {""}},
+        {"a megabyte without a line end is no line", zeileAus(1 << 20), {""}},
     };
 }
 

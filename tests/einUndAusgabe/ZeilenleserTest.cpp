@@ -37,6 +37,51 @@ TEST(Zeilenleser, SplitsInputIntoLinesHoweverTheBytesArrive) {
     }
 }
 
+// A read function that hands out inhalt in pieces of at most schritt bytes, then ends.
+Zeilenleser::Lesefunktion stueckweise(std::string inhalt, std::size_t schritt) {
+    return [inhalt = std::move(inhalt), schritt, pos = std::size_t{0}](char* ziel,
+                                                                       std::size_t platz) mutable {
+        const std::size_t n = std::min({platz, schritt, inhalt.size() - pos});
+        inhalt.copy(ziel, n, pos);
+        pos += n;
+        return n;
+    };
+}
+
+TEST(Zeilenleser, SplitsWhatAReadFunctionGivesIntoLinesWhateverItsPieces) {
+    for (const test::Zeilenfall& fall : test::zeilenfaelle()) {
+        for (const std::size_t schritt : {std::size_t{1}, std::size_t{7}, std::size_t{4096},
+                                          std::size_t{1} << 21}) {
+            SCOPED_TRACE(fall.name + ", pieces of at most " + std::to_string(schritt));
+            Zeilenleser leser(stueckweise(fall.eingabe, schritt));
+            for (std::size_t i = 0; i < fall.zeilen.size(); ++i) {
+                EXPECT_TRUE(test::gleicheZeile(leser.LeseZeile(), fall.zeilen[i])) << "line " << i;
+            }
+            EXPECT_EQ(leser.LeseZeile(), "") << "after the last line";
+        }
+    }
+}
+
+TEST(Zeilenleser, AnEndOfInputFromTheReadFunctionEndsTheLineAndReadingGoesOnAfterIt) {
+    // Pieces as a console gives them: Ctrl-D after "ab" (a read of 0), then more lines.
+    const std::vector<std::string> stuecke{"12\n3", "4", "", "ab", "", "", "cd\nef\n"};
+    std::size_t naechstes = 0;
+    Zeilenleser leser([&](char* ziel, std::size_t platz) -> std::size_t {
+        if (naechstes == stuecke.size()) return 0;
+        const std::string& s = stuecke[naechstes++];
+        EXPECT_LE(s.size(), platz);
+        return s.copy(ziel, platz);
+    });
+    EXPECT_EQ(leser.LeseZeile(), "12");
+    EXPECT_EQ(leser.LeseZeile(), "34") << "the end of input ends the line read so far";
+    EXPECT_EQ(leser.LeseZeile(), "ab");
+    EXPECT_EQ(leser.LeseZeile(), "") << "an end of input with nothing before it: no line";
+    EXPECT_EQ(leser.LeseZeile(), "cd") << "reading goes on after an end of input";
+    EXPECT_EQ(leser.LeseZeile(), "ef");
+    EXPECT_EQ(leser.LeseZeile(), "");
+    EXPECT_EQ(naechstes, stuecke.size()) << "every piece was asked for";
+}
+
 TEST(Zeilenleser, KeepsLinesThatArrivedInOneReadForLaterCalls) {
     Rohr rohr;
     // Both lines are in the pipe before the first read, so that read takes both.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "tests/kern/Punktmengen.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Malflaeche.h"
@@ -40,6 +41,13 @@ struct Paar {
         schnell->Hinzu(a);
         voll->Hinzu(b);
         figuren.emplace_back(a, b);
+    }
+    // The program's figures stay in figuren, so that a test can still move them afterwards.
+    void abwischen() {
+        schnell->Abwischen();
+        voll->Objekte.clear();
+        voll->Klickbar.clear();
+        voll->NeuZeichen();
     }
     void bewegen(std::size_t i, Ganzzahl x, Ganzzahl y) {
         figuren[i].first->SetX(x);
@@ -81,11 +89,37 @@ TEST(Neuzeichnen, AddingElementsGivesWhatAFullRedrawAfterEachAddGives) {
         [](Paar& p) { p.ziehen({35, 40}, {135, 240}); },
         [](Paar& p) { p.element([] { return NewKreis(-10, -10, 15); }); },
         [](Paar& p) { p.element([] { return NewKreis(60, 400, 25); }); },
+        // Points and circles added by the surface's own operations are static figures.
+        [](Paar& p) {
+            p.schnell->NeuerPunkt(7, 8);
+            p.voll->Hinzu(std::make_shared<Punkt>(7, 8));
+        },
+        [](Paar& p) {
+            p.schnell->NeuerKreis(150, 20, 12);
+            p.voll->Hinzu(NewKreis(150, 20, 12));
+        },
+        [](Paar& p) { p.element([] { return NewKreis(20, 250, 8); }); },
+        // Wiping, then adds on the blank; a wiped figure that the program still moves changes
+        // nothing but makes the next add redraw in full.
+        [](Paar& p) { p.abwischen(); },
+        [](Paar& p) { p.element([] { return NewKreis(200, 200, 30); }); },
+        [](Paar& p) { p.statisch([] { return NewRechteck(10, 300, 30, 30); }); },
+        [](Paar& p) { p.bewegen(0, 20, 20); },
+        [](Paar& p) { p.element([] { return NewLinie(399, 0, -399, 499); }); },
+        // Wiping in the middle of a drag: the rest of the gesture finds nothing.
+        [](Paar& p) {
+            for (auto& mal : {p.schnell, p.voll}) mal->Gezogen({210, 230});
+        },
+        [](Paar& p) { p.abwischen(); },
+        [](Paar& p) { p.ziehen({215, 230}, {300, 300}); },
+        [](Paar& p) { p.element([] { return NewKreis(5, 5, 5); }); },
     };
     for (std::size_t i = 0; i < std::size(schritte); ++i) {
         schritte[i](paar);
         ASSERT_TRUE(paar.gleich()) << "after step " << i;
     }
+    // The last element is all that the last wipe left, so the matrix holds its points only.
+    EXPECT_EQ(gesetzteLagen(*paar.schnell->Matrix), gezeichnet(*NewKreis(5, 5, 5)));
 }
 
 TEST(Neuzeichnen, AFigureMovedThroughItsFieldsCountsAsMoved) {

@@ -58,6 +58,96 @@ TEST(Wirktafel, PassesFiguresOnToItsSurface) {
     EXPECT_TRUE(wt.Mal->Klickbar.empty());
 }
 
+TEST(Wirktafel, TextlaengeIsHowManyBytesTheTextLineShows) {
+    struct Fall {
+        std::string text;
+        Ganzzahl laenge;
+    };
+    const Fall faelle[] = {
+        {"", 0},
+        {"Hallo", 5},
+        {"Gr\xc3\xb6\xc3\x9f" "e", 7},  // "Größe": five characters, seven bytes
+        {std::string(23, 'x'), 23},
+        {std::string(24, 'x'), 23},
+        {std::string(1000, 'x'), 23},
+        {std::string("a\0b", 3), 3},
+    };
+    for (const Fall& f : faelle) {
+        Wirktafel wt;
+        auto knopf = std::make_shared<Knopf>();
+        wt.LabelText = knopf;
+        wt.TextZeigen(f.text);
+        EXPECT_EQ(wt.Textlaenge(f.text), f.laenge) << "text \"" << f.text << "\"";
+        EXPECT_EQ(static_cast<Ganzzahl>(knopf->text.size()), f.laenge)
+            << "text \"" << f.text << "\"";
+    }
+}
+
+class Mausstumm : public MausInterface {
+public:
+    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+};
+
+TEST(Wirktafel, PassesPointsCirclesAndOwnFiguresOnToItsSurface) {
+    Wirktafel wt;
+    wt.Mal = NewMalflaeche();
+    wt.NeuerPunkt(3, 4);
+    wt.NeuerKreis(100, 50, 20);
+    auto eigene = NewRechteck(200, 200, 10, 10);
+    wt.Hinzu(eigene);
+    wt.Hinzu(nullptr);
+    auto element = NewKreis(300, 300, 5);
+    wt.NeuesElementHinzu(std::make_shared<Mausstumm>(), "E", element);
+    wt.NeuesElementHinzu(nullptr, "ohne Empfaenger", NewKreis(1, 1, 1));
+
+    ASSERT_EQ(wt.Mal->Objekte.size(), 3u);
+    EXPECT_EQ(wt.Mal->Objekte[0]->String(), "Punkt: 3 4");
+    EXPECT_EQ(wt.Mal->Objekte[1]->String(), "Kreis: 100 50 20");
+    EXPECT_EQ(wt.Mal->Objekte[2], eigene) << "the program's own figure, not a copy";
+    ASSERT_EQ(wt.Mal->Klickbar.size(), 1u);
+    EXPECT_EQ(wt.Mal->Klickbar[0]->Objekt, element);
+    EXPECT_EQ(wt.Mal->Klickbar[0]->Name, "E");
+    EXPECT_TRUE(wt.Mal->Matrix->IstGesetzt(3, 4));
+    EXPECT_TRUE(wt.Mal->Matrix->IstGesetzt(120, 50)) << "the circle's top";
+
+    // A moved figure shows at its new place after NeuZeichen.
+    eigene->Verschieben(50, 0);
+    wt.NeuZeichen();
+    EXPECT_FALSE(wt.Mal->Matrix->IstGesetzt(200, 200));
+    EXPECT_TRUE(wt.Mal->Matrix->IstGesetzt(250, 200));
+}
+
+TEST(Wirktafel, OperationsOnABoardWithoutSurfaceOrWindowDoNothing) {
+    Wirktafel wt;
+    wt.NeuerPunkt(1, 1);
+    wt.NeuerKreis(1, 1, 1);
+    wt.Hinzu(NewKreis(1, 1, 1));
+    wt.NeuesElementHinzu(std::make_shared<Mausstumm>(), "E", NewKreis(1, 1, 1));
+    wt.NeuZeichen();
+    wt.Abwischen();
+    wt.Schliessen();
+    wt.StarteUhr();
+    EXPECT_TRUE(wt.uhrLaeuft()) << "the clock runs without a clock field too";
+    EXPECT_EQ(wt.Mal, nullptr);
+}
+
+class Fensterprotokoll : public FensterAnbindung {
+public:
+    void InhaltAuffrischen() override {}
+    void Schliessen() override { ++schliessen; }
+    int schliessen = 0;
+};
+
+TEST(Wirktafel, SchliessenAsksTheWindowToClose) {
+    Wirktafel wt;
+    auto fenster = std::make_shared<Fensterprotokoll>();
+    wt.Fenster = fenster;
+    wt.Schliessen();
+    EXPECT_EQ(fenster->schliessen, 1);
+}
+
 TEST(Zufall, UnitNumbersLieInZeroToBelowOne) {
     EXPECT_EQ(alsEinheitsZahl(0), 0.0f);
     const float groesste = alsEinheitsZahl(std::numeric_limits<std::uint64_t>::max());

@@ -91,7 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Fall{"abc\n", 0, "Keine gültige Anzahl"},
                     Fall{"-1\n", 0, "Keine gültige Anzahl"},
                     Fall{"-2147483648\n", 0, "Keine gültige Anzahl"},
-                    Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"}),
+                    Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"},
+                    // Signs, overflows and other forms of a count.
+                    Fall{"+5\n", 5, ""}, Fall{"-0\n", 0, ""}, Fall{"5", 5, ""},
+                    Fall{"2147483648\n", 0, "Keine gültige Anzahl"},
+                    Fall{"-2147483649\n", 0, "Keine gültige Anzahl"},
+                    Fall{"99999999999999999999\n", 0, "Keine gültige Anzahl"},
+                    Fall{" 5\n", 0, "Keine gültige Anzahl"}, Fall{"5 \n", 0, "Keine gültige Anzahl"},
+                    Fall{"1e3\n", 0, "Keine gültige Anzahl"},
+                    Fall{"\xd9\xa5\n", 0, "Keine gültige Anzahl"}),
     [](const testing::TestParamInfo<Fall>& fall) { return "Fall" + std::to_string(fall.index); });
 
 }  // namespace

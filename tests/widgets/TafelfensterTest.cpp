@@ -6,8 +6,18 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <thread>
+
 namespace wirktafel {
 namespace {
+
+// A receiver that agrees to everything.
+struct Leerempfaenger : MausInterface {
+    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+};
 
 TEST(Tafelfenster, HasTitleToolbarAndA400By500Surface) {
     Wirktafel tafel;
@@ -90,6 +100,32 @@ TEST(Tafelfenster, SurfaceImageFollowsTheMatrixAfterARefresh) {
     programm.join();
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.flaeche->bild().pixel(50, 60) == 0xff000000u; }));
     fenster.trennen();
+}
+
+TEST(Tafelfenster, RefreshesAfterTheWindowIsGoneTouchNoWidget) {
+    // When the user closes the window, NewWirktafel destroys it while the program task may still
+    // be adding figures, each of which refreshes the surface image. Those refreshes must not
+    // touch the destroyed widgets (which AddressSanitizer reports), and the surface itself goes
+    // on working.
+    Wirktafel tafel;
+    auto fenster = std::make_unique<Tafelfenster>(tafel);
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    fenster->trennen();
+    fenster.reset();
+
+    std::thread programm([&] {
+        tafel.Mal->Hinzu(std::make_shared<Punkt>(50, 60));
+        tafel.NeuerKreisInteraktiv(std::make_shared<Leerempfaenger>(), "K0", 100, 100, 20);
+        tafel.Fenster->InhaltAuffrischen();
+        tafel.TextZeigen("danach");
+    });
+    programm.join();
+    QCoreApplication::processEvents();
+    auto sperre = tafel.Mal->Sperren();
+    EXPECT_TRUE(tafel.Mal->Matrix->IstGesetzt(50, 60));
+    EXPECT_TRUE(tafel.Mal->Matrix->IstGesetzt(120, 100)) << "the circle's top point";
+    EXPECT_EQ(tafel.LabelText->Text(), "danach");
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ RasterBruecke::RasterBruecke(std::shared_ptr<Fensterzugang> zugang_, Tafelwidget
     : zugang(std::move(zugang_)), widget(widget_) {}
 
 void RasterBruecke::Auffrischen() {
-    widget->bildVeraltet();
+    // Through the gate: once the window is closed the widget may be gone, while the program
+    // task still adds figures.
+    Tafelwidget* flaeche = widget;
+    zugang->sofort([flaeche] { flaeche->bildVeraltet(); });
     // One queued repaint is enough however many refreshes come before it runs: a program that
     // adds thousands of figures in a row must not flood the window's event queue.
     if (angefordert.exchange(true)) return;
@@ -45,11 +48,17 @@ FensterBruecke::FensterBruecke(std::shared_ptr<Fensterzugang> zugang_, QWidget* 
     : zugang(std::move(zugang_)), fenster(fenster_), widget(widget_) {}
 
 void FensterBruecke::InhaltAuffrischen() {
-    widget->bildVeraltet();
+    Tafelwidget* flaeche = widget;
+    zugang->sofort([flaeche] { flaeche->bildVeraltet(); });
     QWidget* ziel = fenster;
     zugang->spaeter(ziel, [ziel] { ziel->update(); });
-    Tafelwidget* flaeche = widget;
     zugang->spaeter(flaeche, [flaeche] { flaeche->update(); });
+}
+
+void FensterBruecke::Schliessen() {
+    QWidget* ziel = fenster;
+    // Like the user's close button: Qt ends the event loop once its last window is closed.
+    zugang->spaeter(ziel, [ziel] { ziel->close(); });
 }
 
 ZoomfeldBruecke::ZoomfeldBruecke(QLineEdit* feld_) : feld(feld_) {

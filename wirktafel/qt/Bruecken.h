@@ -35,6 +35,14 @@ public:
         }
     }
 
+    /// Runs auftrag at once, on the calling thread, unless the gate has shut; the gate cannot
+    /// shut meanwhile, so the widgets are still there. Only for what is safe from any thread.
+    template <typename Auftrag>
+    void sofort(Auftrag auftrag) {
+        std::lock_guard lock(sperre);
+        if (offen) auftrag();
+    }
+
     /// Shuts the gate; waits for a call that is passing it now.
     void schliessen() {
         std::lock_guard lock(sperre);
@@ -77,6 +85,8 @@ class FensterBruecke : public FensterAnbindung {
 public:
     FensterBruecke(std::shared_ptr<Fensterzugang> zugang, QWidget* fenster, Tafelwidget* widget);
     void InhaltAuffrischen() override;
+    /// Closes the window through the gate: a later call does nothing once the window is closed.
+    void Schliessen() override;
 
 private:
     std::shared_ptr<Fensterzugang> zugang;

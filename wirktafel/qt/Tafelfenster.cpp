@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -92,6 +93,13 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
                       rand.bottom();
     const int breite = rand.left() + MatrixBreite + rand.right();
     resize(breite, hoehe);
+
+    // The clock field follows the board's clock. A tick only reads the clock and changes the
+    // field when the seconds shown change; five ticks a second keep it a fifth of a second
+    // behind at most, and cost nothing while the clock stands.
+    auto* uhrTakt = new QTimer(this);
+    connect(uhrTakt, &QTimer::timeout, this, [this] { tafel.uhrAnzeigen(); });
+    uhrTakt->start(200);
 }
 
 void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {

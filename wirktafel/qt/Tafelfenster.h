@@ -17,7 +17,8 @@ namespace wirktafel {
 /// line, the label "Zoom:" and the zoom field.
 ///
 /// Building it fills in the board: its surface, window, clock field and text line, and the
-/// surface's raster and zoom field. It neither shows the window nor starts anything.
+/// surface's raster and zoom field. It neither shows the window nor starts anything but the
+/// tick that brings the clock field up to date while the board's clock runs.
 class Tafelfenster : public QWidget {
     Q_OBJECT
 

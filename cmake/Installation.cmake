@@ -1,0 +1,57 @@
+# Installing the board for programs outside this tree:
+#
+#     cmake --install build --prefix DIR
+#
+# puts the headers under DIR/include (wirktafel/Wirktafel.h, einUndAusgabe/EinUndAusgabe.h), the
+# static libraries wirktafel, wirktafelKern and einUndAusgabe under DIR/lib, the CMake package
+#
+#     find_package(wirktafel REQUIRED)
+#     target_link_libraries(meinProgramm PRIVATE wirktafel::wirktafel wirktafel::einUndAusgabe)
+#
+# and the pkg-config file wirktafel.pc for builds without CMake. Both find their files relative to
+# where they lie, so the prefix given at install time is the one that counts. The Qt layer's
+# headers stay in the tree: no installed header includes them.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(wirktafelPaketordner "${CMAKE_INSTALL_LIBDIR}/cmake/wirktafel")
+
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/wirktafel" "${PROJECT_SOURCE_DIR}/einUndAusgabe"
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+        FILES_MATCHING PATTERN "*.h"
+        PATTERN "qt" EXCLUDE)
+
+install(TARGETS wirktafelKern wirktafel einUndAusgabe
+        EXPORT wirktafelZiele
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+install(EXPORT wirktafelZiele
+        NAMESPACE wirktafel::
+        FILE wirktafelTargets.cmake
+        DESTINATION "${wirktafelPaketordner}")
+
+configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/wirktafelConfig.cmake.in"
+                              "${PROJECT_BINARY_DIR}/paket/wirktafelConfig.cmake"
+                              INSTALL_DESTINATION "${wirktafelPaketordner}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/paket/wirktafelConfigVersion.cmake"
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/paket/wirktafelConfig.cmake"
+              "${PROJECT_BINARY_DIR}/paket/wirktafelConfigVersion.cmake"
+        DESTINATION "${wirktafelPaketordner}")
+
+# pkg-config: the prefix is found from the .pc file's own folder, ${pcfiledir}.
+set(wirktafelPcOrdner "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+    set(pcPrefix "${CMAKE_INSTALL_PREFIX}")
+    set(pcLibdir "${CMAKE_INSTALL_FULL_LIBDIR}")
+    set(pcIncludedir "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+else()
+    file(RELATIVE_PATH zurueck "/p/${wirktafelPcOrdner}" "/p")
+    string(REGEX REPLACE "/$" "" zurueck "${zurueck}")
+    set(pcPrefix "\${pcfiledir}/${zurueck}")
+    set(pcLibdir "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+    set(pcIncludedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file("${CMAKE_CURRENT_LIST_DIR}/wirktafel.pc.in"
+               "${PROJECT_BINARY_DIR}/paket/wirktafel.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/paket/wirktafel.pc" DESTINATION "${wirktafelPcOrdner}")

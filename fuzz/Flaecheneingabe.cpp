@@ -1,0 +1,440 @@
+// Fuzz target: the surface's input handlers with any sequence of pointer, wheel and key events
+// over a few overlapping elements, among them circles of the click-tally program.
+//
+// The input first builds the surface: circles K0, K1, ... whose receiver is the click-tally
+// program's MoveYour, and boxes, rectangles, circles, lines and points with receivers of their
+// own, at small places where they overlap or at the ends of the 64-bit range. Every receiver
+// counts its calls, answers as the input says and may, as the input says, move a figure, add a
+// static figure or a new element, or step the zoom while it is called. The wheel goes through
+// the real zoom handler, and keyboard receivers may add further keyboard receivers.
+//
+// Then come the events, in one of two ways the input chooses:
+//   - gestures as the Qt layer makes them (Malflaeche.h describes the sequence): a press, drag
+//     steps, a release over the surface or elsewhere with the primary or another button, with
+//     wheel and key events at any moment;
+//   - any handler at any moment, in any order.
+// After every event:
+//   - Dragging implies Selektiert, and the held element is one of the surface's;
+//   - every receiver call was given the position its element's figure had at that moment;
+//   - MoveYour's tally: geklickt counts the presses its receiver got, each press drew one square
+//     in its circle's row and each release one stroke;
+//   - the zoom lies from 0.1 up to below 30, the board's equal to the surface's;
+//   - a keyboard receiver heard every key with a name since it was added, and no other.
+// With gestures also: no receiver got more releases than presses, for any element, and every
+// finished gesture left nothing held.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "klickSpur/MoveYour.h"
+#include "wirktafel/Malflaeche.h"
+#include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zoomregler.h"
+
+namespace {
+
+using namespace wirktafel;
+
+[[noreturn]] void fehler(const std::string& was) {
+    std::fprintf(stderr, "Flaecheneingabe: %s\n", was.c_str());
+    std::abort();
+}
+
+// The text line: keeps the last text.
+class Textzeile : public KnopfAnbindung {
+public:
+    void SetzeText(const std::string& t) override { text = t; }
+    [[nodiscard]] std::string Text() const override { return text; }
+    std::string text;
+};
+
+// The zoom field as the toolkit's entry behaves: a changed text calls the handler at once.
+class Zoomfeld : public ZoomfeldAnbindung {
+public:
+    void SetzeText(const std::string& neu) override {
+        if (neu == text) return;
+        text = neu;
+        handler(neu);
+    }
+    [[nodiscard]] std::string Text() const override { return text; }
+    void Aenderung(const std::string& t) override { handler(t); }
+    std::function<void(const std::string&)> handler;
+    std::string text;
+};
+
+class Fenster : public FensterAnbindung {
+public:
+    void InhaltAuffrischen() override {}
+};
+
+// A box: (X, Y) is its top-left corner, it covers up to X + B and Y + H and draws its corners.
+class Kasten : public Punkt {
+public:
+    Kasten(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h) : Punkt(x, y), B(b), H(h) {}
+    [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override {
+        return innen(x, GetX(), B) && innen(y, GetY(), H);
+    }
+    void Zeichnen(Matrix& punkte) const override {
+        punkte.setzePunkt(GetX(), GetY());
+        punkte.setzePunkt(summe(GetX(), B), summe(GetY(), H));
+    }
+
+private:
+    static bool innen(Ganzzahl v, Ganzzahl anfang, Ganzzahl weite) {
+        return v >= anfang && weite >= 0 &&
+               static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(anfang) <=
+                   static_cast<std::uint64_t>(weite);
+    }
+    Ganzzahl B, H;
+};
+
+struct Lauf;
+
+// A receiver that counts every call by element name, passes it on to an inner receiver (the
+// click-tally program's) if it has one, and then does what the input says.
+class Zaehlempfaenger : public MausInterface {
+public:
+    Zaehlempfaenger(Lauf& l, std::shared_ptr<MoveYour> innen_) : innen(std::move(innen_)), lauf(l) {}
+
+    bool MitMausAngeklickt(const std::string& name, Ganzzahl x, Ganzzahl y) override;
+    bool MitMausLosgelassen(const std::string& name, Ganzzahl x, Ganzzahl y) override;
+    bool MitMausVerschoben(const std::string& name, Ganzzahl x, Ganzzahl y) override;
+
+    std::map<std::string, long> druecke;
+    std::map<std::string, long> loslassen;
+    std::shared_ptr<MoveYour> innen;
+
+private:
+    Lauf& lauf;
+};
+
+class Tastenempfaenger : public TastaturInterface {
+public:
+    explicit Tastenempfaenger(Lauf& l, long schonGezaehlt) : vorHer(schonGezaehlt), lauf(l) {}
+    void TasteGedrueckt(const std::string& taste) override;
+    long gehoert = 0;
+    const long vorHer;  // keys with a name passed on before this receiver was added
+
+private:
+    Lauf& lauf;
+};
+
+struct Lauf {
+    explicit Lauf(FuzzedDataProvider& d) : eingabe(d) {
+        tafel.Mal = NewMalflaeche();
+        tafel.LabelText = textzeile;
+        zoomfeld->handler = [this](const std::string& s) {
+            zoomAendern(tafel, *zoomfeld, fenster, s);
+        };
+        tafel.Mal->SetzeZoomfeld(zoomfeld);
+    }
+
+    FuzzedDataProvider& eingabe;
+    Wirktafel tafel;
+    std::shared_ptr<Textzeile> textzeile = std::make_shared<Textzeile>();
+    std::shared_ptr<Zoomfeld> zoomfeld = std::make_shared<Zoomfeld>();
+    Fenster fenster;
+    std::vector<std::shared_ptr<Zaehlempfaenger>> empfaenger;  // [0] serves the tally's circles
+    std::vector<std::shared_ptr<Tastenempfaenger>> tastenempfaenger;
+    long tastenMitNamen = 0;  // keys with a name that reached taste so far
+    int neueElemente = 0;
+
+    Malflaeche& mal() { return *tafel.Mal; }
+
+    Ganzzahl koordinate() {
+        switch (eingabe.ConsumeIntegralInRange(0, 9)) {
+            case 0: return std::numeric_limits<Ganzzahl>::max() - eingabe.ConsumeIntegralInRange(0, 50);
+            case 1: return std::numeric_limits<Ganzzahl>::min() + eingabe.ConsumeIntegralInRange(0, 50);
+            case 2: return eingabe.ConsumeIntegral<Ganzzahl>();
+            default: return eingabe.ConsumeIntegralInRange<Ganzzahl>(-20, 120);
+        }
+    }
+    // Sizes stay small: drawing a figure costs time in proportion to its size.
+    Ganzzahl groesse() { return eingabe.ConsumeIntegralInRange<Ganzzahl>(-5, 40); }
+
+    float zeigerlage() {
+        switch (eingabe.ConsumeIntegralInRange(0, 11)) {
+            case 0: return std::numeric_limits<float>::quiet_NaN();
+            case 1: return eingabe.ConsumeBool() ? std::numeric_limits<float>::infinity()
+                                                 : -std::numeric_limits<float>::infinity();
+            case 2: return eingabe.ConsumeBool() ? 1e30f : -1e30f;
+            case 3: return eingabe.ConsumeFloatingPoint<float>();
+            default: return eingabe.ConsumeFloatingPointInRange<float>(-30, 150);
+        }
+    }
+    Zeigerereignis zeiger() { return {zeigerlage(), zeigerlage()}; }
+
+    std::shared_ptr<Geo> figur() {
+        const Ganzzahl x = koordinate(), y = koordinate();
+        switch (eingabe.ConsumeIntegralInRange(0, 4)) {
+            case 0: return NewRechteck(x, y, groesse(), groesse());
+            case 1: return NewKreis(x, y, groesse());
+            case 2: return NewLinie(x, y, groesse(), groesse());
+            case 3: return std::make_shared<Punkt>(x, y);
+            default: return std::make_shared<Kasten>(x, y, groesse(), groesse());
+        }
+    }
+
+    // What a receiver does while it is called, as the input says; mostly nothing.
+    void waehrendDesAufrufs() {
+        if (eingabe.remaining_bytes() == 0) return;
+        switch (eingabe.ConsumeIntegralInRange(0, 15)) {
+            case 0: {
+                // Moves some element's figure, maybe the held one.
+                const auto& klickbar = mal().Klickbar;
+                const auto i = eingabe.ConsumeIntegralInRange<std::size_t>(0, klickbar.size() - 1);
+                klickbar[i]->Objekt->Verschieben(koordinate(), koordinate());
+                break;
+            }
+            case 1:
+                mal().Hinzu(std::make_shared<Punkt>(koordinate(), koordinate()));
+                break;
+            case 2:
+                if (neueElemente < 10) {
+                    const auto& ohr = empfaenger[eingabe.ConsumeIntegralInRange<std::size_t>(
+                        1, empfaenger.size() - 1)];
+                    mal().NeuesElementHinzu(ohr, "N" + std::to_string(neueElemente++), figur());
+                }
+                break;
+            case 3:
+                zoomfeld->Aenderung(eingabe.ConsumeBool() ? "plus" : "minus");
+                break;
+            default:
+                break;
+        }
+    }
+    bool antwort() { return eingabe.remaining_bytes() == 0 || eingabe.ConsumeIntegralInRange(0, 7) != 0; }
+
+    // The tally's receiver shows which circle was touched last and where, cut to the text
+    // line's length.
+    void textPruefen(const std::string& name, Ganzzahl x, Ganzzahl y) {
+        const std::string erwartet =
+            ("zuletzt " + name + " an " + std::to_string(x) + " " + std::to_string(y))
+                .substr(0, maxLaenge);
+        if (textzeile->text != erwartet) fehler("the text line does not show " + name);
+    }
+
+    // The element of this name must be at (x, y) as the call begins.
+    void lagePruefen(const char* aufruf, const std::string& name, Ganzzahl x, Ganzzahl y) {
+        for (const auto& element : mal().Klickbar) {
+            if (element->Name != name) continue;
+            if (element->Objekt->GetX() != x || element->Objekt->GetY() != y) {
+                fehler(std::string(aufruf) + " of " + name + " was not given its figure's position");
+            }
+            return;
+        }
+        fehler(std::string(aufruf) + " for " + name + ", which is no element");
+    }
+};
+
+bool Zaehlempfaenger::MitMausAngeklickt(const std::string& name, Ganzzahl x, Ganzzahl y) {
+    lauf.lagePruefen("press", name, x, y);
+    ++druecke[name];
+    if (innen) {
+        innen->MitMausAngeklickt(name, x, y);
+        lauf.textPruefen(name, x, y);
+    }
+    lauf.waehrendDesAufrufs();
+    return lauf.antwort();
+}
+
+bool Zaehlempfaenger::MitMausLosgelassen(const std::string& name, Ganzzahl x, Ganzzahl y) {
+    lauf.lagePruefen("release", name, x, y);
+    ++loslassen[name];
+    if (innen) innen->MitMausLosgelassen(name, x, y);
+    lauf.waehrendDesAufrufs();
+    return lauf.antwort();
+}
+
+bool Zaehlempfaenger::MitMausVerschoben(const std::string& name, Ganzzahl x, Ganzzahl y) {
+    lauf.lagePruefen("drag step", name, x, y);
+    if (innen) {
+        innen->MitMausVerschoben(name, x, y);
+        lauf.textPruefen(name, x, y);
+    }
+    lauf.waehrendDesAufrufs();
+    return lauf.antwort();
+}
+
+void Tastenempfaenger::TasteGedrueckt(const std::string& taste) {
+    if (taste.empty()) fehler("a key without a name was passed on");
+    ++gehoert;
+    if (lauf.tastenempfaenger.size() < 6 && lauf.eingabe.remaining_bytes() > 0 &&
+        lauf.eingabe.ConsumeIntegralInRange(0, 7) == 0) {
+        // Hears from the next key on: this one is counted already.
+        auto neu = std::make_shared<Tastenempfaenger>(lauf, lauf.tastenMitNamen);
+        lauf.tastenempfaenger.push_back(neu);
+        lauf.mal().NeuerTastaturEmpfaenger(neu);
+    }
+}
+
+const char* const tastennamen[] = {"A", "7", "Escape", "Return", "Left", "F1", "Tab", "", "ß"};
+
+// Checks what must hold between any two events.
+void zwischendurchPruefen(Lauf& lauf, bool gesten) {
+    Malflaeche& mal = lauf.mal();
+    auto sperre = mal.Sperren();
+    if (mal.Dragging) {
+        if (!mal.Selektiert) fehler("Dragging without Selektiert");
+        bool dabei = false;
+        for (const auto& element : mal.Klickbar) dabei |= element == mal.Selektiert;
+        if (!dabei) fehler("the held element is none of the surface's");
+    }
+
+    const float zoom = lauf.tafel.Zoom.load();
+    if (!(static_cast<double>(zoom) >= 0.1) || !(static_cast<double>(zoom) < 30)) {
+        fehler("the zoom left its range");
+    }
+    if (zoom != mal.Zoom) fehler("the board's and the surface's zoom differ");
+
+    if (gesten) {
+        for (const auto& ohr : lauf.empfaenger) {
+            for (const auto& [name, anzahl] : ohr->loslassen) {
+                if (anzahl > ohr->druecke[name]) fehler(name + " got more releases than presses");
+            }
+        }
+    }
+
+    // The tally: row i belongs to Ki; a press draws a square there, a release a stroke.
+    const Zaehlempfaenger& kreise = *lauf.empfaenger[0];
+    const MoveYour& tally = *kreise.innen;
+    for (Ganzzahl i = 0; i < tally.anzahl; ++i) {
+        const std::string name = kreisName(i);
+        const auto gedrueckt = kreise.druecke.count(name) ? kreise.druecke.at(name) : 0;
+        const auto losgelassen = kreise.loslassen.count(name) ? kreise.loslassen.at(name) : 0;
+        if (tally.geklickt[static_cast<std::size_t>(i)] != gedrueckt) {
+            fehler("the tally of " + name + " is not the presses its receiver got");
+        }
+        const Ganzzahl zeile = i * 7 + 5;
+        long quadrate = 0, striche = 0;
+        for (const auto& figur : mal.Objekte) {
+            if (figur->GetY() != zeile) continue;
+            if (dynamic_cast<const Rechteck*>(figur.get())) ++quadrate;
+            if (dynamic_cast<const Linie*>(figur.get())) ++striche;
+        }
+        if (quadrate != gedrueckt) fehler("the squares in row " + name + " are not its presses");
+        if (striche != losgelassen) fehler("the strokes in row " + name + " are not its releases");
+    }
+
+    for (const auto& ohr : lauf.tastenempfaenger) {
+        if (ohr->gehoert != lauf.tastenMitNamen - ohr->vorHer) {
+            fehler("a keyboard receiver did not hear exactly the keys since it was added");
+        }
+    }
+}
+
+void tasteDruecken(Lauf& lauf) {
+    std::string name = lauf.eingabe.ConsumeBool() ? lauf.eingabe.PickValueInArray(tastennamen)
+                                                  : lauf.eingabe.ConsumeRandomLengthString(6);
+    if (!name.empty()) ++lauf.tastenMitNamen;
+    lauf.mal().TasteRunter(Tastenereignis{std::move(name)});
+}
+
+void radDrehen(Lauf& lauf) {
+    lauf.mal().Gescrollt(Radereignis{lauf.zeigerlage(), lauf.zeigerlage()});
+}
+
+// One whole gesture, with wheel and key events among its steps.
+void geste(Lauf& lauf) {
+    Malflaeche& mal = lauf.mal();
+    FuzzedDataProvider& d = lauf.eingabe;
+    const bool primaer = d.ConsumeIntegralInRange(0, 3) != 0;
+    const int schritte = d.ConsumeIntegralInRange(0, 6);
+    for (int i = 0; i < schritte; ++i) {
+        switch (d.ConsumeIntegralInRange(0, 9)) {
+            case 0: radDrehen(lauf); break;
+            case 1: tasteDruecken(lauf); break;
+            default: mal.Gezogen(lauf.zeiger()); break;
+        }
+        zwischendurchPruefen(lauf, true);
+    }
+    const bool darauf = d.ConsumeIntegralInRange(0, 3) != 0;
+    const Zeigerereignis wo = lauf.zeiger();
+    if (schritte > 0) {
+        mal.ZiehenBeendet();
+        zwischendurchPruefen(lauf, true);
+    }
+    if (primaer && darauf) {
+        mal.Angetippt(wo);
+    } else {
+        if (schritte > 0) mal.ZiehenAbgebrochen();
+        if (darauf) mal.SekundaerAngetippt(wo);
+    }
+    zwischendurchPruefen(lauf, true);
+    if (mal.Dragging) fehler("a finished gesture left an element held");
+}
+
+// Any handler of the surface.
+void beliebigesEreignis(Lauf& lauf) {
+    Malflaeche& mal = lauf.mal();
+    FuzzedDataProvider& d = lauf.eingabe;
+    switch (d.ConsumeIntegralInRange(0, 13)) {
+        case 0: mal.Angetippt(lauf.zeiger()); break;
+        case 1: mal.SekundaerAngetippt(lauf.zeiger()); break;
+        case 2: case 3: case 4: mal.Gezogen(lauf.zeiger()); break;
+        case 5: mal.ZiehenBeendet(); break;
+        case 6: mal.ZiehenAbgebrochen(); break;
+        case 7: radDrehen(lauf); break;
+        case 8: tasteDruecken(lauf); break;
+        case 9: mal.TasteHoch(Tastenereignis{d.ConsumeRandomLengthString(6)}); break;
+        case 10: mal.TasteGetippt(Tastenereignis{d.ConsumeRandomLengthString(6)}); break;
+        case 11: mal.ZeichenGetippt(d.ConsumeIntegral<char32_t>()); break;
+        case 12: mal.FokusErhalten(); break;
+        default: mal.FokusVerloren(); break;
+    }
+    zwischendurchPruefen(lauf, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    FuzzedDataProvider eingabe(daten, groesse);
+    Lauf lauf(eingabe);
+    const bool gesten = eingabe.ConsumeBool();
+
+    // The tally's circles, as the program places them but at places from the input.
+    const Ganzzahl kreise = eingabe.ConsumeIntegralInRange<Ganzzahl>(1, 3);
+    auto tally = std::make_shared<MoveYour>(lauf.tafel, kreise);
+    lauf.empfaenger.push_back(std::make_shared<Zaehlempfaenger>(lauf, tally));
+    lauf.empfaenger.push_back(std::make_shared<Zaehlempfaenger>(lauf, nullptr));
+    lauf.empfaenger.push_back(std::make_shared<Zaehlempfaenger>(lauf, nullptr));
+    for (Ganzzahl i = 0; i < kreise; ++i) {
+        const Ganzzahl x = lauf.koordinate(), y = lauf.koordinate();
+        lauf.tafel.NeuerKreisInteraktiv(lauf.empfaenger[0], kreisName(i), x, y,
+                                        eingabe.ConsumeIntegralInRange<Ganzzahl>(0, 25));
+    }
+    // Other elements, each with one of the other receivers.
+    const int andere = eingabe.ConsumeIntegralInRange(0, 4);
+    for (int i = 0; i < andere; ++i) {
+        const auto& ohr = lauf.empfaenger[1 + static_cast<std::size_t>(eingabe.ConsumeBool())];
+        lauf.mal().NeuesElementHinzu(ohr, "E" + std::to_string(i), lauf.figur());
+    }
+    const int tastaturen = eingabe.ConsumeIntegralInRange(0, 2);
+    for (int i = 0; i < tastaturen; ++i) {
+        auto ohr = std::make_shared<Tastenempfaenger>(lauf, 0);
+        lauf.tastenempfaenger.push_back(ohr);
+        lauf.tafel.NeuerTastaturEmpfaenger(ohr);
+    }
+
+    while (eingabe.remaining_bytes() > 0) {
+        if (gesten) {
+            switch (eingabe.ConsumeIntegralInRange(0, 5)) {
+                case 0: radDrehen(lauf); zwischendurchPruefen(lauf, true); break;
+                case 1: tasteDruecken(lauf); zwischendurchPruefen(lauf, true); break;
+                default: geste(lauf); break;
+            }
+        } else {
+            beliebigesEreignis(lauf);
+        }
+    }
+    return 0;
+}

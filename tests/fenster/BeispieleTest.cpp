@@ -1,0 +1,168 @@
+// The examples in examples/, each started in a real window, given a few inputs as a user would,
+// and closed: each shows what it promises and ends with status 0.
+#include <gmock/gmock.h>
+
+#include <QElapsedTimer>
+#include <functional>
+
+#include "XSitzung.h"
+#include "wirktafel/Kreis.h"
+#include "wirktafel/Linie.h"
+#include "wirktafel/Malflaeche.h"
+#include "wirktafel/Rechteck.h"
+
+namespace fenster {
+namespace {
+
+using std::chrono::milliseconds;
+
+// An example in a server of its own, its window found and its surface's frame located.
+class Beispiel {
+public:
+    explicit Beispiel(const char* pfad) {
+        EXPECT_TRUE(x.laeuft()) << x.fehler();
+        if (!x.laeuft()) return;
+        programm = x.starten(pfad);
+        const auto gefunden = x.fensterFinden("Wirktafel");
+        EXPECT_TRUE(gefunden.has_value()) << "no window titled Wirktafel";
+        if (!gefunden) return;
+        fenster = *gefunden;
+        fensterRechteck = x.fensterRechteck(fenster);
+        rahmen = schwarzerRahmen(x.ruhigesFoto(), fensterRechteck);
+        EXPECT_EQ(rahmen.size(), QSize(400, 500)) << "the surface's frame";
+        bereit = rahmen.size() == QSize(400, 500);
+    }
+
+    // Surface point to screen pixel.
+    [[nodiscard]] QPoint bildschirm(QPoint punkt) const { return rahmen.topLeft() + punkt; }
+
+    // Whether the surface point (px, py) shows black in foto.
+    [[nodiscard]] bool schwarz(const QImage& foto, int px, int py) const {
+        return (foto.pixel(rahmen.left() + px, rahmen.top() + py) & 0xffffff) == 0;
+    }
+
+    // The pixels of the surface (its frame included) that differ from what the pixel function
+    // of soll gives at zoom 1.
+    [[nodiscard]] int abweichungen(const QImage& foto, const wirktafel::Malflaeche& soll) const {
+        int falsch = 0;
+        for (int py = 0; py < 500; ++py)
+            for (int px = 0; px < 400; ++px)
+                falsch += schwarz(foto, px, py) !=
+                          (soll.zeichnen(px, py, 400, 500) == wirktafel::Schwarz);
+        return falsch;
+    }
+
+    // Photos until bedingung holds of one, for up to ten seconds; the last photo taken.
+    QImage fotoBis(const std::function<bool(const QImage&)>& bedingung) {
+        QElapsedTimer uhr;
+        uhr.start();
+        QImage foto = x.ruhigesFoto();
+        while (!bedingung(foto) && uhr.elapsed() < 10000) foto = x.ruhigesFoto();
+        return foto;
+    }
+
+    // Closes the window as the user would; the program's exit status.
+    std::optional<int> schliessen() {
+        x.schliessen(fenster);
+        return endeAbwarten(*programm, milliseconds(3000));
+    }
+
+    XSitzung x;
+    std::unique_ptr<QProcess> programm;
+    std::uint32_t fenster = 0;
+    QRect fensterRechteck;
+    QRect rahmen;
+    bool bereit = false;
+};
+
+TEST(Beispiele, FigurenShowsItsPointsLinesRectanglesAndCircles) {
+    Beispiel b(FIGUREN_PFAD);
+    ASSERT_TRUE(b.bereit);
+    // What examples/figuren.cpp draws.
+    auto soll = wirktafel::NewMalflaeche();
+    for (int x = 20; x <= 100; x += 10) soll->NeuerPunkt(x, 20);
+    soll->NeueLinie(20, 40, 380, 120);
+    soll->NeuesRechteck(20, 150, 120, 80);
+    soll->NeuerKreis(200, 150, 50);
+    soll->NeuesRechteck(100, 320, 120, 100);
+    soll->NeueLinie(100, 320, 160, 260);
+    soll->NeueLinie(160, 260, 220, 320);
+    soll->NeuesRechteck(145, 370, 30, 50);
+    soll->NeuerKreis(280, 260, 25);
+
+    const QImage foto = b.fotoBis([&](const QImage& f) { return b.abweichungen(f, *soll) == 0; });
+    foto.save(fotoOrdner() + "/beispiel-figuren.png");
+    EXPECT_EQ(b.abweichungen(foto, *soll), 0);
+    EXPECT_EQ(b.schliessen(), std::optional<int>(0));
+}
+
+TEST(Beispiele, PfeiltastenMovesTheCircleTenPointsPerArrowKey) {
+    Beispiel b(PFEILTASTEN_PFAD);
+    ASSERT_TRUE(b.bereit);
+    const auto kreisBei = [](int x, int y) {
+        auto soll = wirktafel::NewMalflaeche();
+        soll->NeuerKreis(x, y, 20);
+        return soll;
+    };
+    const auto start = kreisBei(180, 230);
+    ASSERT_EQ(
+        b.abweichungen(b.fotoBis([&](const QImage& f) { return b.abweichungen(f, *start) == 0; }),
+                       *start),
+        0)
+        << "the circle at its start";
+
+    // The pointer over the surface, so that the window has the keyboard.
+    const QPoint ueber = b.bildschirm({300, 450});
+    ASSERT_TRUE(b.x.zeigerNach(ueber.x(), ueber.y()));
+    for (const char* taste : {"Right", "Right", "a", "Right", "Down", "Down", "Left", "Return"}) {
+        ASSERT_TRUE(b.x.taste(taste)) << taste;
+    }
+    const auto ziel = kreisBei(200, 250);  // three right, two down, one left
+    const QImage foto = b.fotoBis([&](const QImage& f) { return b.abweichungen(f, *ziel) == 0; });
+    foto.save(fotoOrdner() + "/beispiel-pfeiltasten.png");
+    EXPECT_EQ(b.abweichungen(foto, *ziel), 0) << "the circle at (200, 250), and nothing else";
+    EXPECT_EQ(b.schliessen(), std::optional<int>(0));
+}
+
+// The bounding box of the black points inside the frame, in surface points; empty if none.
+QRect schwarzesInneres(const Beispiel& b, const QImage& foto) {
+    QRect box;
+    for (int py = 1; py < 499; ++py)
+        for (int px = 1; px < 399; ++px)
+            if (b.schwarz(foto, px, py)) box |= QRect(px, py, 1, 1);
+    return box;
+}
+
+TEST(Beispiele, FangspielMovesTheCircleWhenClickedAndItsClockCounts) {
+    Beispiel b(FANGSPIEL_PFAD);
+    ASSERT_TRUE(b.bereit);
+    // The clock field: the toolbar's left end, below the surface.
+    const QRect uhr(b.rahmen.left(), b.rahmen.bottom() + 2, 60,
+                    b.fensterRechteck.bottom() - b.rahmen.bottom() - 2);
+    QImage foto = b.x.ruhigesFoto();
+    const QImage uhrAmAnfang = foto.copy(uhr);
+
+    QRect kreis = schwarzesInneres(b, foto);
+    ASSERT_EQ(kreis.size(), QSize(41, 41)) << "one circle of radius 20 on the surface";
+    for (int fang = 1; fang <= 3; ++fang) {
+        const QPoint mitte = b.bildschirm(kreis.center());
+        ASSERT_TRUE(b.x.klick(mitte.x(), mitte.y())) << "catch " << fang;
+        // The circle jumps to a place at random, which is the old one about once in 160,000.
+        foto = b.fotoBis([&](const QImage& f) {
+            const QRect neu = schwarzesInneres(b, f);
+            return neu.size() == QSize(41, 41) && neu != kreis;
+        });
+        const QRect neu = schwarzesInneres(b, foto);
+        ASSERT_EQ(neu.size(), QSize(41, 41)) << "catch " << fang;
+        ASSERT_NE(neu, kreis) << "catch " << fang << ": the circle did not jump";
+        kreis = neu;
+    }
+    foto.save(fotoOrdner() + "/beispiel-fangspiel.png");
+
+    foto = b.fotoBis([&](const QImage& f) { return f.copy(uhr) != uhrAmAnfang; });
+    EXPECT_NE(foto.copy(uhr), uhrAmAnfang) << "the clock field counts the seconds";
+    EXPECT_EQ(b.schliessen(), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace fenster
