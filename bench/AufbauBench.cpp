@@ -11,12 +11,7 @@ namespace {
 
 using wirktafel::Ganzzahl;
 
-class Stumm : public wirktafel::MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-};
+using Stumm = Einverstanden;
 
 // Counts refreshes, as the window would get them.
 class Raster : public wirktafel::RasterAnbindung {

@@ -7,7 +7,22 @@
 #include <vector>
 
 #include "wirktafel/Kreis.h"
+#include "wirktafel/MausInterface.h"
 #include "wirktafel/Zufallsgenerator.h"
+
+// The circles' receiver: agrees to everything, as the click-tally program's does.
+class Einverstanden : public wirktafel::MausInterface {
+public:
+    bool MitMausAngeklickt(const std::string&, wirktafel::Ganzzahl, wirktafel::Ganzzahl) override {
+        return true;
+    }
+    bool MitMausLosgelassen(const std::string&, wirktafel::Ganzzahl, wirktafel::Ganzzahl) override {
+        return true;
+    }
+    bool MitMausVerschoben(const std::string&, wirktafel::Ganzzahl, wirktafel::Ganzzahl) override {
+        return true;
+    }
+};
 
 struct Kreisort {
     wirktafel::Ganzzahl x, y;

@@ -16,12 +16,7 @@ namespace {
 
 using wirktafel::Ganzzahl;
 
-class Stumm : public wirktafel::MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-};
+using Stumm = Einverstanden;
 
 std::shared_ptr<wirktafel::Malflaeche> flaecheMit(std::size_t n) {
     auto mal = wirktafel::NewMalflaeche();

@@ -18,12 +18,7 @@ using test::Zaehlraster;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-std::size_t gesetzt(const Matrix& m) {
-    std::size_t n = 0;
-    for (const auto& spalte : m.Punkte)
-        for (bool p : spalte) n += p;
-    return n;
-}
+std::size_t gesetzt(const Matrix& m) { return test::gesetztePunkte(m); }
 
 TEST(Abwischen, RemovesEveryFigureAndElementEndsTheDragAndLeavesABlankSurface) {
     auto mal = NewMalflaeche();

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "Eingabeprotokoll.h"
+
 #include <cmath>
 #include <vector>
 
@@ -10,28 +12,12 @@
 namespace wirktafel {
 namespace {
 
-// Counts the refreshes that the surface asks for.
-class ZaehlRaster : public RasterAnbindung {
-public:
-    void Auffrischen() override { ++auffrischungen; }
-    int auffrischungen = 0;
-};
-
-class NurPosition : public MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-};
+using NurPosition = test::Einverstanden;
+using ZaehlRaster = test::Zaehlraster;
 
 std::shared_ptr<Punkt> punkt(Ganzzahl x, Ganzzahl y) { return std::make_shared<Punkt>(x, y); }
 
-std::size_t gesetzt(const Matrix& m) {
-    std::size_t n = 0;
-    for (const auto& spalte : m.Punkte)
-        for (bool p : spalte) n += p;
-    return n;
-}
+std::size_t gesetzt(const Matrix& m) { return test::gesetztePunkte(m); }
 
 TEST(Malflaeche, StartsBlankWithNothingHeldAtZoomOne) {
     auto mal = NewMalflaeche();

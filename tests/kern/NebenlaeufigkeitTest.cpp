@@ -2,6 +2,8 @@
 // ThreadSanitizer too: these tests are meant to show a race if the surface's lock is missing.
 #include <gmock/gmock.h>
 
+#include "Eingabeprotokoll.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -13,12 +15,7 @@
 namespace wirktafel {
 namespace {
 
-class Stumm : public MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-};
+using Stumm = test::Einverstanden;
 
 TEST(Nebenlaeufigkeit, FiguresAddedWhileAnotherThreadRedrawsAndPaintsAllArrive) {
     auto mal = NewMalflaeche();

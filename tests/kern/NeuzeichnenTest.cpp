@@ -2,6 +2,8 @@
 // same steps on a surface that always redraws in full, and compare the matrices after each one.
 #include <gmock/gmock.h>
 
+#include "Eingabeprotokoll.h"
+
 #include <cstring>
 #include <functional>
 
@@ -14,12 +16,7 @@
 namespace wirktafel {
 namespace {
 
-class Stumm : public MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-};
+using Stumm = test::Einverstanden;
 
 // Two surfaces with figures of their own at the same places: one adds elements the quick way,
 // the other exactly as a full redraw after every add is defined.
