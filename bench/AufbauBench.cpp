@@ -32,7 +32,8 @@ void BM_KreiseAufbauen(benchmark::State& state) {
         tafel->Mal = wirktafel::NewMalflaeche();
         tafel->Mal->SetzeRaster(std::make_shared<Raster>());
         state.ResumeTiming();
-        for (const Kreisort& ort : orte) tafel->NeuerKreisInteraktiv(empfaenger, "K", ort.x, ort.y, 20);
+        for (const Kreisort& ort : orte)
+            tafel->NeuerKreisInteraktiv(empfaenger, "K", ort.x, ort.y, 20);
         benchmark::DoNotOptimize(tafel->Mal->Matrix->Punkte[100][100]);
         state.PauseTiming();
         // Checked, untimed: the matrix is what one full redraw of all circles gives.
@@ -47,7 +48,9 @@ void BM_KreiseAufbauen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_KreiseAufbauen)
-    ->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -66,7 +69,8 @@ void BM_Ziehschritt(benchmark::State& state) {
     if (!mal->Dragging) throw std::runtime_error("nothing grabbed");
     bool hin = true;
     for (auto _ : state) {
-        mal->Gezogen(hin ? wirktafel::Zeigerereignis{250, 400} : wirktafel::Zeigerereignis{320, 465});
+        mal->Gezogen(hin ? wirktafel::Zeigerereignis{250, 400}
+                         : wirktafel::Zeigerereignis{320, 465});
         mal->Bildmalen(bild.data(), 400, 500, 400);
         benchmark::DoNotOptimize(bild.data());
         hin = !hin;
@@ -75,6 +79,11 @@ void BM_Ziehschritt(benchmark::State& state) {
         throw std::runtime_error("the held circle did not follow the pointer");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Ziehschritt)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ziehschritt)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

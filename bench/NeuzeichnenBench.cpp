@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPainter>
-
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -22,8 +21,8 @@ std::shared_ptr<wirktafel::Malflaeche> flaecheMit(std::size_t n) {
     auto mal = wirktafel::NewMalflaeche();
     auto empfaenger = std::make_shared<Stumm>();
     for (const Kreisort& ort : kreisorte(n)) {
-        mal->Klickbar.push_back(wirktafel::NewVerschiebbar(wirktafel::NewKreis(ort.x, ort.y, 20),
-                                                           "K", empfaenger));
+        mal->Klickbar.push_back(
+            wirktafel::NewVerschiebbar(wirktafel::NewKreis(ort.x, ort.y, 20), "K", empfaenger));
     }
     return mal;
 }

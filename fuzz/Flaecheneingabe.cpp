@@ -103,7 +103,8 @@ struct Lauf;
 // click-tally program's) if it has one, and then does what the input says.
 class Zaehlempfaenger : public MausInterface {
 public:
-    Zaehlempfaenger(Lauf& l, std::shared_ptr<MoveYour> innen_) : innen(std::move(innen_)), lauf(l) {}
+    Zaehlempfaenger(Lauf& l, std::shared_ptr<MoveYour> innen_)
+        : innen(std::move(innen_)), lauf(l) {}
 
     bool MitMausAngeklickt(const std::string& name, Ganzzahl x, Ganzzahl y) override;
     bool MitMausLosgelassen(const std::string& name, Ganzzahl x, Ganzzahl y) override;
@@ -152,10 +153,14 @@ struct Lauf {
 
     Ganzzahl koordinate() {
         switch (eingabe.ConsumeIntegralInRange(0, 9)) {
-            case 0: return std::numeric_limits<Ganzzahl>::max() - eingabe.ConsumeIntegralInRange(0, 50);
-            case 1: return std::numeric_limits<Ganzzahl>::min() + eingabe.ConsumeIntegralInRange(0, 50);
-            case 2: return eingabe.ConsumeIntegral<Ganzzahl>();
-            default: return eingabe.ConsumeIntegralInRange<Ganzzahl>(-20, 120);
+            case 0:
+                return std::numeric_limits<Ganzzahl>::max() - eingabe.ConsumeIntegralInRange(0, 50);
+            case 1:
+                return std::numeric_limits<Ganzzahl>::min() + eingabe.ConsumeIntegralInRange(0, 50);
+            case 2:
+                return eingabe.ConsumeIntegral<Ganzzahl>();
+            default:
+                return eingabe.ConsumeIntegralInRange<Ganzzahl>(-20, 120);
         }
     }
     // Sizes stay small: drawing a figure costs time in proportion to its size.
@@ -163,12 +168,17 @@ struct Lauf {
 
     float zeigerlage() {
         switch (eingabe.ConsumeIntegralInRange(0, 11)) {
-            case 0: return std::numeric_limits<float>::quiet_NaN();
-            case 1: return eingabe.ConsumeBool() ? std::numeric_limits<float>::infinity()
-                                                 : -std::numeric_limits<float>::infinity();
-            case 2: return eingabe.ConsumeBool() ? 1e30f : -1e30f;
-            case 3: return eingabe.ConsumeFloatingPoint<float>();
-            default: return eingabe.ConsumeFloatingPointInRange<float>(-30, 150);
+            case 0:
+                return std::numeric_limits<float>::quiet_NaN();
+            case 1:
+                return eingabe.ConsumeBool() ? std::numeric_limits<float>::infinity()
+                                             : -std::numeric_limits<float>::infinity();
+            case 2:
+                return eingabe.ConsumeBool() ? 1e30f : -1e30f;
+            case 3:
+                return eingabe.ConsumeFloatingPoint<float>();
+            default:
+                return eingabe.ConsumeFloatingPointInRange<float>(-30, 150);
         }
     }
     Zeigerereignis zeiger() { return {zeigerlage(), zeigerlage()}; }
@@ -176,11 +186,16 @@ struct Lauf {
     std::shared_ptr<Geo> figur() {
         const Ganzzahl x = koordinate(), y = koordinate();
         switch (eingabe.ConsumeIntegralInRange(0, 4)) {
-            case 0: return NewRechteck(x, y, groesse(), groesse());
-            case 1: return NewKreis(x, y, groesse());
-            case 2: return NewLinie(x, y, groesse(), groesse());
-            case 3: return std::make_shared<Punkt>(x, y);
-            default: return std::make_shared<Kasten>(x, y, groesse(), groesse());
+            case 0:
+                return NewRechteck(x, y, groesse(), groesse());
+            case 1:
+                return NewKreis(x, y, groesse());
+            case 2:
+                return NewLinie(x, y, groesse(), groesse());
+            case 3:
+                return std::make_shared<Punkt>(x, y);
+            default:
+                return std::make_shared<Kasten>(x, y, groesse(), groesse());
         }
     }
 
@@ -212,7 +227,9 @@ struct Lauf {
                 break;
         }
     }
-    bool antwort() { return eingabe.remaining_bytes() == 0 || eingabe.ConsumeIntegralInRange(0, 7) != 0; }
+    bool antwort() {
+        return eingabe.remaining_bytes() == 0 || eingabe.ConsumeIntegralInRange(0, 7) != 0;
+    }
 
     // The tally's receiver shows which circle was touched last and where, cut to the text
     // line's length.
@@ -228,7 +245,8 @@ struct Lauf {
         for (const auto& element : mal().Klickbar) {
             if (element->Name != name) continue;
             if (element->Objekt->GetX() != x || element->Objekt->GetY() != y) {
-                fehler(std::string(aufruf) + " of " + name + " was not given its figure's position");
+                fehler(std::string(aufruf) + " of " + name +
+                       " was not given its figure's position");
             }
             return;
         }
@@ -351,9 +369,15 @@ void geste(Lauf& lauf) {
     const int schritte = d.ConsumeIntegralInRange(0, 6);
     for (int i = 0; i < schritte; ++i) {
         switch (d.ConsumeIntegralInRange(0, 9)) {
-            case 0: radDrehen(lauf); break;
-            case 1: tasteDruecken(lauf); break;
-            default: mal.Gezogen(lauf.zeiger()); break;
+            case 0:
+                radDrehen(lauf);
+                break;
+            case 1:
+                tasteDruecken(lauf);
+                break;
+            default:
+                mal.Gezogen(lauf.zeiger());
+                break;
         }
         zwischendurchPruefen(lauf, true);
     }
@@ -378,18 +402,44 @@ void beliebigesEreignis(Lauf& lauf) {
     Malflaeche& mal = lauf.mal();
     FuzzedDataProvider& d = lauf.eingabe;
     switch (d.ConsumeIntegralInRange(0, 13)) {
-        case 0: mal.Angetippt(lauf.zeiger()); break;
-        case 1: mal.SekundaerAngetippt(lauf.zeiger()); break;
-        case 2: case 3: case 4: mal.Gezogen(lauf.zeiger()); break;
-        case 5: mal.ZiehenBeendet(); break;
-        case 6: mal.ZiehenAbgebrochen(); break;
-        case 7: radDrehen(lauf); break;
-        case 8: tasteDruecken(lauf); break;
-        case 9: mal.TasteHoch(Tastenereignis{d.ConsumeRandomLengthString(6)}); break;
-        case 10: mal.TasteGetippt(Tastenereignis{d.ConsumeRandomLengthString(6)}); break;
-        case 11: mal.ZeichenGetippt(d.ConsumeIntegral<char32_t>()); break;
-        case 12: mal.FokusErhalten(); break;
-        default: mal.FokusVerloren(); break;
+        case 0:
+            mal.Angetippt(lauf.zeiger());
+            break;
+        case 1:
+            mal.SekundaerAngetippt(lauf.zeiger());
+            break;
+        case 2:
+        case 3:
+        case 4:
+            mal.Gezogen(lauf.zeiger());
+            break;
+        case 5:
+            mal.ZiehenBeendet();
+            break;
+        case 6:
+            mal.ZiehenAbgebrochen();
+            break;
+        case 7:
+            radDrehen(lauf);
+            break;
+        case 8:
+            tasteDruecken(lauf);
+            break;
+        case 9:
+            mal.TasteHoch(Tastenereignis{d.ConsumeRandomLengthString(6)});
+            break;
+        case 10:
+            mal.TasteGetippt(Tastenereignis{d.ConsumeRandomLengthString(6)});
+            break;
+        case 11:
+            mal.ZeichenGetippt(d.ConsumeIntegral<char32_t>());
+            break;
+        case 12:
+            mal.FokusErhalten();
+            break;
+        default:
+            mal.FokusVerloren();
+            break;
     }
     zwischendurchPruefen(lauf, false);
 }
@@ -428,9 +478,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     while (eingabe.remaining_bytes() > 0) {
         if (gesten) {
             switch (eingabe.ConsumeIntegralInRange(0, 5)) {
-                case 0: radDrehen(lauf); zwischendurchPruefen(lauf, true); break;
-                case 1: tasteDruecken(lauf); zwischendurchPruefen(lauf, true); break;
-                default: geste(lauf); break;
+                case 0:
+                    radDrehen(lauf);
+                    zwischendurchPruefen(lauf, true);
+                    break;
+                case 1:
+                    tasteDruecken(lauf);
+                    zwischendurchPruefen(lauf, true);
+                    break;
+                default:
+                    geste(lauf);
+                    break;
             }
         } else {
             beliebigesEreignis(lauf);

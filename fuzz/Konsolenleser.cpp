@@ -98,13 +98,15 @@ std::string dokumentiert(std::string_view zeile) {
 }
 
 // The documented lines of what was delivered, one per terminator (LF or end of input).
-std::vector<std::string> modellZeilen(const std::string& bytes, const std::vector<std::size_t>& enden) {
+std::vector<std::string> modellZeilen(const std::string& bytes,
+                                      const std::vector<std::size_t>& enden) {
     std::vector<std::string> zeilen;
     std::size_t pos = 0;
     std::size_t naechstesEnde = 0;
     for (;;) {
         const std::size_t lf = bytes.find('\n', pos);
-        if (naechstesEnde < enden.size() && (lf == std::string::npos || enden[naechstesEnde] <= lf)) {
+        if (naechstesEnde < enden.size() &&
+            (lf == std::string::npos || enden[naechstesEnde] <= lf)) {
             // The end of input came before the next LF.
             const std::size_t bis = enden[naechstesEnde++];
             std::string_view zeile(bytes.data() + pos, bis - pos);
@@ -120,7 +122,9 @@ std::vector<std::string> modellZeilen(const std::string& bytes, const std::vecto
     }
 }
 
-bool ziffer(char c) { return c >= '0' && c <= '9'; }
+bool ziffer(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The whole number a line stands for, by the rule, with no library parser.
 std::int64_t erwarteteGanzzahl(std::string_view s) {
@@ -176,14 +180,16 @@ bool istDezimalzahl(std::string_view s, bool& mantisseNichtNull) {
 void floatPruefen(float gelesen, const std::string& zeile, std::size_t aufruf) {
     bool nichtNull = false;
     if (!istDezimalzahl(zeile, nichtNull)) {
-        if (!std::isnan(gelesen)) fehler("LeseFloat gave a number for a line of another form", aufruf, zeile);
+        if (!std::isnan(gelesen))
+            fehler("LeseFloat gave a number for a line of another form", aufruf, zeile);
         return;
     }
     // strtof in the "C" locale (the fuzzer never changes it) reads the same form.
     const float genau = std::strtof(zeile.c_str(), nullptr);
     const bool passtNicht = std::isinf(genau) || (genau == 0 && nichtNull);
     if (passtNicht) {
-        if (!std::isnan(gelesen)) fehler("LeseFloat gave a number a float cannot hold", aufruf, zeile);
+        if (!std::isnan(gelesen))
+            fehler("LeseFloat gave a number a float cannot hold", aufruf, zeile);
         return;
     }
     if (std::isnan(gelesen) || std::memcmp(&gelesen, &genau, sizeof genau) != 0) {
@@ -196,7 +202,8 @@ void floatPruefen(float gelesen, const std::string& zeile, std::size_t aufruf) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     FuzzedDataProvider eingabe(daten, groesse);
     Quelle quelle(eingabe);
-    Zeilenleser leser([&quelle](char* ziel, std::size_t platz) { return quelle.lesen(ziel, platz); });
+    Zeilenleser leser(
+        [&quelle](char* ziel, std::size_t platz) { return quelle.lesen(ziel, platz); });
     einUndAusgabe::EinUndAusgabe ea(leser);
 
     // What each call was and gave: the text, or a number for the other kinds.
@@ -216,10 +223,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                             : static_cast<Art>(aufrufe.size() % 4);
         Aufruf a{art, {}};
         switch (art) {
-            case Art::String: a.text = ea.LeseString(); break;
-            case Art::Integer: a.ganzzahl = ea.LeseInteger(); break;
-            case Art::Boolean: a.wahr = ea.LeseBoolean(); break;
-            case Art::Float: a.zahl = ea.LeseFloat(); break;
+            case Art::String:
+                a.text = ea.LeseString();
+                break;
+            case Art::Integer:
+                a.ganzzahl = ea.LeseInteger();
+                break;
+            case Art::Boolean:
+                a.wahr = ea.LeseBoolean();
+                break;
+            case Art::Float:
+                a.zahl = ea.LeseFloat();
+                break;
         }
         aufrufe.push_back(std::move(a));
     };
@@ -231,7 +246,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     for (++uebrig; uebrig > 0; --uebrig) einAufruf();
 
     const std::vector<std::string> modell = modellZeilen(quelle.geliefert, quelle.enden);
-    if (modell.size() < aufrufe.size()) fehler("more calls than lines and ends", aufrufe.size(), {});
+    if (modell.size() < aufrufe.size())
+        fehler("more calls than lines and ends", aufrufe.size(), {});
     for (std::size_t i = 0; i < aufrufe.size(); ++i) {
         const Aufruf& a = aufrufe[i];
         const std::string& zeile = modell[i];
@@ -240,10 +256,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                 if (a.text != zeile) fehler("LeseString is not the line of the input", i, zeile);
                 break;
             case Art::Integer:
-                if (a.ganzzahl != erwarteteGanzzahl(zeile)) fehler("LeseInteger is wrong", i, zeile);
+                if (a.ganzzahl != erwarteteGanzzahl(zeile))
+                    fehler("LeseInteger is wrong", i, zeile);
                 break;
             case Art::Boolean:
-                if (a.wahr != erwarteterWahrheitswert(zeile)) fehler("LeseBoolean is wrong", i, zeile);
+                if (a.wahr != erwarteterWahrheitswert(zeile))
+                    fehler("LeseBoolean is wrong", i, zeile);
                 break;
             case Art::Float:
                 floatPruefen(a.zahl, zeile, i);

@@ -8,6 +8,8 @@
 //   - the field is not empty: it shows the zoom with one decimal (zoomText);
 //   - the zoom has one decimal, unless the field shows 30.0 (a factor from 29.95 up);
 //   - the nested calls of the handler end: at most one per outer call.
+#include "wirktafel/Zoomregler.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -21,15 +23,15 @@
 
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
-#include "wirktafel/Zoomregler.h"
 
 namespace {
 
 using namespace wirktafel;
 
-[[noreturn]] void fehler(const char* was, std::size_t schritt, float zoom, const std::string& feld) {
-    std::fprintf(stderr, "Zoomregler: %s (step %zu, zoom %.9g, field of %zu bytes)\n", was,
-                 schritt, static_cast<double>(zoom), feld.size());
+[[noreturn]] void fehler(const char* was, std::size_t schritt, float zoom,
+                         const std::string& feld) {
+    std::fprintf(stderr, "Zoomregler: %s (step %zu, zoom %.9g, field of %zu bytes)\n", was, schritt,
+                 static_cast<double>(zoom), feld.size());
     std::abort();
 }
 
@@ -92,10 +94,13 @@ public:
 
 float zufallsFloat(FuzzedDataProvider& d) {
     switch (d.ConsumeIntegralInRange(0, 5)) {
-        case 0: return std::numeric_limits<float>::quiet_NaN();
-        case 1: return d.ConsumeBool() ? std::numeric_limits<float>::infinity()
-                                       : -std::numeric_limits<float>::infinity();
-        case 2: return static_cast<float>(d.ConsumeIntegralInRange(-3, 3) * 10);
+        case 0:
+            return std::numeric_limits<float>::quiet_NaN();
+        case 1:
+            return d.ConsumeBool() ? std::numeric_limits<float>::infinity()
+                                   : -std::numeric_limits<float>::infinity();
+        case 2:
+            return static_cast<float>(d.ConsumeIntegralInRange(-3, 3) * 10);
         default: {
             const auto bits = d.ConsumeIntegral<std::uint32_t>();
             float f = 0;
@@ -107,12 +112,39 @@ float zufallsFloat(FuzzedDataProvider& d) {
 
 // Texts a user might type or paste, and their pieces, besides the input's own bytes.
 const char* const bausteine[] = {
-    "plus", "minus", "Plus", "0x1p1", "0X1.8P1", "1e308", "1e-400", "1e400", "inf", "-inf",
-    "nan",  "NaN",   "29.9", "29.95", "29.96", "29.9999999", "30", "0.1", "0.09999999",
-    "0.1000000001", ".", "e", "E", "+", "-", " ", "0", "5", "9", "1,5",
-    "\xd9\xa2",           // an Arabic-Indic digit two
-    "\xef\xbc\x92",       // a fullwidth digit two
-    "\xe0\xa5\xa8",       // a Devanagari digit two
+    "plus",
+    "minus",
+    "Plus",
+    "0x1p1",
+    "0X1.8P1",
+    "1e308",
+    "1e-400",
+    "1e400",
+    "inf",
+    "-inf",
+    "nan",
+    "NaN",
+    "29.9",
+    "29.95",
+    "29.96",
+    "29.9999999",
+    "30",
+    "0.1",
+    "0.09999999",
+    "0.1000000001",
+    ".",
+    "e",
+    "E",
+    "+",
+    "-",
+    " ",
+    "0",
+    "5",
+    "9",
+    "1,5",
+    "\xd9\xa2",      // an Arabic-Indic digit two
+    "\xef\xbc\x92",  // a fullwidth digit two
+    "\xe0\xa5\xa8",  // a Devanagari digit two
     "\xff",
 };
 
@@ -129,11 +161,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     for (std::size_t schritt = 0; eingabe.remaining_bytes() > 0; ++schritt) {
         switch (eingabe.ConsumeIntegralInRange(0, 7)) {
-            case 0: feld->ersetzen(eingabe.ConsumeRandomLengthString(64)); break;
-            case 1: feld->einfuegen(eingabe.ConsumeRandomLengthString(8)); break;
-            case 2: feld->einfuegen(eingabe.PickValueInArray(bausteine)); break;
-            case 3: feld->loeschen(eingabe.ConsumeBool()); break;
-            case 4: feld->cursorNach(eingabe.ConsumeIntegral<std::uint8_t>()); break;
+            case 0:
+                feld->ersetzen(eingabe.ConsumeRandomLengthString(64));
+                break;
+            case 1:
+                feld->einfuegen(eingabe.ConsumeRandomLengthString(8));
+                break;
+            case 2:
+                feld->einfuegen(eingabe.PickValueInArray(bausteine));
+                break;
+            case 3:
+                feld->loeschen(eingabe.ConsumeBool());
+                break;
+            case 4:
+                feld->cursorNach(eingabe.ConsumeIntegral<std::uint8_t>());
+                break;
             case 5: {
                 // A large paste: a piece repeated up to about 100 KB.
                 const std::string stueck = eingabe.ConsumeRandomLengthString(16);

@@ -9,7 +9,9 @@ namespace {
 constexpr Ganzzahl seite = 5;
 constexpr Ganzzahl zeilenAbstand = 7;
 
-Ganzzahl zeileOben(Ganzzahl i) { return i * zeilenAbstand + seite; }
+Ganzzahl zeileOben(Ganzzahl i) {
+    return i * zeilenAbstand + seite;
+}
 
 std::string zuletztText(const std::string& name, Ganzzahl x, Ganzzahl y) {
     return "zuletzt " + name + " an " + std::to_string(x) + " " + std::to_string(y);
@@ -17,7 +19,9 @@ std::string zuletztText(const std::string& name, Ganzzahl x, Ganzzahl y) {
 
 }  // namespace
 
-std::string kreisName(Ganzzahl i) { return "K" + std::to_string(i); }
+std::string kreisName(Ganzzahl i) {
+    return "K" + std::to_string(i);
+}
 
 MoveYour::MoveYour(wirktafel::Wirktafel& ib_, Ganzzahl anzahl_)
     : ib(ib_), anzahl(anzahl_), geklickt(static_cast<std::size_t>(anzahl_), 0) {}
@@ -49,7 +53,9 @@ bool MoveYour::MitMausLosgelassen(const std::string& name, Ganzzahl, Ganzzahl) {
     return true;
 }
 
-std::string MoveYour::String() const { return "MoveYour: " + std::to_string(anzahl); }
+std::string MoveYour::String() const {
+    return "MoveYour: " + std::to_string(anzahl);
+}
 
 std::shared_ptr<MoveYour> NewMoveYour(wirktafel::Wirktafel& ib, Ganzzahl anzahl) {
     auto empfaenger = std::make_shared<MoveYour>(ib, anzahl);

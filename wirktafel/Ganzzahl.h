@@ -32,7 +32,9 @@ using Ganzzahl = std::int64_t;
 }
 
 /// |a|; the smallest value has no positive counterpart and stays as it is, as in the machine.
-[[nodiscard]] constexpr Ganzzahl betrag(Ganzzahl a) noexcept { return a < 0 ? differenz(0, a) : a; }
+[[nodiscard]] constexpr Ganzzahl betrag(Ganzzahl a) noexcept {
+    return a < 0 ? differenz(0, a) : a;
+}
 
 /// A float truncated toward zero to a whole number. Values beyond the 64-bit range give its
 /// nearest end and not-a-number gives 0, where a plain conversion would be undefined.

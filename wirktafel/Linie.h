@@ -47,6 +47,8 @@ public:
 [[nodiscard]] std::shared_ptr<Linie> NewLinie(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
 
 /// 1 for v > 0, -1 for v < 0, 0 for v = 0.
-[[nodiscard]] constexpr Ganzzahl sgn(Ganzzahl v) noexcept { return (v > 0) - (v < 0); }
+[[nodiscard]] constexpr Ganzzahl sgn(Ganzzahl v) noexcept {
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace wirktafel

@@ -48,7 +48,9 @@ void zeileAusmalen(const std::array<std::uint64_t, Matrix::WorteJeZeile>& bits,
 
 }  // namespace
 
-std::shared_ptr<Malflaeche> NewMalflaeche() { return std::make_shared<Malflaeche>(); }
+std::shared_ptr<Malflaeche> NewMalflaeche() {
+    return std::make_shared<Malflaeche>();
+}
 
 void Malflaeche::SetzeRaster(std::shared_ptr<RasterAnbindung> ras) {
     auto lock = Sperren();
@@ -77,8 +79,7 @@ void Malflaeche::NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2) {
 }
 
 void Malflaeche::NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle,
-                                      const std::string& name, Ganzzahl x, Ganzzahl y,
-                                      Ganzzahl r) {
+                                      const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl r) {
     NeuesElementHinzu(std::move(quelle), name, NewKreis(x, y, r));
 }
 
@@ -258,7 +259,9 @@ void Malflaeche::Angetippt(const Zeigerereignis& ev) {
 
 // The surface has no use for these events yet. They take the lock all the same, as every handler
 // does, so that filling one in later cannot forget it.
-void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) { auto lock = Sperren(); }
+void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) {
+    auto lock = Sperren();
+}
 
 void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     auto lock = Sperren();
@@ -322,15 +325,25 @@ void Malflaeche::TasteRunter(const Tastenereignis& k) {
 }
 
 // Like the secondary tap: nothing to do, but under the lock.
-void Malflaeche::TasteHoch(const Tastenereignis&) { auto lock = Sperren(); }
+void Malflaeche::TasteHoch(const Tastenereignis&) {
+    auto lock = Sperren();
+}
 
-void Malflaeche::TasteGetippt(const Tastenereignis&) { auto lock = Sperren(); }
+void Malflaeche::TasteGetippt(const Tastenereignis&) {
+    auto lock = Sperren();
+}
 
-void Malflaeche::ZeichenGetippt(char32_t) { auto lock = Sperren(); }
+void Malflaeche::ZeichenGetippt(char32_t) {
+    auto lock = Sperren();
+}
 
-void Malflaeche::FokusErhalten() { auto lock = Sperren(); }
+void Malflaeche::FokusErhalten() {
+    auto lock = Sperren();
+}
 
-void Malflaeche::FokusVerloren() { auto lock = Sperren(); }
+void Malflaeche::FokusVerloren() {
+    auto lock = Sperren();
+}
 
 void Malflaeche::taste(const Tastenereignis& k) {
     auto lock = Sperren();
@@ -355,9 +368,13 @@ Grau16 zeichnen(const Malflaeche* flaeche, Ganzzahl xx, Ganzzahl yy, Ganzzahl w,
     return flaeche->zeichnen(xx, yy, w, h);
 }
 
-void Malflaeche::NeuerPunkt(Ganzzahl x, Ganzzahl y) { Hinzu(std::make_shared<Punkt>(x, y)); }
+void Malflaeche::NeuerPunkt(Ganzzahl x, Ganzzahl y) {
+    Hinzu(std::make_shared<Punkt>(x, y));
+}
 
-void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) { Hinzu(NewKreis(x, y, r)); }
+void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) {
+    Hinzu(NewKreis(x, y, r));
+}
 
 void Malflaeche::Abwischen() {
     auto lock = Sperren();

@@ -11,8 +11,8 @@
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Geo.h"
-#include "wirktafel/MausInterface.h"
 #include "wirktafel/Matrix.h"
+#include "wirktafel/MausInterface.h"
 #include "wirktafel/TastaturInterface.h"
 #include "wirktafel/Verschiebbar.h"
 

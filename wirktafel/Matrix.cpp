@@ -4,6 +4,8 @@ namespace wirktafel {
 
 const Matrix basis{};
 
-std::shared_ptr<Matrix> NewMatrix() { return std::make_shared<Matrix>(basis); }
+std::shared_ptr<Matrix> NewMatrix() {
+    return std::make_shared<Matrix>(basis);
+}
 
 }  // namespace wirktafel

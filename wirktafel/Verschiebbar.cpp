@@ -10,8 +10,7 @@ std::string Verschiebbar::String() const {
 
 std::shared_ptr<Verschiebbar> NewVerschiebbar(std::shared_ptr<Geo> g, std::string n,
                                               std::shared_ptr<MausInterface> e) {
-    return std::make_shared<Verschiebbar>(
-        Verschiebbar{std::move(g), std::move(n), std::move(e)});
+    return std::make_shared<Verschiebbar>(Verschiebbar{std::move(g), std::move(n), std::move(e)});
 }
 
 }  // namespace wirktafel

@@ -12,14 +12,16 @@ void Wirktafel::TextZeigen(const std::string& t) {
     if (LabelText) LabelText->SetzeText(t.substr(0, maxLaenge));
 }
 
-std::string Wirktafel::String() const { return "String WT "; }
+std::string Wirktafel::String() const {
+    return "String WT ";
+}
 
 Ganzzahl Wirktafel::Zufall(Ganzzahl start, Ganzzahl ende) {
     return zufallImBereich(zufallsZahl(), start, ende);
 }
 
-void Wirktafel::NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle,
-                                     const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl r) {
+void Wirktafel::NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, const std::string& name,
+                                     Ganzzahl x, Ganzzahl y, Ganzzahl r) {
     Mal->NeuerKreisInteraktiv(std::move(quelle), name, x, y, r);
 }
 
@@ -115,7 +117,9 @@ Ganzzahl Wirktafel::LeseUhr() const {
     return uhrSekunden();
 }
 
-bool Wirktafel::uhrLaeuft() const { return TimerLaeuft; }
+bool Wirktafel::uhrLaeuft() const {
+    return TimerLaeuft;
+}
 
 void Wirktafel::uhrAnzeigen() {
     std::lock_guard lock(uhrSperre);

@@ -50,8 +50,8 @@ Zeilenleser::Lesefunktion stueckweise(std::string inhalt, std::size_t schritt) {
 
 TEST(Zeilenleser, SplitsWhatAReadFunctionGivesIntoLinesWhateverItsPieces) {
     for (const test::Zeilenfall& fall : test::zeilenfaelle()) {
-        for (const std::size_t schritt : {std::size_t{1}, std::size_t{7}, std::size_t{4096},
-                                          std::size_t{1} << 21}) {
+        for (const std::size_t schritt :
+             {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 21}) {
             SCOPED_TRACE(fall.name + ", pieces of at most " + std::to_string(schritt));
             Zeilenleser leser(stueckweise(fall.eingabe, schritt));
             for (std::size_t i = 0; i < fall.zeilen.size(); ++i) {

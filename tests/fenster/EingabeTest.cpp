@@ -1,10 +1,9 @@
 // Pointer, wheel and keys in a real window, as a user gives them: xdotool drives the X server's
 // pointer and keyboard, and the programs' receivers report what reached them.
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gmock/gmock.h>
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -345,7 +344,8 @@ bool kreisZuSehen(const QImage& foto, const QRect& rahmen, QPoint ecke) {
     wirktafel::NewKreis(ecke.x(), ecke.y(), 20)->Zeichnen(umriss);
     for (int x = 0; x < 400; ++x)
         for (int y = 0; y < 500; ++y)
-            if (umriss.Punkte[x][y] && (foto.pixel(rahmen.left() + x, rahmen.top() + y) & 0xffffff) != 0)
+            if (umriss.Punkte[x][y] &&
+                (foto.pixel(rahmen.left() + x, rahmen.top() + y) & 0xffffff) != 0)
                 return false;
     return true;
 }

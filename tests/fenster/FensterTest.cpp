@@ -12,8 +12,8 @@ using std::chrono::milliseconds;
 void erwarteLeereFlaeche(const QImage& foto, const QRect& fenster, const QString& name) {
     foto.save(fotoOrdner() + "/" + name + ".png");
     const QRect rahmen = schwarzerRahmen(foto, fenster);
-    ASSERT_EQ(rahmen.size(), QSize(400, 500)) << name.toStdString() << ": frame at " << rahmen.x()
-                                               << "," << rahmen.y();
+    ASSERT_EQ(rahmen.size(), QSize(400, 500))
+        << name.toStdString() << ": frame at " << rahmen.x() << "," << rahmen.y();
     int falsch = 0;
     for (int y = rahmen.top(); y <= rahmen.bottom(); ++y) {
         for (int x = rahmen.left(); x <= rahmen.right(); ++x) {
@@ -46,7 +46,9 @@ struct Skalenfall {
     const char* erwarteteEinstellung;  // what the board writes as QT_SCALE_FACTOR
 };
 
-void PrintTo(const Skalenfall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Skalenfall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
 class Skalierung : public testing::TestWithParam<Skalenfall> {};
 

@@ -23,7 +23,8 @@ TEST(Figuren, WindowShowsOnePointOutlinesOnePointPerPixel) {
     int falsch = 0;
     for (int py = 0; py < 500; ++py) {
         for (int px = 0; px < 400; ++px) {
-            const bool schwarz = (foto.pixel(rahmen.left() + px, rahmen.top() + py) & 0xffffff) == 0;
+            const bool schwarz =
+                (foto.pixel(rahmen.left() + px, rahmen.top() + py) & 0xffffff) == 0;
             const bool soll = erwartet->zeichnen(px, py, 400, 500) == wirktafel::Schwarz;
             if (schwarz != soll && ++falsch <= 5) {
                 ADD_FAILURE() << "pixel (" << px << ", " << py << ") is "

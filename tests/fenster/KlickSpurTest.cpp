@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <QElapsedTimer>
 #include <QThread>
-
-#include <gmock/gmock.h>
 
 #include "XSitzung.h"
 
@@ -27,7 +27,8 @@ std::vector<QPoint> schwarzImInneren(const QImage& foto, const QRect& rahmen) {
     std::vector<QPoint> punkte;
     for (int y = rahmen.top() + 1; y < rahmen.bottom(); ++y)
         for (int x = rahmen.left() + 1; x < rahmen.right(); ++x)
-            if ((foto.pixel(x, y) & 0xffffff) == 0) punkte.emplace_back(x - rahmen.left(), y - rahmen.top());
+            if ((foto.pixel(x, y) & 0xffffff) == 0)
+                punkte.emplace_back(x - rahmen.left(), y - rahmen.top());
     return punkte;
 }
 
@@ -54,9 +55,11 @@ Lauf mitAnzahl(const char* eingabe, const QString& fotoname) {
     lauf.foto = x.ruhigesFoto();
     lauf.foto.save(fotoOrdner() + "/" + fotoname + ".png");
     const QRect fensterRechteck = x.fensterRechteck(*fenster);
-    lauf.rahmen = schwarzerRahmen(lauf.foto, QRect(fensterRechteck.topLeft(), QSize(fensterRechteck.width(), 500 + 8)));
-    lauf.textzeile = lauf.foto.copy(QRect(fensterRechteck.left() + 100, lauf.rahmen.bottom() + 3,
-                                          200, fensterRechteck.bottom() - lauf.rahmen.bottom() - 3));
+    lauf.rahmen = schwarzerRahmen(
+        lauf.foto, QRect(fensterRechteck.topLeft(), QSize(fensterRechteck.width(), 500 + 8)));
+    lauf.textzeile =
+        lauf.foto.copy(QRect(fensterRechteck.left() + 100, lauf.rahmen.bottom() + 3, 200,
+                             fensterRechteck.bottom() - lauf.rahmen.bottom() - 3));
     x.schliessen(*fenster);
     lauf.status = endeAbwarten(*programm, milliseconds(3000));
     EXPECT_EQ(ausgabeAbwarten(*programm, 0), "") << "nothing more is written to the console";

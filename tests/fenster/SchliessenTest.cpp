@@ -1,11 +1,10 @@
 // Closing the click-tally program's window at any moment ends the process with status 0 within a
 // second: while the prompt waits for the count, while the largest count the program allows is
 // being set up, and in the middle of a drag with the button held. Each twenty times in a row.
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gmock/gmock.h>
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <string>
 
 #include "XSitzung.h"
@@ -38,7 +37,9 @@ struct Fall {
     Moment moment;
 };
 
-void PrintTo(const Fall& fall, std::ostream* aus) { *aus << fall.name; }
+void PrintTo(const Fall& fall, std::ostream* aus) {
+    *aus << fall.name;
+}
 
 class Schliessen : public testing::TestWithParam<Fall> {};
 

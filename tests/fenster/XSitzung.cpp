@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
-
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -113,8 +112,8 @@ std::optional<std::uint32_t> XSitzung::fensterFinden(const QString& titel,
         QProcess suche;
         QProcessEnvironment env = umgebung();
         suche.setProcessEnvironment(env);
-        suche.start("xdotool", {"search", "--onlyvisible", "--name",
-                                QStringLiteral("^%1$").arg(titel)});
+        suche.start("xdotool",
+                    {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(titel)});
         suche.waitForFinished(5000);
         const QString ausgabe = QString::fromLocal8Bit(suche.readAllStandardOutput()).trimmed();
         if (!ausgabe.isEmpty()) {
@@ -173,8 +172,8 @@ bool XSitzung::xdotool(const QStringList& argumente) {
 }
 
 std::optional<QPoint> XSitzung::zeiger() {
-    auto antwort = xcb_query_pointer_reply(verbindung, xcb_query_pointer(verbindung, wurzel),
-                                           nullptr);
+    auto antwort =
+        xcb_query_pointer_reply(verbindung, xcb_query_pointer(verbindung, wurzel), nullptr);
     if (!antwort) return std::nullopt;
     const QPoint ort(antwort->root_x, antwort->root_y);
     free(antwort);

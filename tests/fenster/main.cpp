@@ -1,7 +1,7 @@
 // Tests with real windows in a private X server. Qt is used here only for images and processes.
-#include <QCoreApplication>
-
 #include <gmock/gmock.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication anwendung(argc, argv);

@@ -18,7 +18,9 @@ using test::Zaehlraster;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-std::size_t gesetzt(const Matrix& m) { return test::gesetztePunkte(m); }
+std::size_t gesetzt(const Matrix& m) {
+    return test::gesetztePunkte(m);
+}
 
 TEST(Abwischen, RemovesEveryFigureAndElementEndsTheDragAndLeavesABlankSurface) {
     auto mal = NewMalflaeche();

@@ -1,12 +1,10 @@
-#include "wirktafel/Malflaeche.h"
-
 #include <gmock/gmock.h>
-
-#include "Eingabeprotokoll.h"
 
 #include <cmath>
 #include <vector>
 
+#include "Eingabeprotokoll.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Punkt.h"
 
 namespace wirktafel {
@@ -15,9 +13,13 @@ namespace {
 using NurPosition = test::Einverstanden;
 using ZaehlRaster = test::Zaehlraster;
 
-std::shared_ptr<Punkt> punkt(Ganzzahl x, Ganzzahl y) { return std::make_shared<Punkt>(x, y); }
+std::shared_ptr<Punkt> punkt(Ganzzahl x, Ganzzahl y) {
+    return std::make_shared<Punkt>(x, y);
+}
 
-std::size_t gesetzt(const Matrix& m) { return test::gesetztePunkte(m); }
+std::size_t gesetzt(const Matrix& m) {
+    return test::gesetztePunkte(m);
+}
 
 TEST(Malflaeche, StartsBlankWithNothingHeldAtZoomOne) {
     auto mal = NewMalflaeche();
@@ -110,14 +112,30 @@ struct Pixelfall {
 TEST(Pixelfunktion, NewSurfaceIsWhiteInsideABlackFrameThatRunsOnBeyondTheMatrix) {
     auto mal = NewMalflaeche();
     const Pixelfall faelle[] = {
-        {1, 0, 0, true},     {1, 200, 0, true},    {1, 200, 499, true}, {1, 0, 250, true},
-        {1, 399, 250, true}, {1, 1, 1, false},     {1, 398, 498, false}, {1, 200, 250, false},
-        {1, 450, 0, true},   {1, 450, 10, false},  {1, 10, 600, false}, {1, 399, 600, true},
-        {1, 0, 520, true},   {1, 400, 250, false}, {1, 200, 500, false}, {1, 900, 499, true},
+        {1, 0, 0, true},
+        {1, 200, 0, true},
+        {1, 200, 499, true},
+        {1, 0, 250, true},
+        {1, 399, 250, true},
+        {1, 1, 1, false},
+        {1, 398, 498, false},
+        {1, 200, 250, false},
+        {1, 450, 0, true},
+        {1, 450, 10, false},
+        {1, 10, 600, false},
+        {1, 399, 600, true},
+        {1, 0, 520, true},
+        {1, 400, 250, false},
+        {1, 200, 500, false},
+        {1, 900, 499, true},
         // At zoom 0.5 only every second point shows, so the odd columns and rows of the frame
         // (399 and 499) never do; rows and columns 0 still run on beyond the matrix.
-        {0.5f, 0, 10, true}, {0.5f, 300, 0, true}, {0.5f, 0, 300, true},
-        {0.5f, 199, 10, false}, {0.5f, 10, 249, false}, {0.5f, 200, 10, false},
+        {0.5f, 0, 10, true},
+        {0.5f, 300, 0, true},
+        {0.5f, 0, 300, true},
+        {0.5f, 199, 10, false},
+        {0.5f, 10, 249, false},
+        {0.5f, 200, 10, false},
     };
     for (const Pixelfall& f : faelle) {
         mal->Zoom = f.zoom;
@@ -132,7 +150,7 @@ TEST(Pixelfunktion, PixelShowsThePointAtItsPositionDividedByTheZoom) {
         Ganzzahl xx, yy, x, y;
     };
     const Fall faelle[] = {
-        {2, 3, 5, 1, 2}, {0.5f, 3, 5, 6, 10}, {1.5f, 0, 0, 0, 0}, {1.5f, 1, 1, 0, 0},
+        {2, 3, 5, 1, 2},    {0.5f, 3, 5, 6, 10}, {1.5f, 0, 0, 0, 0},       {1.5f, 1, 1, 0, 0},
         {1.5f, 2, 2, 1, 1}, {1, 17, 33, 17, 33}, {3.7f, 100, 200, 27, 54},
     };
     for (const Fall& f : faelle) {
@@ -169,8 +187,8 @@ TEST(Pixelfunktion, WholeImageFillGivesWhatThePixelFunctionGives) {
         float zoom;
         int w, h;
     };
-    const Fall faelle[] = {{1, 400, 500}, {1, 1920, 1080}, {3.7f, 400, 500}, {0.1f, 300, 200},
-                           {29.9f, 401, 37}, {1.5f, 7, 3}, {0.3f, 1, 1}};
+    const Fall faelle[] = {{1, 400, 500},    {1, 1920, 1080}, {3.7f, 400, 500}, {0.1f, 300, 200},
+                           {29.9f, 401, 37}, {1.5f, 7, 3},    {0.3f, 1, 1}};
     for (const Fall& f : faelle) {
         mal->Zoom = f.zoom;
         const std::ptrdiff_t schritt = f.w + 3;  // rows with padding, as QImage may have

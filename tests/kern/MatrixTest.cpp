@@ -1,15 +1,16 @@
-#include "wirktafel/Matrix.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "wirktafel/Matrix.h"
 
 namespace wirktafel {
 namespace {
 
 std::size_t gesetztePunkte(const Matrix& m) {
     std::size_t n = 0;
-    for (const auto& spalte : m.Punkte) n += static_cast<std::size_t>(std::count(spalte.begin(), spalte.end(), true));
+    for (const auto& spalte : m.Punkte)
+        n += static_cast<std::size_t>(std::count(spalte.begin(), spalte.end(), true));
     return n;
 }
 
@@ -31,9 +32,9 @@ TEST(Matrix, SetzePunktClipsAtAllFourEdges) {
         bool drauf;
     };
     const Fall faelle[] = {
-        {0, 0, true},      {399, 499, true},  {399, 0, true},     {0, 499, true},
-        {400, 0, false},   {0, 500, false},   {-1, 0, false},     {0, -1, false},
-        {-1, -1, false},   {400, 500, false}, {INT64_MIN, 0, false}, {0, INT64_MAX, false},
+        {0, 0, true},    {399, 499, true},  {399, 0, true},        {0, 499, true},
+        {400, 0, false}, {0, 500, false},   {-1, 0, false},        {0, -1, false},
+        {-1, -1, false}, {400, 500, false}, {INT64_MIN, 0, false}, {0, INT64_MAX, false},
     };
     for (const Fall& f : faelle) {
         auto m = NewMatrix();
@@ -53,13 +54,15 @@ TEST(Matrix, SettingAPointTwiceLeavesItSet) {
 
 TEST(Matrix, RowBitsMirrorThePoints) {
     auto m = NewMatrix();
-    const Ganzzahl punkte[][2] = {{0, 0}, {63, 0}, {64, 0}, {399, 0}, {127, 250}, {128, 250},
+    const Ganzzahl punkte[][2] = {{0, 0},     {63, 0},    {64, 0}, {399, 0}, {127, 250}, {128, 250},
                                   {399, 499}, {200, 499}, {-1, 3}, {400, 3}, {5, 500}};
     for (const auto& p : punkte) m->setzePunkt(p[0], p[1]);
     for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
         for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
-            const bool bit = (m->Zeilen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] >>
-                              (x % 64)) & 1;
+            const bool bit =
+                (m->Zeilen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] >>
+                 (x % 64)) &
+                1;
             ASSERT_EQ(bit, m->IstGesetzt(x, y)) << "(" << x << ", " << y << ")";
         }
     }

@@ -2,12 +2,11 @@
 // ThreadSanitizer too: these tests are meant to show a race if the surface's lock is missing.
 #include <gmock/gmock.h>
 
-#include "Eingabeprotokoll.h"
-
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Punkt.h"
 #include "wirktafel/Wirktafel.h"

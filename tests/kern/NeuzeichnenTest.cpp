@@ -2,11 +2,10 @@
 // same steps on a surface that always redraws in full, and compare the matrices after each one.
 #include <gmock/gmock.h>
 
-#include "Eingabeprotokoll.h"
-
 #include <cstring>
 #include <functional>
 
+#include "Eingabeprotokoll.h"
 #include "tests/kern/Punktmengen.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
@@ -83,7 +82,9 @@ TEST(Neuzeichnen, AddingElementsGivesWhatAFullRedrawAfterEachAddGives) {
         [](Paar& p) { p.element([] { return NewKreis(350, 450, 30); }); },
         [](Paar& p) { p.element([] { return NewRechteck(390, 490, 20, 20); }); },
         // A drag moves an element with full redraws; adds after it are quick again.
-        [](Paar& p) { p.ziehen({35, 40}, {135, 240}); },
+        [](Paar& p) {
+            p.ziehen({35, 40}, {135, 240});
+        },
         [](Paar& p) { p.element([] { return NewKreis(-10, -10, 15); }); },
         [](Paar& p) { p.element([] { return NewKreis(60, 400, 25); }); },
         // Points and circles added by the surface's own operations are static figures.
@@ -108,7 +109,9 @@ TEST(Neuzeichnen, AddingElementsGivesWhatAFullRedrawAfterEachAddGives) {
             for (auto& mal : {p.schnell, p.voll}) mal->Gezogen({210, 230});
         },
         [](Paar& p) { p.abwischen(); },
-        [](Paar& p) { p.ziehen({215, 230}, {300, 300}); },
+        [](Paar& p) {
+            p.ziehen({215, 230}, {300, 300});
+        },
         [](Paar& p) { p.element([] { return NewKreis(5, 5, 5); }); },
     };
     for (std::size_t i = 0; i < std::size(schritte); ++i) {

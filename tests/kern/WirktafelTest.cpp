@@ -1,10 +1,9 @@
-#include "wirktafel/Wirktafel.h"
-
 #include <gmock/gmock.h>
 
 #include <limits>
 #include <mutex>
 
+#include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace wirktafel {
@@ -28,7 +27,9 @@ TEST(Wirktafel, TextLineShowsAtMost23Bytes) {
         {drei + "x", drei},
         {drei + "xyz", drei},
         // The cut counts bytes: a two-byte character at bytes 23 and 24 loses its second byte.
-        {drei.substr(0, 22) + "\xc3\xbc" "z", drei.substr(0, 22) + "\xc3"},
+        {drei.substr(0, 22) + "\xc3\xbc"
+                              "z",
+         drei.substr(0, 22) + "\xc3"},
         {"zuletzt K1 an 120 345", "zuletzt K1 an 120 345"},
     };
     for (const Fall& f : faelle) {
@@ -66,7 +67,9 @@ TEST(Wirktafel, TextlaengeIsHowManyBytesTheTextLineShows) {
     const Fall faelle[] = {
         {"", 0},
         {"Hallo", 5},
-        {"Gr\xc3\xb6\xc3\x9f" "e", 7},  // "Größe": five characters, seven bytes
+        {"Gr\xc3\xb6\xc3\x9f"
+         "e",
+         7},  // "Größe": five characters, seven bytes
         {std::string(23, 'x'), 23},
         {std::string(24, 'x'), 23},
         {std::string(1000, 'x'), 23},

@@ -1,7 +1,6 @@
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -64,7 +63,9 @@ struct Fall {
     const char* text;  // the text line at the end
 };
 
-void PrintTo(const Fall& fall, std::ostream* aus) { *aus << '"' << fall.eingabe << '"'; }
+void PrintTo(const Fall& fall, std::ostream* aus) {
+    *aus << '"' << fall.eingabe << '"';
+}
 
 class DoLauf : public testing::TestWithParam<Fall> {};
 
@@ -85,21 +86,19 @@ TEST_P(DoLauf, PromptsReadsTheCountAndAddsThatManyCircles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Eingaben, DoLauf,
-    testing::Values(Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"20000\r\n", 20000, ""},
-                    Fall{"20001\n", 0, "Höchstens 20000 Kreise"},
-                    Fall{"2147483647\n", 0, "Höchstens 20000 Kreise"},
-                    Fall{"abc\n", 0, "Keine gültige Anzahl"},
-                    Fall{"-1\n", 0, "Keine gültige Anzahl"},
-                    Fall{"-2147483648\n", 0, "Keine gültige Anzahl"},
-                    Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"},
-                    // Signs, overflows and other forms of a count.
-                    Fall{"+5\n", 5, ""}, Fall{"-0\n", 0, ""}, Fall{"5", 5, ""},
-                    Fall{"2147483648\n", 0, "Keine gültige Anzahl"},
-                    Fall{"-2147483649\n", 0, "Keine gültige Anzahl"},
-                    Fall{"99999999999999999999\n", 0, "Keine gültige Anzahl"},
-                    Fall{" 5\n", 0, "Keine gültige Anzahl"}, Fall{"5 \n", 0, "Keine gültige Anzahl"},
-                    Fall{"1e3\n", 0, "Keine gültige Anzahl"},
-                    Fall{"\xd9\xa5\n", 0, "Keine gültige Anzahl"}),
+    testing::Values(
+        Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"20000\r\n", 20000, ""},
+        Fall{"20001\n", 0, "Höchstens 20000 Kreise"},
+        Fall{"2147483647\n", 0, "Höchstens 20000 Kreise"}, Fall{"abc\n", 0, "Keine gültige Anzahl"},
+        Fall{"-1\n", 0, "Keine gültige Anzahl"}, Fall{"-2147483648\n", 0, "Keine gültige Anzahl"},
+        Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"},
+        // Signs, overflows and other forms of a count.
+        Fall{"+5\n", 5, ""}, Fall{"-0\n", 0, ""}, Fall{"5", 5, ""},
+        Fall{"2147483648\n", 0, "Keine gültige Anzahl"},
+        Fall{"-2147483649\n", 0, "Keine gültige Anzahl"},
+        Fall{"99999999999999999999\n", 0, "Keine gültige Anzahl"},
+        Fall{" 5\n", 0, "Keine gültige Anzahl"}, Fall{"5 \n", 0, "Keine gültige Anzahl"},
+        Fall{"1e3\n", 0, "Keine gültige Anzahl"}, Fall{"\xd9\xa5\n", 0, "Keine gültige Anzahl"}),
     [](const testing::TestParamInfo<Fall>& fall) { return "Fall" + std::to_string(fall.index); });
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "klickSpur/MoveYour.h"
-
 #include <gmock/gmock.h>
 
 #include <mutex>
 
+#include "klickSpur/MoveYour.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace {
@@ -67,8 +66,10 @@ TEST(MoveYour, AddsNamedCirclesOfRadius20WhollyOnTheSurface) {
         const auto* kreis = dynamic_cast<const Kreis*>(element.Objekt.get());
         ASSERT_NE(kreis, nullptr) << element.Name;
         EXPECT_EQ(kreis->Radius, 20) << element.Name;
-        EXPECT_THAT(kreis->GetX(), testing::AllOf(testing::Ge(30), testing::Le(299))) << element.Name;
-        EXPECT_THAT(kreis->GetY(), testing::AllOf(testing::Ge(30), testing::Le(399))) << element.Name;
+        EXPECT_THAT(kreis->GetX(), testing::AllOf(testing::Ge(30), testing::Le(299)))
+            << element.Name;
+        EXPECT_THAT(kreis->GetY(), testing::AllOf(testing::Ge(30), testing::Le(399)))
+            << element.Name;
     }
 }
 
@@ -106,7 +107,7 @@ TEST(MoveYour, ReceiverAnswersTrueAndDrawsOnlyForItsOwnCircles) {
         std::string name;
         bool zaehlt;
     };
-    const Fall faelle[] = {{"K0", true}, {"K2", true}, {"K3", false}, {"K01", false},
+    const Fall faelle[] = {{"K0", true},  {"K2", true}, {"K3", false}, {"K01", false},
                            {"k1", false}, {"", false},  {"K-1", false}};
     for (const Fall& fall : faelle) {
         Tafel tafel;

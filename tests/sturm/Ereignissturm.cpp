@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -102,17 +101,17 @@ public:
             } else {
                 // A notch towards the zoom of 1, mostly, so that the circles stay under the
                 // pointer: a turn away from the user zooms out. Shift off, or it zooms in.
-                const bool hinaus = zehntel > 14 ? zahl(0, 3) != 0
-                                  : zehntel < 6  ? zahl(0, 3) == 0
-                                                 : zahl(0, 1) == 0;
+                const bool hinaus = zehntel > 14  ? zahl(0, 3) != 0
+                                    : zehntel < 6 ? zahl(0, 3) == 0
+                                                  : zahl(0, 1) == 0;
                 b.drehung = QPoint(0, hinaus ? 120 : -120);
                 b.tasten &= ~Qt::KeyboardModifiers(Qt::ShiftModifier);
             }
             zoomSchritt(b);
         } else {
             b.art = zahl(0, 2) == 0 ? Beschreibung::TasteHoch : Beschreibung::TasteRunter;
-            const int namen[] = {Qt::Key_A, Qt::Key_7, Qt::Key_Escape, Qt::Key_Return,
-                                 Qt::Key_Left, Qt::Key_F1, Qt::Key_Tab, Qt::Key_Backtab,
+            const int namen[] = {Qt::Key_A,     Qt::Key_7,       Qt::Key_Escape, Qt::Key_Return,
+                                 Qt::Key_Left,  Qt::Key_F1,      Qt::Key_Tab,    Qt::Key_Backtab,
                                  Qt::Key_Space, Qt::Key_unknown, 0x20ac /* euro */};
             b.taste = zahl(0, 9) == 0 ? zahl(0, 0x01ffffff) : namen[zahl(0, 10)];
             b.wiederholt = zahl(0, 4) == 0;
@@ -166,25 +165,24 @@ QEvent* machen(const Beschreibung& b) {
             return new QMouseEvent(QEvent::MouseButtonPress, b.lage, global, b.knopf, b.knoepfe,
                                    b.tasten);
         case Beschreibung::Doppel:
-            return new QMouseEvent(QEvent::MouseButtonDblClick, b.lage, global, b.knopf,
-                                   b.knoepfe, b.tasten);
+            return new QMouseEvent(QEvent::MouseButtonDblClick, b.lage, global, b.knopf, b.knoepfe,
+                                   b.tasten);
         case Beschreibung::Zug:
             return new QMouseEvent(QEvent::MouseMove, b.lage, global, Qt::NoButton, b.knoepfe,
                                    b.tasten);
         case Beschreibung::Los:
-            return new QMouseEvent(QEvent::MouseButtonRelease, b.lage, global, b.knopf,
-                                   b.knoepfe, b.tasten);
+            return new QMouseEvent(QEvent::MouseButtonRelease, b.lage, global, b.knopf, b.knoepfe,
+                                   b.tasten);
         case Beschreibung::Rad:
             return new QWheelEvent(b.lage, global, b.pixel, b.drehung, b.knoepfe, b.tasten,
                                    Qt::NoScrollPhase, false);
         case Beschreibung::TasteRunter:
         case Beschreibung::TasteHoch: {
-            const QString text = b.taste < 0x10000 && QChar(b.taste).isPrint()
-                                     ? QString(QChar(b.taste))
-                                     : QString();
-            return new QKeyEvent(b.art == Beschreibung::TasteRunter ? QEvent::KeyPress
-                                                                    : QEvent::KeyRelease,
-                                 b.taste, b.tasten, text, b.wiederholt);
+            const QString text =
+                b.taste < 0x10000 && QChar(b.taste).isPrint() ? QString(QChar(b.taste)) : QString();
+            return new QKeyEvent(
+                b.art == Beschreibung::TasteRunter ? QEvent::KeyPress : QEvent::KeyRelease, b.taste,
+                b.tasten, text, b.wiederholt);
         }
     }
     return nullptr;
@@ -270,7 +268,8 @@ void sturm(wirktafel::Wirktafel& wt) {
                 // Queued behind the batch's events, so these come after all of them.
                 QMetaObject::invokeMethod(
                     flaeche, [] { stapelFertig.fetch_add(1); }, Qt::QueuedConnection);
-                if (letzter) QMetaObject::invokeMethod(fenster, &QWidget::close, Qt::QueuedConnection);
+                if (letzter)
+                    QMetaObject::invokeMethod(fenster, &QWidget::close, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
         while (stapelFertig.load() + vorsprung < i) {
@@ -296,8 +295,7 @@ bool pruefen(const wirktafel::Wirktafel& wt) {
         const long da = angekommen[art];
         alle += anzahl;
         alleAngekommen += da;
-        const bool vollstaendig =
-            art == QEvent::MouseMove ? da > 0 && da <= anzahl : da == anzahl;
+        const bool vollstaendig = art == QEvent::MouseMove ? da > 0 && da <= anzahl : da == anzahl;
         if (!vollstaendig) {
             melden(std::to_string(da) + " of " + std::to_string(anzahl) + " events of type " +
                    std::to_string(art) + " reached the surface");
@@ -314,7 +312,8 @@ bool pruefen(const wirktafel::Wirktafel& wt) {
         const long d = empfaenger->druecke.count(name) ? empfaenger->druecke.at(name) : 0;
         const long l = empfaenger->loslassen.count(name) ? empfaenger->loslassen.at(name) : 0;
         const Ganzzahl g = empfaenger->geklickt[static_cast<std::size_t>(i)];
-        if (g != d) melden(name + ": tally " + std::to_string(g) + ", presses " + std::to_string(d));
+        if (g != d)
+            melden(name + ": tally " + std::to_string(g) + ", presses " + std::to_string(d));
         if (l > d) melden(name + ": more releases than presses");
         druecke += d;
         loslassen += l;
@@ -330,10 +329,11 @@ bool pruefen(const wirktafel::Wirktafel& wt) {
     }
     if (quadrate != druecke) melden("squares drawn are not the presses");
     if (striche != loslassen) melden("strokes drawn are not the releases");
-    std::printf("Ereignissturm: seed %u, %ld events posted, %ld reached the surface (the rest "
-                "were moves merged), %ld of them while circles were added; %ld presses (tally "
-                "%ld), %ld releases\n",
-                saat, alle, alleAngekommen, waehrendDesAufbaus, druecke, summe, loslassen);
+    std::printf(
+        "Ereignissturm: seed %u, %ld events posted, %ld reached the surface (the rest "
+        "were moves merged), %ld of them while circles were added; %ld presses (tally "
+        "%ld), %ld releases\n",
+        saat, alle, alleAngekommen, waehrendDesAufbaus, druecke, summe, loslassen);
     return gut;
 }
 

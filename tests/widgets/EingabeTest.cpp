@@ -1,12 +1,11 @@
 // The surface widget turns Qt's pointer, wheel and key events into the sequence of handler calls
 // that the surface relies on. Driven with QTest's events on the real widget in its window.
+#include <gmock/gmock.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
-
-#include <gmock/gmock.h>
-
 #include <cmath>
 #include <limits>
 #include <ostream>

@@ -1,13 +1,12 @@
-#include "wirktafel/qt/Tafelfenster.h"
+#include <gmock/gmock.h>
 
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QTest>
-
-#include <gmock/gmock.h>
-
 #include <memory>
 #include <thread>
+
+#include "wirktafel/qt/Tafelfenster.h"
 
 namespace wirktafel {
 namespace {
@@ -74,7 +73,8 @@ TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     std::thread programm([&] { tafel.TextZeigen("zuletzt K12345 an 100 200 und mehr"); });
     programm.join();
     EXPECT_EQ(tafel.LabelText->Text(), "zuletzt K12345 an 100 2");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text() == "zuletzt K12345 an 100 2"; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fenster.textzeile->text() == "zuletzt K12345 an 100 2"; }));
 
     tafel.TextZeigen("");
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text().isEmpty(); }));
@@ -98,7 +98,8 @@ TEST(Tafelfenster, SurfaceImageFollowsTheMatrixAfterARefresh) {
 
     std::thread programm([&] { tafel.Mal->Hinzu(std::make_shared<Punkt>(50, 60)); });
     programm.join();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.flaeche->bild().pixel(50, 60) == 0xff000000u; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fenster.flaeche->bild().pixel(50, 60) == 0xff000000u; }));
     fenster.trennen();
 }
 

@@ -32,8 +32,8 @@ std::optional<double> alsZahl(std::string_view text) {
 std::optional<double> xftDpiLesen() {
     int bildschirmNummer = 0;
     xcb_connection_t* verbindung = xcb_connect(nullptr, &bildschirmNummer);
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> halter(
-        verbindung, xcb_disconnect);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> halter(verbindung,
+                                                                                xcb_disconnect);
     if (xcb_connection_has_error(verbindung)) return std::nullopt;
 
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(verbindung));
@@ -46,8 +46,9 @@ std::optional<double> xftDpiLesen() {
         xcb_get_property_reply(verbindung, anfrage, nullptr), std::free);
     if (!antwort) return std::nullopt;
 
-    const std::string_view ressourcen(static_cast<const char*>(xcb_get_property_value(antwort.get())),
-                                      static_cast<std::size_t>(xcb_get_property_value_length(antwort.get())));
+    const std::string_view ressourcen(
+        static_cast<const char*>(xcb_get_property_value(antwort.get())),
+        static_cast<std::size_t>(xcb_get_property_value_length(antwort.get())));
     // One resource per line: "Xft.dpi:\t144".
     constexpr std::string_view schluessel = "Xft.dpi:";
     std::size_t anfang = 0;
@@ -68,8 +69,8 @@ double gerundet(double skala, const std::optional<std::string>& regel) {
     if (*regel == "Round") return std::round(skala);
     if (*regel == "Ceil") return std::ceil(skala);
     if (*regel == "Floor") return std::floor(skala);
-    if (*regel == "RoundPreferFloor") return skala - std::floor(skala) > 0.5 ? std::ceil(skala)
-                                                                              : std::floor(skala);
+    if (*regel == "RoundPreferFloor")
+        return skala - std::floor(skala) > 0.5 ? std::ceil(skala) : std::floor(skala);
     return skala;
 }
 
@@ -109,7 +110,8 @@ double systemSkala(const Skalierungsquellen& quellen) {
 
 std::string skalierungsText(double systemskala) {
     float faktor = 1;
-    if (std::isfinite(systemskala) && systemskala > 0) faktor = 1.0f / static_cast<float>(systemskala);
+    if (std::isfinite(systemskala) && systemskala > 0)
+        faktor = 1.0f / static_cast<float>(systemskala);
     char text[64];
     const auto [ende, fehler] =
         std::to_chars(text, text + sizeof text, faktor, std::chars_format::fixed, 6);

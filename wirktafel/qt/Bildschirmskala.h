@@ -11,11 +11,11 @@ namespace wirktafel {
 
 /// Where Qt takes a display's scale from, as far as the board follows it.
 struct Skalierungsquellen {
-    std::optional<std::string> qpaPlattform;     ///< QT_QPA_PLATFORM
-    std::optional<std::string> highDpiScaling;   ///< QT_ENABLE_HIGHDPI_SCALING
+    std::optional<std::string> qpaPlattform;        ///< QT_QPA_PLATFORM
+    std::optional<std::string> highDpiScaling;      ///< QT_ENABLE_HIGHDPI_SCALING
     std::optional<std::string> bildschirmFaktoren;  ///< QT_SCREEN_SCALE_FACTORS
-    std::optional<std::string> rundung;          ///< QT_SCALE_FACTOR_ROUNDING_POLICY
-    std::optional<double> xftDpi;                ///< Xft.dpi from the X server's resources
+    std::optional<std::string> rundung;             ///< QT_SCALE_FACTOR_ROUNDING_POLICY
+    std::optional<double> xftDpi;                   ///< Xft.dpi from the X server's resources
 };
 
 /// Reads the sources from the environment and, for Qt's X11 platform, from the X server.

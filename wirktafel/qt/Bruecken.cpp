@@ -70,7 +70,9 @@ ZoomfeldBruecke::ZoomfeldBruecke(QLineEdit* feld_) : feld(feld_) {
 }
 
 // The field may outlive the bridge; a change then must not call into a bridge that is gone.
-ZoomfeldBruecke::~ZoomfeldBruecke() { QObject::disconnect(verbindung); }
+ZoomfeldBruecke::~ZoomfeldBruecke() {
+    QObject::disconnect(verbindung);
+}
 
 void ZoomfeldBruecke::SetzeHandler(std::function<void(const std::string&)> neu) {
     handler = std::move(neu);

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
-
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <thread>
 
 #include "wirktafel/Wirktafel.h"
@@ -21,8 +20,8 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
 
     // Qt reads its user scale setting once, when the application starts, so the factor that
     // makes one toolkit unit one physical pixel is written before that.
-    qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(skalierungsText(systemSkala(
-                                   skalierungsquellenLesen()))));
+    qputenv("QT_SCALE_FACTOR",
+            QByteArray::fromStdString(skalierungsText(systemSkala(skalierungsquellenLesen()))));
 
     static int argc = 1;
     static char name[] = "wirktafel";

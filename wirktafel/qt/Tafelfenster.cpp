@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
-
 #include <algorithm>
 
 #include "wirktafel/Zoomregler.h"
@@ -89,8 +88,8 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     // Qt's controls have heights of their own, so the window's size follows from the toolbar's:
     // the surface gets exactly the matrix's 400 by 500 units at start.
     const QMargins rand = lo->contentsMargins();
-    const int hoehe = rand.top() + MatrixHoehe + lo->spacing() + bodenzeile->sizeHint().height() +
-                      rand.bottom();
+    const int hoehe =
+        rand.top() + MatrixHoehe + lo->spacing() + bodenzeile->sizeHint().height() + rand.bottom();
     const int breite = rand.left() + MatrixBreite + rand.right();
     resize(breite, hoehe);
 

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <memory>
 
 #include "wirktafel/Wirktafel.h"

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
-
 #include <atomic>
 #include <memory>
 #include <optional>

@@ -11,7 +11,6 @@
 
 #include <QKeyEvent>
 #include <QtGlobal>
-
 #include <optional>
 #include <string>
 
