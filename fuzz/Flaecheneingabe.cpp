@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "klickSpur/MoveYour.h"
+#include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zoomregler.h"
@@ -76,26 +77,8 @@ public:
     void InhaltAuffrischen() override {}
 };
 
-// A box: (X, Y) is its top-left corner, it covers up to X + B and Y + H and draws its corners.
-class Kasten : public Punkt {
-public:
-    Kasten(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h) : Punkt(x, y), B(b), H(h) {}
-    [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override {
-        return innen(x, GetX(), B) && innen(y, GetY(), H);
-    }
-    void Zeichnen(Matrix& punkte) const override {
-        punkte.setzePunkt(GetX(), GetY());
-        punkte.setzePunkt(summe(GetX(), B), summe(GetY(), H));
-    }
-
-private:
-    static bool innen(Ganzzahl v, Ganzzahl anfang, Ganzzahl weite) {
-        return v >= anfang && weite >= 0 &&
-               static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(anfang) <=
-                   static_cast<std::uint64_t>(weite);
-    }
-    Ganzzahl B, H;
-};
+// A box figure: the unit tests' own.
+using test::Kasten;
 
 struct Lauf;
 

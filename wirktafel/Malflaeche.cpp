@@ -12,9 +12,14 @@ namespace wirktafel {
 
 namespace {
 
-// The point that an image pixel or a pointer position shows at the given zoom.
+// The point that an image pixel or a pointer position shows at the given zoom: divided in
+// 32-bit float and truncated toward zero, the same for both, so that pointer and picture agree.
+Ganzzahl punktBei(float wert, float zoom) {
+    return abgeschnitten(wert / zoom);
+}
+
 Ganzzahl punktBei(Ganzzahl wert, float zoom) {
-    return abgeschnitten(static_cast<float>(wert) / zoom);
+    return punktBei(static_cast<float>(wert), zoom);
 }
 
 bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
@@ -162,7 +167,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     }
 
     // The colours of one point row: entry x for point column x, the last for columns off it.
-    // At zoom 1 the image row takes them directly.
+    // At zoom 1 the image row takes them directly, and its first 400 pixels are those colours.
     std::array<std::uint32_t, neben + 1> farben{};
     const auto& zeilen = Matrix->Zeilen;
     std::optional<Ganzzahl> vorige;  // the point row of the previous image row
@@ -190,10 +195,12 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
             ziel[neben - 1] = schwarz;
             farben[neben] = weiss;
         }
-        if (deckungsgleich) std::memcpy(farben.data(), zeile, neben * sizeof(std::uint32_t));
-
-        for (std::size_t xx = deckungsgleich ? neben : 0; xx < breite; ++xx) {
-            zeile[xx] = farben[spalten[xx]];
+        if (deckungsgleich) {
+            for (std::size_t xx = neben; xx < breite; ++xx) {
+                zeile[xx] = spalten[xx] < neben ? zeile[spalten[xx]] : farben[neben];
+            }
+        } else {
+            for (std::size_t xx = 0; xx < breite; ++xx) zeile[xx] = farben[spalten[xx]];
         }
     }
 }
@@ -201,8 +208,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
 // Input handlers.
 
 Malflaeche::Punktlage Malflaeche::punktUnter(const Zeigerereignis& ev) const {
-    // In 32-bit float, as the pixel function divides, so that pointer and picture agree.
-    return {abgeschnitten(ev.X / Zoom), abgeschnitten(ev.Y / Zoom)};
+    return {punktBei(ev.X, Zoom), punktBei(ev.Y, Zoom)};
 }
 
 void Malflaeche::selektiertNach(const Zeigerereignis& ev) {

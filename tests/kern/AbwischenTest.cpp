@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/kern/Eingabeprotokoll.h"
+#include "tests/kern/Punktmengen.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/Wirktafel.h"
@@ -18,10 +19,6 @@ using test::Zaehlraster;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-std::size_t gesetzt(const Matrix& m) {
-    return test::gesetztePunkte(m);
-}
-
 TEST(Abwischen, RemovesEveryFigureAndElementEndsTheDragAndLeavesABlankSurface) {
     auto mal = NewMalflaeche();
     auto raster = std::make_shared<Zaehlraster>();
@@ -35,7 +32,7 @@ TEST(Abwischen, RemovesEveryFigureAndElementEndsTheDragAndLeavesABlankSurface) {
     mal->Zoom = 2;
     mal->Gezogen({210, 210});  // grabs A at the point (105, 105)
     ASSERT_TRUE(mal->Dragging);
-    ASSERT_GT(gesetzt(*mal->Matrix), 0u);
+    ASSERT_GT(gesetztePunkte(*mal->Matrix), 0u);
     const int vorher = raster->auffrischungen;
 
     mal->Abwischen();
@@ -45,7 +42,7 @@ TEST(Abwischen, RemovesEveryFigureAndElementEndsTheDragAndLeavesABlankSurface) {
     EXPECT_FALSE(mal->Dragging);
     EXPECT_EQ(mal->Selektiert, nullptr);
     EXPECT_FALSE(mal->DragEv.has_value());
-    EXPECT_EQ(gesetzt(*mal->Matrix), 0u);
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 0u);
     EXPECT_EQ(raster->auffrischungen, vorher + 1) << "one refresh shows the blank surface";
     EXPECT_EQ(mal->Tasteninteressiert.size(), 1u) << "keyboard receivers stay";
     EXPECT_EQ(mal->Zoom, 2.0f) << "the zoom stays";
@@ -65,7 +62,7 @@ TEST(Abwischen, RemovesEveryFigureAndElementEndsTheDragAndLeavesABlankSurface) {
     EXPECT_EQ(mal->Objekte.size(), 1u);
     EXPECT_TRUE(mal->Matrix->IstGesetzt(14, 14));
     EXPECT_TRUE(mal->Matrix->IstGesetzt(1, 2));
-    EXPECT_EQ(gesetzt(*mal->Matrix), 5u);
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 5u);
 }
 
 // A receiver that wipes the surface when it is told of one kind of call.
@@ -109,7 +106,7 @@ TEST_P(WischenImEmpfaenger, EndsTheGestureWithoutTouchingTheWipedElement) {
     EXPECT_FALSE(mal->Dragging);
     EXPECT_EQ(mal->Selektiert, nullptr);
     EXPECT_TRUE(mal->Klickbar.empty());
-    EXPECT_EQ(gesetzt(*mal->Matrix), 0u) << "the wiped element is not drawn again";
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 0u) << "the wiped element is not drawn again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +138,7 @@ TEST(Abwischen, BoardWipesItsSurfaceAndWithoutOneDoesNothing) {
     wt.NeuerKreis(50, 50, 10);
     wt.Abwischen();
     EXPECT_TRUE(wt.Mal->Objekte.empty());
-    EXPECT_EQ(gesetzt(*wt.Mal->Matrix), 0u);
+    EXPECT_EQ(gesetztePunkte(*wt.Mal->Matrix), 0u);
 }
 
 }  // namespace

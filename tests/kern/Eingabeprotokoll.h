@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "wirktafel/Anbindung.h"
-#include "wirktafel/Matrix.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/Punkt.h"
 #include "wirktafel/TastaturInterface.h"
@@ -106,14 +105,6 @@ public:
     bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
     bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
 };
-
-/// How many points of m are set.
-inline std::size_t gesetztePunkte(const Matrix& m) {
-    std::size_t n = 0;
-    for (const auto& spalte : m.Punkte)
-        for (bool p : spalte) n += p;
-    return n;
-}
 
 /// Counts the refreshes the surface asks for: one per full redraw or added static figure.
 class Zaehlraster : public RasterAnbindung {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Eingabeprotokoll.h"
+#include "tests/kern/Punktmengen.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Punkt.h"
 
@@ -17,13 +18,9 @@ std::shared_ptr<Punkt> punkt(Ganzzahl x, Ganzzahl y) {
     return std::make_shared<Punkt>(x, y);
 }
 
-std::size_t gesetzt(const Matrix& m) {
-    return test::gesetztePunkte(m);
-}
-
 TEST(Malflaeche, StartsBlankWithNothingHeldAtZoomOne) {
     auto mal = NewMalflaeche();
-    EXPECT_EQ(gesetzt(*mal->Matrix), 0u);
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 0u);
     EXPECT_TRUE(mal->Objekte.empty());
     EXPECT_TRUE(mal->Klickbar.empty());
     EXPECT_TRUE(mal->Tasteninteressiert.empty());
@@ -60,7 +57,7 @@ TEST(Malflaeche, HinzuDrawsOnlyTheNewFigureUntilTheNextFullRedraw) {
     EXPECT_FALSE(mal->Matrix->IstGesetzt(10, 10));
     EXPECT_TRUE(mal->Matrix->IstGesetzt(20, 10));
     EXPECT_TRUE(mal->Matrix->IstGesetzt(30, 30));
-    EXPECT_EQ(gesetzt(*mal->Matrix), 2u);
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 2u);
     EXPECT_EQ(raster->auffrischungen, 3);
 }
 
@@ -70,7 +67,7 @@ TEST(Malflaeche, FigureWhollyOffTheMatrixIsKeptAndRefreshesButSetsNothing) {
     mal->SetzeRaster(raster);
     mal->Hinzu(punkt(-5, 700));
     EXPECT_EQ(mal->Objekte.size(), 1u);
-    EXPECT_EQ(gesetzt(*mal->Matrix), 0u);
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 0u);
     EXPECT_EQ(raster->auffrischungen, 1);
 }
 
@@ -95,7 +92,7 @@ TEST(Malflaeche, NullFiguresAndReceiversAreIgnored) {
     EXPECT_TRUE(mal->Objekte.empty());
     EXPECT_TRUE(mal->Klickbar.empty());
     mal->NeuZeichen();
-    EXPECT_EQ(gesetzt(*mal->Matrix), 0u);
+    EXPECT_EQ(gesetztePunkte(*mal->Matrix), 0u);
 }
 
 TEST(Malflaeche, VerschiebbarTextFormJoinsNameFigureAndReceiver) {

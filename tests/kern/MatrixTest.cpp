@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
+#include "tests/kern/Punktmengen.h"
 #include "wirktafel/Matrix.h"
 
 namespace wirktafel {
 namespace {
-
-std::size_t gesetztePunkte(const Matrix& m) {
-    std::size_t n = 0;
-    for (const auto& spalte : m.Punkte)
-        n += static_cast<std::size_t>(std::count(spalte.begin(), spalte.end(), true));
-    return n;
-}
 
 TEST(Matrix, NewMatrixIsBlankAndIndependentOfBasis) {
     auto a = NewMatrix();

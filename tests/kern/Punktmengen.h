@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the figure tests: a matrix's set points as a set that GoogleTest can
-// compare and print.
+// Helpers shared by the tests of the matrix, the figures and the surface: a matrix's set points
+// counted, or as a set that GoogleTest can compare and print.
 
 #include <set>
 #include <utility>
@@ -15,6 +15,14 @@ namespace wirktafel {
 /// A point (x, y) of the surface.
 using Lage = std::pair<Ganzzahl, Ganzzahl>;
 using Lagen = std::set<Lage>;
+
+/// How many points of m are set.
+inline std::size_t gesetztePunkte(const Matrix& m) {
+    std::size_t n = 0;
+    for (const auto& spalte : m.Punkte)
+        for (bool p : spalte) n += p;
+    return n;
+}
 
 /// Every set point of m.
 inline Lagen gesetzteLagen(const Matrix& m) {

@@ -2,33 +2,12 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include <mutex>
-
 #include "klickSpur/MoveYour.h"
+#include "tests/klickSpur/Textzeile.h"
 
 namespace {
 
 using wirktafel::Ganzzahl;
-
-class Textzeile : public wirktafel::KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override {
-        std::lock_guard lock(sperre);
-        texte.push_back(t);
-    }
-    [[nodiscard]] std::string Text() const override {
-        std::lock_guard lock(sperre);
-        return texte.empty() ? "Wirktafel" : texte.back();
-    }
-    [[nodiscard]] std::vector<std::string> alle() const {
-        std::lock_guard lock(sperre);
-        return texte;
-    }
-
-private:
-    mutable std::mutex sperre;
-    std::vector<std::string> texte;
-};
 
 // Runs doLauf with the given console input on standard input and gives what it wrote to
 // standard output.

@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 
-#include <mutex>
-
 #include "klickSpur/MoveYour.h"
+#include "tests/klickSpur/Textzeile.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace {
@@ -11,23 +10,6 @@ using wirktafel::Ganzzahl;
 using wirktafel::Kreis;
 using wirktafel::Linie;
 using wirktafel::Rechteck;
-
-// The text line, as the board sees it.
-class Textzeile : public wirktafel::KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override {
-        std::lock_guard lock(sperre);
-        text = t;
-    }
-    [[nodiscard]] std::string Text() const override {
-        std::lock_guard lock(sperre);
-        return text;
-    }
-
-private:
-    mutable std::mutex sperre;
-    std::string text = "Wirktafel";
-};
 
 // A board with a real surface and no window.
 struct Tafel {

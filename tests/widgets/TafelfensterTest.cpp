@@ -6,17 +6,13 @@
 #include <memory>
 #include <thread>
 
+#include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/qt/Tafelfenster.h"
 
 namespace wirktafel {
 namespace {
 
-// A receiver that agrees to everything.
-struct Leerempfaenger : MausInterface {
-    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
-};
+using Leerempfaenger = test::Einverstanden;
 
 TEST(Tafelfenster, HasTitleToolbarAndA400By500Surface) {
     Wirktafel tafel;
