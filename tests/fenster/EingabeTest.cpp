@@ -150,6 +150,9 @@ protected:
         if (!zeigerAuf(von) || !x.xdotool({"mousedown", "1"})) return false;
         const QPoint griff = von + QPoint(1, 0);
         if (!zeigerAuf(griff)) return false;
+        // The step that grabs gets time of its own: Qt merges pointer moves that queue up, and
+        // merged into a later one it would grab at another place on a busy machine.
+        QThread::msleep(200);
         for (int i = 1; i <= schritte; ++i) {
             if (!zeigerAuf(griff + (nach - griff) * i / schritte)) return false;
             QThread::msleep(10);
