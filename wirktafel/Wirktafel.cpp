@@ -1,9 +1,9 @@
 #include "wirktafel/Wirktafel.h"
 
 #include <algorithm>
-#include <thread>
 #include <type_traits>
 
+#include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace wirktafel {
@@ -63,9 +63,7 @@ void Wirktafel::Abwischen() {
 }
 
 void Wirktafel::Pause(Ganzzahl ms) const {
-    // The standard library here splits the milliseconds into seconds and a rest before it
-    // sleeps, so even the largest ms cannot overflow on the way.
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    zeitWarten(ms);
 }
 
 std::string detail::uhrText(Ganzzahl sekunden) {
@@ -79,8 +77,8 @@ Ganzzahl Wirktafel::uhrSekunden() const {
     static_assert(std::is_same_v<Takt::rep, Ganzzahl>, "the wall clock counts in 64-bit ticks");
     // Startzeit is a public field, so it may hold anything: the difference wraps instead of
     // overflowing, and a start that lies ahead (the wall clock was set back) reads as 0.
-    const Ganzzahl takte = differenz(std::chrono::system_clock::now().time_since_epoch().count(),
-                                     Startzeit.time_since_epoch().count());
+    const Ganzzahl takte =
+        differenz(zeitJetzt().time_since_epoch().count(), Startzeit.time_since_epoch().count());
     constexpr Ganzzahl takteJeSekunde =
         std::chrono::duration_cast<Takt>(std::chrono::seconds(1)).count();
     return takte > 0 ? takte / takteJeSekunde : 0;
@@ -97,7 +95,7 @@ void Wirktafel::uhrZeigen(Ganzzahl sekunden) {
 
 void Wirktafel::StarteUhr() {
     std::lock_guard lock(uhrSperre);
-    Startzeit = std::chrono::system_clock::now();
+    Startzeit = zeitJetzt();
     gestoppteSekunden = 0;
     TimerLaeuft = true;
     uhrZeigen(0);

@@ -12,7 +12,8 @@ namespace wirktafel {
 /// Seeds the generator with saat.
 void zufallSaeen(std::uint64_t saat);
 
-/// Seeds the generator with the wall clock: nanoseconds since 1970-01-01 00:00:00 UTC.
+/// Seeds the generator from the clock: with nanoseconds since 1970-01-01 00:00:00 UTC, or with
+/// the seed of the time source that a check installed (see Zeitgeber.h).
 void zufallAusUhrSaeen();
 
 /// The next number of the generator: a 32-bit float uniformly distributed in [0, 1), never 1.
