@@ -725,21 +725,23 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
         }
         return erstes == element.get() && letztes == element.get();
     };
+    // Only the points that the window shows at this zoom can be pressed.
+    const float zoom = mal.Zoom;
+    const auto sichtbar = [&](Ganzzahl x, Ganzzahl y) {
+        const float ux = einheiten(x, zoom), uy = einheiten(y, zoom);
+        return ux >= 0 && uy >= 0 && ux < static_cast<float>(MatrixBreite) &&
+               uy < static_cast<float>(MatrixHoehe);
+    };
     std::vector<Lage> vorschlaege;
     if (const auto* kreis = dynamic_cast<const Kreis*>(&figur)) {
         vorschlaege.push_back({figur.GetX() + kreis->Radius, figur.GetY() + kreis->Radius});
     }
     vorschlaege.push_back({figur.GetX(), figur.GetY()});
     for (const Lage& p : vorschlaege) {
-        if (greifbar(p.X, p.Y)) return p;
+        if (sichtbar(p.X, p.Y) && greifbar(p.X, p.Y)) return p;
     }
-    // Only the points that the window shows at this zoom can be pressed.
-    const auto sichtbar = [&](Ganzzahl grenze) {
-        return std::min<Ganzzahl>(grenze,
-                                  static_cast<Ganzzahl>(static_cast<float>(grenze) / mal.Zoom) + 1);
-    };
-    for (Ganzzahl y = 0; y < sichtbar(MatrixHoehe); ++y) {
-        for (Ganzzahl x = 0; x < sichtbar(MatrixBreite); ++x) {
+    for (Ganzzahl y = 0; sichtbar(0, y); ++y) {
+        for (Ganzzahl x = 0; sichtbar(x, y); ++x) {
             if (greifbar(x, y)) return {x, y};
         }
     }
