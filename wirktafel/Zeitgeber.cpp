@@ -39,6 +39,11 @@ std::chrono::system_clock::time_point zeitJetzt() {
     return std::chrono::system_clock::now();
 }
 
+std::chrono::steady_clock::time_point zeitMonoton() {
+    if (auto z = aktueller()) return z->Monoton();
+    return std::chrono::steady_clock::now();
+}
+
 void zeitWarten(Ganzzahl ms) {
     if (ms <= 0) return;
     if (auto z = aktueller()) {

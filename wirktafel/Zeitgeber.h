@@ -18,6 +18,8 @@ public:
     virtual ~Zeitgeber() = default;
     /// The time of day on this time source's wall clock.
     [[nodiscard]] virtual std::chrono::system_clock::time_point Jetzt() = 0;
+    /// This time source's steady clock, which never goes back.
+    [[nodiscard]] virtual std::chrono::steady_clock::time_point Monoton() = 0;
     /// Waits ms milliseconds of this time source; called with ms > 0 only.
     virtual void Warten(Ganzzahl ms) = 0;
     /// The seed that seeding "from the clock" gives the random generator.
@@ -30,6 +32,8 @@ void ZeitgeberSetzen(std::shared_ptr<Zeitgeber> z);
 
 /// The current time source's wall clock (the system's: std::chrono::system_clock::now()).
 [[nodiscard]] std::chrono::system_clock::time_point zeitJetzt();
+/// The current time source's steady clock (the system's: std::chrono::steady_clock::now()).
+[[nodiscard]] std::chrono::steady_clock::time_point zeitMonoton();
 /// Waits ms milliseconds of the current time source; 0 or less returns at once.
 void zeitWarten(Ganzzahl ms);
 /// The current time source's seed (the system's: nanoseconds since 1970-01-01 00:00:00 UTC).

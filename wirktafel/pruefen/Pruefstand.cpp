@@ -211,6 +211,10 @@ public:
         std::lock_guard lock(zustand->sperre);
         return startpunkt + std::chrono::milliseconds(zustand->jetzt);
     }
+    std::chrono::steady_clock::time_point Monoton() override {
+        std::lock_guard lock(zustand->sperre);
+        return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(zustand->jetzt);
+    }
     void Warten(Ganzzahl ms) override { zustand->pausieren(ms); }
     std::uint64_t Uhrsaat() override { return zustand->einstellungen.Saat; }
 
