@@ -163,8 +163,8 @@ public:
     /// whatever its name ends with; an existing file is replaced. Returns true if the file was
     /// written, false if not (empty path, missing folder, no permission, a folder of that name,
     /// a full disk, no surface); on failure an existing file of that name stays as it was.
-    /// Available when the program links the board with its window (the library wirktafel), not
-    /// with the core alone (wirktafelKern).
+    /// Available when the program links the board with its window (the library wirktafel) or the
+    /// check kit (wirktafelPruefen), not with the core alone (wirktafelKern).
     bool BildSpeichern(const std::string& pfad) const;
 
     // Chance.
