@@ -501,7 +501,8 @@ void ruhe(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) {
                         zahl(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  z.einstellungen.Echtzeitgrenze)
                                  .count()) +
-                        " ms, ohne zu warten: eine Endlosschleife ohne Pause? (virtuelle Zeit " +
+                        " ms echter Zeit, ohne in einer Pause oder auf die Konsole zu warten: "
+                        "eine Endlosschleife ohne Pause? (virtuelle Zeit " +
                         zahl(z.jetzt) + " ms)";
         throw Pruefungsfehler(z.abgebrochen);
     }
