@@ -1,5 +1,6 @@
 #include "wirktafel/Zeitgeber.h"
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -53,6 +54,19 @@ void zeitWarten(Ganzzahl ms) {
     // The standard library here splits the milliseconds into seconds and a rest before it
     // sleeps, so even the largest ms cannot overflow on the way.
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool zeitWartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& wecker,
+                   const std::function<bool()>& bereit, Ganzzahl ms) {
+    if (auto z = aktueller()) return z->WartenAuf(lock, wecker, bereit, ms);
+    if (ms < 0) {
+        wecker.wait(lock, bereit);
+        return true;
+    }
+    // wait_for adds ms to the steady clock's now, which overflows for huge ms: a wait of more
+    // than a year is waiting as long as it takes, near enough.
+    constexpr Ganzzahl jahr = Ganzzahl{365} * 24 * 60 * 60 * 1000;
+    return wecker.wait_for(lock, std::chrono::milliseconds(std::min(ms, jahr)), bereit);
 }
 
 std::uint64_t zeitUhrsaat() {

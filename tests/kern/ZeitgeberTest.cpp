@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "wirktafel/Wirktafel.h"
@@ -17,6 +20,11 @@ public:
     std::chrono::system_clock::time_point Jetzt() override { return wand; }
     std::chrono::steady_clock::time_point Monoton() override { return stetig; }
     void Warten(Ganzzahl ms) override { pausen.push_back(ms); }
+    bool WartenAuf(std::unique_lock<std::mutex>&, std::condition_variable&,
+                   const std::function<bool()>& bereit, Ganzzahl ms) override {
+        pausen.push_back(ms);
+        return bereit();
+    }
     std::uint64_t Uhrsaat() override { return 42; }
 
     std::chrono::system_clock::time_point wand{std::chrono::seconds(1000)};
@@ -54,6 +62,41 @@ TEST_F(MitStelluhr, SeedingFromTheClockTakesTheTimeSourcesSeed) {
     wirktafel::zufallSaeen(7);
     wirktafel::zufallAusUhrSaeen();
     EXPECT_EQ(wirktafel::zufallsZahl(), erste);
+}
+
+TEST_F(MitStelluhr, WaitingForAConditionGoesThroughTheTimeSource) {
+    std::mutex sperre;
+    std::condition_variable wecker;
+    std::unique_lock lock(sperre);
+    EXPECT_TRUE(wirktafel::zeitWartenAuf(
+        lock, wecker, [] { return true; }, -1));
+    EXPECT_FALSE(wirktafel::zeitWartenAuf(
+        lock, wecker, [] { return false; }, 250));
+    EXPECT_EQ(uhr->pausen, (std::vector<Ganzzahl>{-1, 250}));
+    EXPECT_TRUE(lock.owns_lock());
+}
+
+TEST(Zeitgeber, WithoutOneAWaitEndsWhenTheConditionIsMetOrTheTimeIsUp) {
+    wirktafel::ZeitgeberSetzen(nullptr);
+    std::mutex sperre;
+    std::condition_variable wecker;
+    bool da = false;
+    std::thread geber([&] {
+        std::lock_guard l(sperre);
+        da = true;
+        wecker.notify_all();
+    });
+    {
+        std::unique_lock lock(sperre);
+        EXPECT_TRUE(wirktafel::zeitWartenAuf(
+            lock, wecker, [&] { return da; }, -1));
+        EXPECT_TRUE(lock.owns_lock());
+        EXPECT_FALSE(wirktafel::zeitWartenAuf(
+            lock, wecker, [] { return false; }, 1));
+        EXPECT_FALSE(wirktafel::zeitWartenAuf(
+            lock, wecker, [] { return false; }, 0));
+    }
+    geber.join();
 }
 
 TEST(Zeitgeber, WithoutOneTheSystemsClocksCount) {

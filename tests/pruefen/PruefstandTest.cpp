@@ -3,13 +3,16 @@
 
 #include <QImage>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 #include "wirktafel/pruefen/Pruefstand.h"
 
@@ -350,6 +353,53 @@ TEST(Pruefstand, TheSeedMakesRandomNumbersRepeatable) {
     EXPECT_EQ(ziehen(7), erste);
     EXPECT_NE(ziehen(8), erste);
     EXPECT_EQ(erste[0], erste[1]) << "seeding from the clock gives the check's seed";
+}
+
+// A program that waits for the user as an event loop does: on a condition that a receiver
+// makes true, through the board's time source.
+TEST(Pruefstand, AProgramWaitingForAKeyRestsUntilTheCheckPressesOne) {
+    struct Briefkasten : wirktafel::TastaturInterface {
+        std::mutex sperre;
+        std::condition_variable wecker;
+        std::vector<std::string> tasten;
+        void TasteGedrueckt(const std::string& t) override {
+            std::lock_guard l(sperre);
+            tasten.push_back(t);
+            wecker.notify_all();
+        }
+        // The next key, or "" once ms have passed without one.
+        std::string warten(Ganzzahl ms) {
+            std::unique_lock l(sperre);
+            if (!wirktafel::zeitWartenAuf(
+                    l, wecker, [&] { return !tasten.empty(); }, ms))
+                return "";
+            std::string t = tasten.front();
+            tasten.erase(tasten.begin());
+            return t;
+        }
+    };
+    auto kasten = std::make_shared<Briefkasten>();
+    Pruefstand p([&](Wirktafel& wt) {
+        wt.NeuerTastaturEmpfaenger(kasten);
+        wt.TextZeigen("1:" + kasten->warten(-1));
+        wt.TextZeigen("2:" + kasten->warten(-1));
+        wt.TextZeigen("3:" + kasten->warten(500));
+    });
+    p.Starten();
+    EXPECT_EQ(p.Textzeile(), "Wirktafel") << "waits for the first key";
+    EXPECT_THAT(fehlerVon([&] { p.LaufenBisFertig(1000); }),
+                HasSubstr("wartet auf eine Taste oder die Maus"));
+    p.Taste("A");
+    EXPECT_EQ(p.Textzeile(), "1:A");
+    p.Taste("B");
+    EXPECT_EQ(p.Textzeile(), "2:B");
+    const Ganzzahl start = p.Zeit();
+    p.Laufen(499);
+    EXPECT_FALSE(p.Fertig()) << "the third wait lasts 500 ms";
+    p.Laufen(1);
+    EXPECT_TRUE(p.Fertig());
+    EXPECT_EQ(p.Textzeile(), "3:");
+    EXPECT_EQ(p.Zeit(), start + 500);
 }
 
 class Bilder : public testing::Test {

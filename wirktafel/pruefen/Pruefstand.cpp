@@ -73,10 +73,14 @@ struct Pruefstand::Zustand {
     // Whoever wakes one of them counts it again before it runs, so that 0 always means rest.
     int laufende = 0;
 
+    // A thread of the program that waits: in a Pause until weckzeit, or in WartenAuf until
+    // bereit (asked on the check's thread while the program rests) or until weckzeit.
     struct Schlaefer {
         Ganzzahl weckzeit;
         std::uint64_t nummer;
         bool geweckt = false;
+        std::function<bool()> bereit;
+        bool unbegrenzt = false;
     };
     std::vector<Schlaefer*> schlaefer;
     std::uint64_t schlaeferNummern = 0;
@@ -140,6 +144,48 @@ struct Pruefstand::Zustand {
         }
     }
 
+    // A wait of one of the program's threads for something the check brings about: a key or
+    // pointer event, say. lock is the waiter's own, held on entry and on return.
+    bool wartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& wecker,
+                   const std::function<bool()>& bereit, Ganzzahl ms) {
+        if (eigener != this) {
+            if (ms < 0) {
+                wecker.wait(lock, bereit);
+                return true;
+            }
+            return wecker.wait_for(lock, std::chrono::milliseconds(ms), bereit);
+        }
+        if (bereit()) return true;
+        if (ms == 0) return false;
+        std::mutex* const eigene = lock.mutex();
+        Schlaefer s{0, 0};
+        s.bereit = [eigene, &bereit] {
+            std::lock_guard l(*eigene);
+            return bereit();
+        };
+        s.unbegrenzt = ms < 0;
+        lock.unlock();
+        {
+            std::unique_lock k(sperre);
+            if (aufgegeben) {
+                k.unlock();
+                lock.lock();
+                throw Abbruch{};
+            }
+            s.weckzeit = s.unbegrenzt ? std::numeric_limits<Ganzzahl>::max() : spaeter(jetzt, ms);
+            s.nummer = ++schlaeferNummern;
+            schlaefer.push_back(&s);
+            --laufende;
+            wecker.notify_all();
+            this->wecker.notify_all();
+            this->wecker.wait(k, [&] { return s.geweckt || aufgegeben; });
+            if (!s.geweckt) std::erase(schlaefer, &s);
+        }
+        lock.lock();
+        if (!s.geweckt) throw Abbruch{};
+        return bereit();
+    }
+
     // Takes the console input there is, waiting for some; empty at its end.
     std::string eingabeHolen() {
         std::unique_lock lock(sperre);
@@ -183,6 +229,9 @@ struct Pruefstand::Zustand {
             was = "die Programmfunktion ist fertig";
         } else if (eingabeWartende > 0) {
             was = "das Programm wartet auf eine Eingabe von der Konsole";
+        } else if (std::any_of(schlaefer.begin(), schlaefer.end(),
+                               [](const Schlaefer* s) { return s->bereit != nullptr; })) {
+            was = "das Programm wartet auf eine Taste oder die Maus";
         } else if (!schlaefer.empty()) {
             Ganzzahl frueheste = std::numeric_limits<Ganzzahl>::max();
             for (const Schlaefer* s : schlaefer) frueheste = std::min(frueheste, s->weckzeit);
@@ -216,6 +265,10 @@ public:
         return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(zustand->jetzt);
     }
     void Warten(Ganzzahl ms) override { zustand->pausieren(ms); }
+    bool WartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& wecker,
+                   const std::function<bool()>& bereit, Ganzzahl ms) override {
+        return zustand->wartenAuf(lock, wecker, bereit, ms);
+    }
     std::uint64_t Uhrsaat() override { return zustand->einstellungen.Saat; }
 
 private:
@@ -493,19 +546,44 @@ void Pruefstand::Starten() {
 
 namespace {
 
-// Waits until none of the program's threads runs; throws after the real time limit.
+// With the program at rest: wakes the first thread waiting in WartenAuf whose condition now
+// holds. The conditions are asked without the check's lock, since they take their own; nothing
+// else runs meanwhile.
+bool bereiteWecken(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) {
+    std::vector<Pruefstand::Zustand::Schlaefer*> fragen;
+    for (auto* s : z.schlaefer) {
+        if (s->bereit) fragen.push_back(s);
+    }
+    std::sort(fragen.begin(), fragen.end(), [](auto* a, auto* b) { return a->nummer < b->nummer; });
+    for (auto* s : fragen) {
+        lock.unlock();
+        const bool bereit = s->bereit();
+        lock.lock();
+        if (bereit) {
+            z.wecken(*s);
+            z.wecker.notify_all();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits until none of the program's threads runs, and none waits for a condition that holds;
+// throws after the real time limit.
 void ruhe(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) {
     const auto frist = std::chrono::steady_clock::now() + z.einstellungen.Echtzeitgrenze;
-    if (!z.wecker.wait_until(lock, frist, [&] { return z.laufende == 0; })) {
-        z.abgebrochen = "Das Programm rechnet seit " +
-                        zahl(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 z.einstellungen.Echtzeitgrenze)
-                                 .count()) +
-                        " ms echter Zeit, ohne in einer Pause oder auf die Konsole zu warten: "
-                        "eine Endlosschleife ohne Pause? (virtuelle Zeit " +
-                        zahl(z.jetzt) + " ms)";
-        throw Pruefungsfehler(z.abgebrochen);
-    }
+    do {
+        if (!z.wecker.wait_until(lock, frist, [&] { return z.laufende == 0; })) {
+            z.abgebrochen = "Das Programm rechnet seit " +
+                            zahl(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     z.einstellungen.Echtzeitgrenze)
+                                     .count()) +
+                            " ms echter Zeit, ohne in einer Pause oder auf die Konsole zu warten: "
+                            "eine Endlosschleife ohne Pause? (virtuelle Zeit " +
+                            zahl(z.jetzt) + " ms)";
+            throw Pruefungsfehler(z.abgebrochen);
+        }
+    } while (bereiteWecken(z, lock));
     if (!z.fehler.empty()) throw Pruefungsfehler(std::exchange(z.fehler, std::string()));
 }
 
@@ -513,7 +591,7 @@ void ruhe(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) {
 bool frueheste(Pruefstand::Zustand& z) {
     Pruefstand::Zustand::Schlaefer* naechster = nullptr;
     for (auto* s : z.schlaefer) {
-        if (s->weckzeit > z.grenze) continue;
+        if (s->unbegrenzt || s->weckzeit > z.grenze) continue;
         if (!naechster || s->weckzeit < naechster->weckzeit ||
             (s->weckzeit == naechster->weckzeit && s->nummer < naechster->nummer)) {
             naechster = s;
