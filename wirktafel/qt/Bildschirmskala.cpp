@@ -29,11 +29,15 @@ bool umkehrbar(double pixelProEinheit) {
 }
 
 std::string skalierungsText(double systemskala) {
-    float faktor = 1;
-    if (umkehrbar(systemskala)) faktor = 1.0f / static_cast<float>(systemskala);
+    // Qt cuts a window's ratio down to a multiple of 1/65536: a product of the scale and the
+    // factor a hair below 1 (3 × 0.333333) becomes 0.999985, and 408 units 407 pixels. The
+    // reciprocal is therefore rounded up at its sixth decimal, which keeps the product from 1
+    // to 1 + scale / 10^6, and Qt's cut makes that exactly 1 for any scale up to 15.
+    double millionstel = 1e6;
+    if (umkehrbar(systemskala)) millionstel = std::ceil(1e6 / systemskala - 1e-7);
     char text[64];
     const auto [ende, fehler] =
-        std::to_chars(text, text + sizeof text, faktor, std::chars_format::fixed, 6);
+        std::to_chars(text, text + sizeof text, millionstel / 1e6, std::chars_format::fixed, 6);
     if (fehler != std::errc()) return "1.000000";
     return std::string(text, ende);
 }

@@ -31,9 +31,9 @@ struct Bildschirmskala {
 /// precision or read as zero, which Qt ignores.
 [[nodiscard]] bool umkehrbar(double pixelProEinheit);
 
-/// The user scale factor that makes the window's scale 1: the reciprocal of the system scale in
-/// 32-bit float, written with six decimals ("0.666667" at 150 %, "1.000000" without scaling).
-/// "1.000000" for a scale that umkehrbar() refuses.
+/// The user scale factor that makes the window's scale 1: the reciprocal of the system scale,
+/// rounded up at the sixth decimal and written with six ("0.666667" at 150 %, "0.333334" at
+/// 300 %, "1.000000" without scaling). "1.000000" for a scale that umkehrbar() refuses.
 [[nodiscard]] std::string skalierungsText(double systemskala);
 
 /// Sets the process environment before the board's QApplication starts, so that one toolkit

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -77,6 +78,22 @@ QApplication* anwendungStarten(QString& bildschirm) {
     return anwendung;
 }
 
+// With several screens Qt opens a top-level window at the desktop's origin, or the window
+// manager places it, on whichever screen that is; the window is put in the middle of the screen
+// whose scale was undone instead. With one screen the placement stays Qt's and the window
+// manager's.
+void aufBildschirm(QWidget& fenster, const QString& name) {
+    if (QGuiApplication::screens().size() < 2) return;
+    for (QScreen* bildschirm : QGuiApplication::screens()) {
+        if (bildschirm->name() != name) continue;
+        fenster.setScreen(bildschirm);
+        fenster.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fenster.size(),
+                                         bildschirm->availableGeometry())
+                         .topLeft());
+        return;
+    }
+}
+
 }  // namespace
 
 Wirktafel& NewWirktafel(Programmfunktion f) {
@@ -88,9 +105,7 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
 
     auto* tafel = detail::bleibendeTafel = new Wirktafel;
     auto* fenster = new Tafelfenster(*tafel);
-    for (QScreen* bildschirm : QGuiApplication::screens()) {
-        if (bildschirm->name() == bildschirmName) fenster->setScreen(bildschirm);
-    }
+    aufBildschirm(*fenster, bildschirmName);
 
     if (f) std::thread(f, std::ref(*tafel)).detach();
 
