@@ -250,6 +250,54 @@ INSTANTIATE_TEST_SUITE_P(Ausgabeskalen, SkalaWayland, testing::Values(1, 2),
                              return "skala" + std::to_string(skala.param);
                          });
 
+// The click-tally program as a HiDPI laptop's user runs it: three presses on its one circle
+// give exactly three squares in the circle's tally row (squares of 5 points from x = 5, the row
+// from y = 5 down to 10).
+TEST(KlickSpurWayland, PressesOnTheCircleAreTalliedAtOutputScaleTwo) {
+    WestonSitzung w(WestonSitzung::Art::verschachtelt, 2);
+    ASSERT_TRUE(w.laeuft()) << w.fehler();
+    auto programm = w.starten(KLICKSPUR_PFAD);
+    programm->write("1\n");
+    programm->waitForBytesWritten(1000);
+    XSitzung& x = *w.x();
+    const QRect bereich = w.fensterbereich();
+    ASSERT_TRUE(x.zeigerNach(bereich.right(), bereich.bottom()));
+
+    // Until the window shows its framed surface with the circle.
+    QRect rahmen;
+    QRect kreis;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 10000) {
+        const QImage foto = x.ruhigesFoto();
+        rahmen = schwarzerRahmen(foto, bereich);
+        if (rahmen.size() == QSize(400, 500)) kreis = kreisIn(foto, rahmen);
+        if (kreis.size() == QSize(41, 41)) break;
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(rahmen.size(), QSize(400, 500));
+    ASSERT_EQ(kreis.size(), QSize(41, 41)) << "one circle of radius 20, one point per pixel";
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(x.klick(kreis.center().x(), kreis.center().y()));
+        QThread::msleep(150);
+        ASSERT_TRUE(x.zeigerNach(bereich.right(), bereich.bottom()));
+    }
+    QThread::msleep(300);
+    const QImage foto = x.ruhigesFoto();
+    foto.save(fotoOrdner() + "/klickspur-wayland2.png");
+    const auto schwarz = [&](int px, int py) {
+        return (foto.pixel(rahmen.left() + px, rahmen.top() + py) & 0xffffff) == 0;
+    };
+    for (int quadrat = 1; quadrat <= 3; ++quadrat) {
+        EXPECT_TRUE(schwarz(5 * quadrat, 5) && schwarz(5 * quadrat, 10))
+            << "square " << quadrat << " of the tally";
+    }
+    for (int px = 21; px <= 30; ++px) EXPECT_FALSE(schwarz(px, 5)) << "no fourth square at " << px;
+    programm->terminate();
+    programm->waitForFinished(3000);
+}
+
 // Wayland with no X server anywhere: the board starts, and Qt gives its window one pixel per
 // unit.
 TEST(SkalaWaylandOhneX, BoardStartsWithoutAnXServerAndUndoesTheOutputScale) {
