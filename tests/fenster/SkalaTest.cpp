@@ -5,9 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,15 @@ std::optional<std::string> zeile(QProcess& prozess, milliseconds frist = millise
     return prozess.readLine().trimmed().toStdString();
 }
 
+// The surface's frame in an area of the screen that holds the window somewhere: the black
+// bounding box from the first black row down by at most 502 rows, so that a black pointer or
+// text cursor in the toolbar below does not count, while a surface taller than 500 still shows.
+QRect rahmenSuchen(const QImage& foto, const QRect& bereich) {
+    const QRect alles = schwarzerRahmen(foto, bereich);
+    if (alles.isEmpty()) return alles;
+    return schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
+}
+
 // The bounding box of the black points strictly inside the frame: the probe's one circle.
 QRect kreisIn(const QImage& foto, const QRect& rahmen) {
     return schwarzerRahmen(foto, rahmen.adjusted(1, 1, -1, -1));
@@ -39,10 +51,20 @@ QRect kreisIn(const QImage& foto, const QRect& rahmen) {
 
 // What the probe shows, checked in a photo of the screen; the circle's drawn centre in screen
 // pixels, or nothing after a failure.
-std::optional<QPoint> tafelPruefen(XSitzung& x, const QRect& bereich, const std::string& fall) {
+// Without pixelgenau only the circle's place is looked for, in a picture the compositor has
+// resampled.
+std::optional<QPoint> tafelPruefen(XSitzung& x, const QRect& bereich, const std::string& fall,
+                                   bool pixelgenau = true) {
     const QImage foto = x.ruhigesFoto();
     foto.save(fotoOrdner() + "/skala-" + QString::fromStdString(fall) + ".png");
-    const QRect rahmen = schwarzerRahmen(foto, bereich);
+    const QRect rahmen = rahmenSuchen(foto, bereich);
+    if (!pixelgenau) {
+        // The frame's lines may be doubled, so the circle is looked for well inside them.
+        const QRect kreis = schwarzerRahmen(foto, rahmen.adjusted(4, 4, -4, -4));
+        EXPECT_NEAR(kreis.width(), 41, 2) << fall;
+        if (kreis.isEmpty()) return std::nullopt;
+        return kreis.center();
+    }
     EXPECT_EQ(rahmen.size(), QSize(400, 500))
         << fall << ": frame at " << rahmen.x() << "," << rahmen.y();
     // The circle of radius 20 with its bounding square at (40, 40) spans points 40 to 80.
@@ -216,6 +238,34 @@ INSTANTIATE_TEST_SUITE_P(
         Skalenfall{"xftdpi1eMinus9", "Xft.dpi:\t1e-9\n", {}, 0, false, "1.000000"}),
     [](const testing::TestParamInfo<Skalenfall>& fall) { return std::string(fall.param.name); });
 
+// What the program said to the compositor about its window (WAYLAND_DEBUG): the buffer scale
+// and the buffer's size in pixels against the window's size in the compositor's units.
+struct Wayland {
+    int pufferskala = 0;
+    QSize puffer;  // the largest buffer: the window's, not the pointer's
+    QSize fenster;
+};
+
+Wayland waylandProtokoll(const QByteArray& fehlerausgabe) {
+    Wayland w;
+    const QRegularExpression skala(R"(set_buffer_scale\((\d+)\))");
+    const QRegularExpression puffer(R"(create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),)");
+    const QRegularExpression fenster(R"(set_window_geometry\(0, 0, (\d+), (\d+)\))");
+    for (const QString& z : QString::fromLocal8Bit(fehlerausgabe).split('\n')) {
+        if (const auto t = skala.match(z); t.hasMatch()) {
+            w.pufferskala = std::max(w.pufferskala, t.captured(1).toInt());
+        }
+        if (const auto t = puffer.match(z); t.hasMatch()) {
+            const QSize groesse(t.captured(1).toInt(), t.captured(2).toInt());
+            if (groesse.width() > w.puffer.width()) w.puffer = groesse;
+        }
+        if (const auto t = fenster.match(z); t.hasMatch()) {
+            w.fenster = QSize(t.captured(1).toInt(), t.captured(2).toInt());
+        }
+    }
+    return w;
+}
+
 // Wayland, seen through a weston whose output is a window in Xvfb: weston scales the pointer
 // and the picture by its output scale, as on a HiDPI laptop.
 class SkalaWayland : public testing::TestWithParam<int> {};
@@ -226,26 +276,43 @@ TEST_P(SkalaWayland, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     WestonSitzung w(WestonSitzung::Art::verschachtelt, skala);
     ASSERT_TRUE(w.laeuft()) << w.fehler();
 
-    auto probe = w.starten(SKALENPROBE_PFAD);
+    QProcessEnvironment env = w.umgebung();
+    env.insert("WAYLAND_DEBUG", "1");
+    auto probe = w.starten(SKALENPROBE_PFAD, {}, env);
     const char* erwartet = skala == 1 ? "1.000000" : skala == 2 ? "0.500000" : "0.333334";
     EXPECT_EQ(zeile(*probe), std::optional<std::string>(erwartet)) << fall;
     ASSERT_THAT(zeile(*probe), testing::Optional(StartsWith("bildschirm "))) << fall;
 
+    // One buffer pixel per output pixel: the buffer is the window's size times the scale,
+    // and says so.
+    const Wayland protokoll = waylandProtokoll(probe->readAllStandardError());
+    EXPECT_EQ(protokoll.pufferskala, skala) << fall;
+    EXPECT_EQ(protokoll.puffer, protokoll.fenster * skala) << fall;
+
     // The pointer out of the way: its arrow is black.
     const QRect bereich = w.fensterbereich();
-    ASSERT_TRUE(w.x()->zeigerNach(bereich.right(), bereich.bottom()));
-    const auto mitte = tafelPruefen(*w.x(), bereich, fall);
+    ASSERT_TRUE(w.zeigerParken());
+    // At output scale 3 weston 10's pixman renderer shows that buffer resampled by a hair
+    // (frame 402 by 501 pixels, two columns and a row doubled): the picture is checked to the
+    // pixel at 1 and 2 only.
+    const auto mitte = tafelPruefen(*w.x(), bereich, fall, skala != 3);
     if (mitte) {
-        ASSERT_TRUE(w.x()->klick(mitte->x(), mitte->y())) << fall;
-        EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40")) << fall;
+        ASSERT_TRUE(w.klick(mitte->x(), mitte->y())) << fall;
+        const auto antwort = zeile(*probe);
+        EXPECT_EQ(antwort, std::optional<std::string>("angeklickt K0 40 40")) << fall;
+        if (!antwort) {
+            for (const QString& z :
+                 QString::fromLocal8Bit(probe->readAllStandardError()).split('\n'))
+                if (z.contains("wl_pointer") || z.contains("enter"))
+                    std::cerr << z.toStdString() << "\n";
+            std::cerr << "pressed at " << mitte->x() << "," << mitte->y() << "\n";
+        }
     }
     probe->terminate();
     probe->waitForFinished(3000);
 }
 
-// Output scale 3 is left out: there weston shows the board's buffer resampled by a hair
-// (frame 402 by 501 pixels, two columns and one row doubled), although Qt reports a ratio of 1.
-INSTANTIATE_TEST_SUITE_P(Ausgabeskalen, SkalaWayland, testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Ausgabeskalen, SkalaWayland, testing::Values(1, 2, 3),
                          [](const testing::TestParamInfo<int>& skala) {
                              return "skala" + std::to_string(skala.param);
                          });
@@ -261,7 +328,7 @@ TEST(KlickSpurWayland, PressesOnTheCircleAreTalliedAtOutputScaleTwo) {
     programm->waitForBytesWritten(1000);
     XSitzung& x = *w.x();
     const QRect bereich = w.fensterbereich();
-    ASSERT_TRUE(x.zeigerNach(bereich.right(), bereich.bottom()));
+    ASSERT_TRUE(w.zeigerParken());
 
     // Until the window shows its framed surface with the circle.
     QRect rahmen;
@@ -270,18 +337,18 @@ TEST(KlickSpurWayland, PressesOnTheCircleAreTalliedAtOutputScaleTwo) {
     uhr.start();
     while (uhr.elapsed() < 10000) {
         const QImage foto = x.ruhigesFoto();
-        rahmen = schwarzerRahmen(foto, bereich);
+        rahmen = rahmenSuchen(foto, bereich);
         if (rahmen.size() == QSize(400, 500)) kreis = kreisIn(foto, rahmen);
         if (kreis.size() == QSize(41, 41)) break;
-        QThread::msleep(100);
+        w.zeigerParken();
     }
     ASSERT_EQ(rahmen.size(), QSize(400, 500));
     ASSERT_EQ(kreis.size(), QSize(41, 41)) << "one circle of radius 20, one point per pixel";
 
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(x.klick(kreis.center().x(), kreis.center().y()));
+        ASSERT_TRUE(w.klick(kreis.center().x(), kreis.center().y()));
         QThread::msleep(150);
-        ASSERT_TRUE(x.zeigerNach(bereich.right(), bereich.bottom()));
+        ASSERT_TRUE(w.zeigerParken());
     }
     QThread::msleep(300);
     const QImage foto = x.ruhigesFoto();

@@ -2,12 +2,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 namespace fenster {
 
-WestonSitzung::WestonSitzung(Art art, int skala_) : skala(skala_) {
+WestonSitzung::WestonSitzung(Art art, int skala) {
     const int breite = 1200 / skala;
     const int hoehe = 1020 / skala;
     if (!laufzeit.isValid()) {
@@ -17,8 +18,19 @@ WestonSitzung::WestonSitzung(Art art, int skala_) : skala(skala_) {
     QFile::setPermissions(laufzeit.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     socket = QStringLiteral("wayland-wirktafel");
+    // The desktop without its panel, whose launcher a stray press would start, and without
+    // animations, which would show a window before it is in place.
+    QFile ini(laufzeit.filePath("weston.ini"));
+    if (!ini.open(QIODevice::WriteOnly)) {
+        fehlertext = "cannot write weston.ini";
+        return;
+    }
+    ini.write(
+        "[shell]\npanel-position=none\nbackground-color=0xff808080\nanimation=none\n"
+        "startup-animation=none\nfocus-animation=none\n");
+    ini.close();
     QStringList argumente{"--socket=" + socket,
-                          "--no-config",
+                          "--config=" + ini.fileName(),
                           "--idle-time=0",
                           QStringLiteral("--width=%1").arg(breite),
                           QStringLiteral("--height=%1").arg(hoehe),
@@ -69,6 +81,10 @@ WestonSitzung::WestonSitzung(Art art, int skala_) : skala(skala_) {
             return;
         }
         ausgabeRechteck = xServer->fensterRechteck(*fenster);
+        // The pointer starts in the middle of the X screen, inside the output's window, where
+        // weston may not hear of it; it is led out and in again, so that weston sees it enter.
+        xServer->zeigerNach(ausgabeRechteck.right() + 32, ausgabeRechteck.bottom() + 32);
+        zeigerParken();
         if (ausgabeRechteck.size() != QSize(breite * skala, hoehe * skala)) {
             fehlertext = "weston's output window has an unexpected size";
             return;
@@ -83,6 +99,21 @@ WestonSitzung::~WestonSitzung() {
         if (!weston.waitForFinished(3000)) weston.kill();
         weston.waitForFinished(1000);
     }
+}
+
+bool WestonSitzung::klick(int x, int y) {
+    if (!xServer || !xServer->zeigerNach(x + 1, y) || !xServer->zeigerNach(x, y)) return false;
+    QThread::msleep(100);
+    return xServer->xdotool({"click", "1"});
+}
+
+bool WestonSitzung::zeigerParken() {
+    const QPoint ecke = ausgabeRechteck.bottomRight();
+    if (!xServer || !xServer->zeigerNach(ecke.x() - 1, ecke.y()) ||
+        !xServer->zeigerNach(ecke.x(), ecke.y()))
+        return false;
+    QThread::msleep(100);
+    return true;
 }
 
 QProcessEnvironment WestonSitzung::umgebung() const {

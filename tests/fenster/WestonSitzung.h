@@ -43,10 +43,16 @@ public:
     /// Nested only: the X server that shows the output, and where the output lies on its screen.
     [[nodiscard]] XSitzung* x() { return xServer.get(); }
     [[nodiscard]] QRect ausgabe() const { return ausgabeRechteck; }
-    /// Where windows go: the output without the desktop's panel along its top.
-    [[nodiscard]] QRect fensterbereich() const {
-        return ausgabeRechteck.adjusted(0, panelHoehe * skala, 0, 0);
-    }
+    /// Where windows go: the whole output (the desktop has no panel here).
+    [[nodiscard]] QRect fensterbereich() const { return ausgabeRechteck; }
+
+    /// Presses and releases the first button at (x, y) on the X screen. weston's X11 output
+    /// now and then misses a pointer move under load, so the pointer is moved there, one pixel
+    /// aside and back, and given time to arrive, before the press.
+    bool klick(int x, int y);
+    /// Moves the pointer, the same way, to the output's bottom-right corner, where its black
+    /// arrow lies outside the output and over no window.
+    bool zeigerParken();
 
 private:
     std::unique_ptr<XSitzung> xServer;
@@ -54,8 +60,6 @@ private:
     QString socket;
     QProcess weston;
     QRect ausgabeRechteck;
-    int skala = 1;
-    static constexpr int panelHoehe = 40;  // units; weston's panel is a little lower
     bool bereit = false;
     std::string fehlertext;
 };
