@@ -74,10 +74,10 @@ std::optional<QPoint> tafelPruefen(XSitzung& x, const QRect& bereich, const std:
     if (rahmen.size() != QSize(400, 500) || kreis.isEmpty()) return std::nullopt;
     // Nothing else on the surface: white inside the frame but for the circle.
     int falsch = 0;
-    for (int y = rahmen.top() + 1; y < rahmen.bottom(); ++y) {
-        for (int x = rahmen.left() + 1; x < rahmen.right(); ++x) {
-            const QRgb farbe = foto.pixel(x, y) & 0xffffff;
-            if (farbe != 0xffffff && !(farbe == 0 && kreis.contains(x, y))) ++falsch;
+    for (int py = rahmen.top() + 1; py < rahmen.bottom(); ++py) {
+        for (int px = rahmen.left() + 1; px < rahmen.right(); ++px) {
+            const QRgb farbe = foto.pixel(px, py) & 0xffffff;
+            if (farbe != 0xffffff && !(farbe == 0 && kreis.contains(px, py))) ++falsch;
         }
     }
     EXPECT_EQ(falsch, 0) << fall << ": pixels on the surface that are neither white nor circle";
@@ -148,7 +148,9 @@ TEST_P(SkalaX11, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCircle) 
     EXPECT_EQ(zeile(*probe), std::optional<std::string>(fall.erwartet)) << fall.name;
     const auto bildschirm = zeile(*probe);
     ASSERT_THAT(bildschirm, testing::Optional(StartsWith("bildschirm "))) << fall.name;
-    if (fall.zweiMonitore) EXPECT_THAT(*bildschirm, StartsWith("bildschirm RECHTS ")) << fall.name;
+    if (fall.zweiMonitore) {
+        EXPECT_THAT(*bildschirm, StartsWith("bildschirm RECHTS ")) << fall.name;
+    }
     const QString fehlermeldungen = QString::fromLocal8Bit(probe->readAllStandardError());
     EXPECT_EQ(fehlermeldungen.contains("cannot be undone"), fall.warnung)
         << fall.name << ": " << fehlermeldungen.toStdString();
