@@ -21,7 +21,8 @@
 // Schliessen, or the end of the check). Then main ends with status 0, as on the real board; what
 // main would do after NewWirktafel is not run. Every operation of the check first lets the program
 // run until it waits: in a Pause that lies beyond the time the check allows, for console input
-// that is not there yet, for the window to close, or because it ended. So what the check reads
+// that is not there yet, in zeitWartenAuf (Zeitgeber.h) for something only the check's input can
+// bring about, for the window to close, or because it ended. So what the check reads
 // is always a still picture, the same at every run.
 //
 // Time. The board's clock, Pause and the random generator's seed follow a virtual clock that
