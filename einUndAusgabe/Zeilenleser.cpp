@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <istream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,28 +22,46 @@ Zeilenleser::Zeilenleser(Pufferwahl pufferwahl, Endpruefung endpruefung)
 std::string Zeilenleser::LeseZeile() {
     std::lock_guard lock(sperre);
     const int altesErrno = errno;
-    std::streambuf* const puffer = wahl();
     std::string zeile;
-    bool zuLang = false;  // the line has passed Hoechstlaenge; its bytes are dropped
-    using Zeichen = std::streambuf::traits_type;
-    if (puffer != nullptr) {
+    if (std::streambuf* const puffer = wahl()) {
+        // A stream of its own over the buffer: the program's std::cin keeps its state. Its
+        // getline and ignore take what the buffer holds in one go, up to the LF and no further.
+        // Setting the buffer clears the stream's state.
+        std::istream& ein = strom;
+        ein.rdbuf(puffer);
+        bool zuLang = false;  // the line has passed Hoechstlaenge; the rest is skipped
         for (;;) {
-            const Zeichen::int_type c = puffer->sbumpc();
-            if (Zeichen::eq_int_type(c, Zeichen::eof())) {
-                if (amEnde && amEnde()) continue;
-                break;
+            if (zuLang) {
+                ein.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            } else {
+                char stueck[4096];
+                ein.getline(stueck, sizeof stueck);
+                const auto n = static_cast<std::size_t>(ein.gcount());
+                // No flag: the LF ended the line (and counts in gcount). Only failbit: the piece
+                // is full and the line goes on. eofbit: the input ended.
+                const bool lfGefunden = !ein.fail() && !ein.eof();
+                zeile.append(stueck, lfGefunden ? n - 1 : n);
+                if (zeile.size() > Hoechstlaenge) {
+                    std::string().swap(zeile);  // nothing of it is returned: free it at once
+                    if (lfGefunden) break;
+                    zuLang = true;
+                    ein.clear(ein.rdstate() & ~std::ios::failbit);
+                    if (!ein.eof()) continue;
+                }
+                if (lfGefunden) break;
+                if (!ein.eof() && !ein.bad()) {
+                    ein.clear();
+                    continue;
+                }
             }
-            const char byte = Zeichen::to_char_type(c);
-            if (byte == '\n') break;
-            if (zuLang) continue;
-            if (zeile.size() == Hoechstlaenge) {
-                zuLang = true;
-                std::string().swap(zeile);  // gives the memory back at once
+            if (ein.eof() && !ein.bad() && amEnde && amEnde()) {
+                ein.clear();
                 continue;
             }
-            zeile.push_back(byte);
+            break;  // the LF that ended a too-long line, the end of input, or a failed buffer
         }
     }
+    strom.rdbuf(nullptr);
     errno = altesErrno;
     if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
     return zeile;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <istream>
 #include <mutex>
 #include <streambuf>
 #include <string>
@@ -59,6 +60,9 @@ private:
     const Pufferwahl wahl;
     const Endpruefung amEnde;
     std::mutex sperre;  // held for a whole line
+    // Guarded by sperre: the stream through which a call reads the buffer it was given, made
+    // once, as making a stream is costly.
+    std::istream strom{nullptr};
 };
 
 /// The one reader over standard input that every console record shares. It reads whatever
