@@ -1,6 +1,7 @@
 #include "einUndAusgabe/EinUndAusgabe.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -83,10 +84,12 @@ void schreibeStandardausgabe(std::string_view text) noexcept {
     // through std::cout itself: a failed write would leave the program's stream failed.
     std::streambuf* const puffer = std::cout.rdbuf();
     if (puffer == nullptr) return;
+    const int altesErrno = errno;
     ohnePipesignal([&] {
         puffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
         puffer->pubsync();
     });
+    errno = altesErrno;
 }
 
 std::string textVonGanzzahl(long long wert) {
