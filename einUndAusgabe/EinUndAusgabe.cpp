@@ -75,11 +75,28 @@ std::string alsText(Zahl wert) {
 
 namespace detail {
 
-void schreibeStandardausgabe(std::string_view text) noexcept {
-    // One text at a time, so that concurrent calls do not interleave. Never destroyed: another
-    // thread may still write at exit.
+namespace {
+
+// One text at a time, so that concurrent calls do not interleave. Never destroyed: another
+// thread may still write at exit.
+std::mutex& ausgabesperre() {
     static std::mutex* const sperre = new std::mutex;
-    std::lock_guard lock(*sperre);
+    return *sperre;
+}
+
+}  // namespace
+
+void gebundeneAusgabeLeeren() noexcept {
+    std::lock_guard lock(ausgabesperre());
+    if (std::ostream* const gebunden = std::cin.tie()) {
+        const int altesErrno = errno;
+        ohnePipesignal([gebunden] { gebunden->flush(); });
+        errno = altesErrno;
+    }
+}
+
+void schreibeStandardausgabe(std::string_view text) noexcept {
+    std::lock_guard lock(ausgabesperre());
     // Into std::cout's stream buffer, behind what the program wrote to std::cout, and not
     // through std::cout itself: a failed write would leave the program's stream failed.
     std::streambuf* const puffer = std::cout.rdbuf();

@@ -63,6 +63,9 @@ concept HatTextform = requires(const T& wert) {
 };
 
 void schreibeStandardausgabe(std::string_view text) noexcept;
+/// Flushes the stream that std::cin is tied to, as std::cin >> x does, one at a time with the
+/// texts that schreibeStandardausgabe writes.
+void gebundeneAusgabeLeeren() noexcept;
 [[nodiscard]] std::string textVonGanzzahl(long long wert);
 [[nodiscard]] std::string textVonNatuerlicherZahl(unsigned long long wert);
 [[nodiscard]] std::string textVonKommazahl(float wert);

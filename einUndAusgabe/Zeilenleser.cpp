@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "einUndAusgabe/Pipesignal.h"
+#include "einUndAusgabe/EinUndAusgabe.h"
 
 namespace einUndAusgabe {
 
@@ -70,9 +70,7 @@ std::string Zeilenleser::LeseZeile() {
 Zeilenleser& standardEingabe() {
     static Zeilenleser* const einziger = new Zeilenleser(
         [] {
-            if (std::ostream* gebunden = std::cin.tie()) {
-                ohnePipesignal([gebunden] { gebunden->flush(); });
-            }
+            detail::gebundeneAusgabeLeeren();
             return std::cin.rdbuf();
         },
         [] {
