@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -126,9 +127,13 @@ TEST(Standardeingabe, ReadsOnWhenSignalsInterruptTheWait) {
         fertig.store(true);
     });
     // Signals keep coming until fifty have been handled, most of them while the reader waits
-    // in read. (A signal may also come just before the read begins, when some runtimes, such
-    // as ThreadSanitizer's, hold it back until a later signal: so none is waited for alone.)
-    while (signaleAngekommen.load() < 50 && !fertig.load()) {
+    // in read, or for two seconds: ThreadSanitizer runs a handler only when the thread next
+    // enters a function it watches, and C's stdio reads without one, so there the reads are
+    // interrupted again and again while the handlers wait. (A signal may also come just before
+    // the read begins: so none is waited for alone.)
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (signaleAngekommen.load() < 50 && !fertig.load() &&
+           std::chrono::steady_clock::now() < bis) {
         ::pthread_kill(leserThread.native_handle(), SIGUSR1);
         std::this_thread::yield();
     }
