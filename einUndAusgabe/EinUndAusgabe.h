@@ -11,9 +11,9 @@
 //
 // No operation reports an error: a line that cannot be read is the empty string, a whole number
 // that cannot be read is -1 (see each operation for the others). Nothing is ever written to
-// standard output but what Ausgeben is given, and nothing to standard error. Nothing depends on
-// the user's locale: numbers are always written and read with a decimal point and without
-// digit grouping.
+// standard output but what Ausgeben is given (and what the program itself put into std::cout,
+// which a read flushes), and nothing to standard error. Nothing depends on the user's locale:
+// numbers are always written and read with a decimal point and without digit grouping.
 //
 // The console reader reads through std::cin and writes through std::cout, so a program may mix
 // them freely: a line read through a record is taken from std::cin's buffer up to its LF and no
