@@ -84,10 +84,12 @@ public:
     /// of its presses, drags and releases under the name name.
     void NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, const std::string& name,
                               Ganzzahl x, Ganzzahl y, Ganzzahl r);
-    /// Adds g as a movable element with the name and receiver given, then redraws everything.
-    /// While no figure has moved since the last full redraw, the redraw is done by drawing g on
-    /// top of the current matrix, which gives the same points; so adding many elements in a row
-    /// costs time in proportion to their number. A null figure or receiver is ignored.
+    /// Adds g as a movable element with the name and receiver given, then redraws everything:
+    /// the matrix is what a full redraw gives. The surface skips the work of one when it can
+    /// tell that drawing g on top gives the same points: only the board's own figure kinds on
+    /// it, none of them moved and nothing written into the matrix by hand since the last full
+    /// redraw, and nobody else holding the matrix. So adding many circles in a row costs time in
+    /// proportion to their number. A null figure or receiver is ignored.
     void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
                            std::shared_ptr<Geo> g);
 
@@ -205,9 +207,27 @@ private:
     // Puts the held element's figure at the point under ev less the offset from the grab.
     void selektiertNach(const Zeigerereignis& ev);
 
+    // What the surface can vouch for: that `matrix` holds exactly what a full redraw of its
+    // first `objekte` static figures and first `klickbar` elements gives. Made by a full redraw
+    // of figures of the board's own kinds only, kept up to date by the figures the surface
+    // draws on top. It holds while all its counts are still those of now (see belegt).
+    struct Beleg {
+        std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
+        std::uint64_t schreibungen = 0;                   // matrix->schreibungen() then
+        std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
+        std::size_t objekte = 0;
+        std::size_t klickbar = 0;
+    };
+    // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
+    // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
+    [[nodiscard]] bool belegt() const;
+    // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
+    // figure is of the board's own kinds.
+    void nachtragen(const Geo& figur);
+
     mutable std::recursive_mutex sperre;
-    // positionsStand() at the last full redraw: while it is unchanged, no figure has moved since.
-    std::uint64_t standBeimNeuzeichnen = positionsStand();
+    // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
+    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0};
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
     std::uint64_t abwischungen = 0;
