@@ -110,16 +110,8 @@ public:
 
     // Input. The window's Qt layer calls these on its own thread, one at a time, in the order of
     // the user's actions; each holds the surface's lock for the whole call, receivers included.
-    //
-    // The sequence a pointer gesture must produce. A press on the surface starts it; from then on
-    // every pointer move while the button is held is a drag step (Gezogen), the first one
-    // included, also with the pointer outside the surface. When the button goes up:
-    //   - after at least one drag step: ZiehenBeendet, then
-    //       - Angetippt, if it was the primary button and the pointer is over the surface;
-    //       - ZiehenAbgebrochen otherwise (released elsewhere, or another button);
-    //   - without any drag step: Angetippt for the primary button over the surface, nothing else.
-    // The secondary button released over the surface after a press there also gives
-    // SekundaerAngetippt. A double click is two such gestures.
+    // Which of the pointer handlers a press, the moves and a release give is the Zeigergeste's
+    // to say (wirktafel/Zeigergeste.h); the handlers hold the drag state.
     //
     // Positions are in toolkit units relative to the surface's top-left corner. The point under
     // the pointer is each coordinate divided by Zoom in 32-bit float and truncated toward zero
