@@ -62,6 +62,51 @@ bool vonDerTafel(const Geo& figur) {
            art == typeid(Linie);
 }
 
+// A box of points on the matrix, both corners included; empty when x0 > x1.
+struct Bereich {
+    Ganzzahl x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    [[nodiscard]] bool leer() const { return x0 > x1 || y0 > y1; }
+};
+
+// The box from a to a + d (d may be negative) in one coordinate, in exact arithmetic, cut to
+// [0, grenze); when a + d lies beyond the 64-bit range the figure's own arithmetic wraps
+// around, so its points may lie anywhere: then the whole range.
+void spanne(Ganzzahl a, Ganzzahl d, Ganzzahl grenze, Ganzzahl& von, Ganzzahl& bis) {
+    Ganzzahl ende = 0;
+    if (__builtin_add_overflow(a, d, &ende)) {
+        von = 0;
+        bis = grenze - 1;
+        return;
+    }
+    von = std::max<Ganzzahl>(std::min(a, ende), 0);
+    bis = std::min<Ganzzahl>(std::max(a, ende), grenze - 1);
+}
+
+// A box on the matrix that holds every point a figure of the board's own kinds draws, from
+// its fields as they are now.
+Bereich umriss(const Geo& figur) {
+    Bereich k;
+    const Ganzzahl x = figur.GetX(), y = figur.GetY();
+    Ganzzahl dx = 0, dy = 0;
+    if (const auto* r = dynamic_cast<const Rechteck*>(&figur)) {
+        dx = r->Breite;
+        dy = r->Hoehe;
+    } else if (const auto* l = dynamic_cast<const Linie*>(&figur)) {
+        dx = l->Breite;
+        dy = l->Hoehe;
+    } else if (const auto* c = dynamic_cast<const Kreis*>(&figur)) {
+        if (c->Radius < 0) return k;  // draws nothing
+        // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r.
+        if (__builtin_mul_overflow(c->Radius, Ganzzahl{2}, &dx)) {
+            return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
+        }
+        dy = dx;
+    }
+    spanne(x, dx, MatrixBreite, k.x0, k.x1);
+    spanne(y, dy, MatrixHoehe, k.y0, k.y1);
+    return k;
+}
+
 }  // namespace
 
 std::shared_ptr<Malflaeche> NewMalflaeche() {
@@ -139,6 +184,7 @@ void Malflaeche::nachtragen(const Geo& figur) {
         beleg = {};
         return;
     }
+    if (beleg.rest && &figur != beleg.ohne.get()) figur.Zeichnen(*beleg.rest);
     beleg.schreibungen = Matrix->schreibungen();
     beleg.objekte = Objekte.size();
     beleg.klickbar = Klickbar.size();
@@ -162,16 +208,44 @@ void Malflaeche::NeuZeichen() {
     // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
     const std::uint64_t aenderungen = detail::aenderungsStand();
     beleg = {};
-    Matrix = NewMatrix();
-    AlleZeichnen();
     const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
     const bool nurUnsere =
         std::all_of(Objekte.begin(), Objekte.end(), unsere) &&
         std::all_of(Klickbar.begin(), Klickbar.end(),
                     [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
-    if (nurUnsere) {
-        beleg = {Matrix, Matrix->schreibungen(), aenderungen, Objekte.size(), Klickbar.size()};
+    if (!nurUnsere) {
+        Matrix = NewMatrix();
+        AlleZeichnen();
+        Repaint();
+        return;
     }
+
+    // The held figure, if it is on the surface: then the rest is drawn first, without it.
+    std::shared_ptr<const Geo> gehalten = Dragging && Selektiert ? Selektiert->Objekt : nullptr;
+    const auto istGehalten = [&](const Geo* figur) { return figur == gehalten.get(); };
+    const bool drauf =
+        gehalten &&
+        (std::any_of(Objekte.begin(), Objekte.end(),
+                     [&](const std::shared_ptr<Geo>& f) { return istGehalten(f.get()); }) ||
+         std::any_of(Klickbar.begin(), Klickbar.end(), [&](const std::shared_ptr<Verschiebbar>& e) {
+             return istGehalten(e->Objekt.get());
+         }));
+    std::shared_ptr<wirktafel::Matrix> rest;
+    if (drauf) {
+        rest = NewMatrix();
+        for (const auto& figur : Objekte)
+            if (!istGehalten(figur.get())) figur->Zeichnen(*rest);
+        for (const auto& element : Klickbar)
+            if (!istGehalten(element->Objekt.get())) element->Objekt->Zeichnen(*rest);
+        Matrix = std::make_shared<wirktafel::Matrix>(*rest);
+        gehalten->Zeichnen(*Matrix);
+    } else {
+        gehalten = nullptr;
+        Matrix = NewMatrix();
+        AlleZeichnen();
+    }
+    beleg = {Matrix,          Matrix->schreibungen(), aenderungen,        Objekte.size(),
+             Klickbar.size(), std::move(rest),        std::move(gehalten)};
     Repaint();
 }
 
@@ -264,6 +338,27 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     Selektiert->Objekt->SetY(differenz(p.y, DragY));
 }
 
+void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
+    const auto figur = Selektiert->Objekt;
+    // The matrix is the rest with the held figure on top, and nothing but the surface changed
+    // since: then the figure's old points lie inside its box, and outside it the matrix is the
+    // rest. Taking the box back from the rest and drawing the figure at its new place gives
+    // what a full redraw gives, as long as the figure's own move is the only change since:
+    // SetX and SetY of the board's kinds count one change each.
+    const bool schnell = belegt() && beleg.rest && beleg.ohne == figur;
+    const Bereich alt = schnell ? umriss(*figur) : Bereich{};
+    selektiertNach(ev);
+    if (!schnell || detail::aenderungsStand() != beleg.aenderungen + 2) {
+        NeuZeichen();
+        return;
+    }
+    beleg.aenderungen += 2;
+    if (!alt.leer()) Matrix->uebernehmen(*beleg.rest, alt.x0, alt.y0, alt.x1, alt.y1);
+    figur->Zeichnen(*Matrix);
+    beleg.schreibungen = Matrix->schreibungen();
+    Repaint();
+}
+
 namespace {
 
 // What a receiver call needs of an element, taken as copies: the receiver may change the
@@ -322,9 +417,8 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         const std::uint64_t vorher = abwischungen;
         if (!Anruf(*Selektiert).verschoben()) return;
         if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
-        selektiertNach(ev);
         DragEv = ev;
-        NeuZeichen();
+        gehaltenNach(ev);
         return;
     }
 
@@ -355,8 +449,11 @@ void Malflaeche::ZiehenBeendet() {
     if (!Dragging || !Selektiert) return;
     if (!Anruf(*Selektiert).losgelassen()) return;
     // A grab always stores its event, so DragEv is set here; the check only guards the invariant.
-    if (DragEv) selektiertNach(*DragEv);
-    NeuZeichen();
+    if (DragEv) {
+        gehaltenNach(*DragEv);
+    } else {
+        NeuZeichen();
+    }
 }
 
 void Malflaeche::ZiehenAbgebrochen() {

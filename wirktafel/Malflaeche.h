@@ -203,23 +203,33 @@ private:
     // first `objekte` static figures and first `klickbar` elements gives. Made by a full redraw
     // of figures of the board's own kinds only, kept up to date by the figures the surface
     // draws on top. It holds while all its counts are still those of now (see belegt).
+    //
+    // While an element is held, the full redraw also keeps `rest`: what a full redraw of every
+    // figure but the held one (`ohne`) gives. A drag step then only takes the held figure's
+    // old place back from rest and draws the figure at its new place, whatever the number of
+    // other figures.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
         std::uint64_t schreibungen = 0;                   // matrix->schreibungen() then
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
+        std::shared_ptr<wirktafel::Matrix> rest;  // null while nothing is held
+        std::shared_ptr<const Geo> ohne;
     };
     // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
     // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
     [[nodiscard]] bool belegt() const;
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
-    // figure is of the board's own kinds.
+    // figure is of the board's own kinds, and draws it into the rest too.
     void nachtragen(const Geo& figur);
+    // Puts the held element's figure at the point under ev less the offset from the grab and
+    // redraws: only its old and new places when the rest allows it, in full otherwise.
+    void gehaltenNach(const Zeigerereignis& ev);
 
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0};
+    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0, nullptr, nullptr};
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
     std::uint64_t abwischungen = 0;

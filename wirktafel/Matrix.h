@@ -84,6 +84,12 @@ struct Matrix {
                Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
 
+    /// Copies the points of the box from (x0, y0) to (x1, y1), both included, from von: for a
+    /// surface that keeps a matrix of its own to take a part of the picture back from. The box
+    /// must lie on the matrix (0 <= x0 <= x1 < 400, 0 <= y0 <= y1 < 500). Counts as one write.
+    void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
+                     Ganzzahl y1) noexcept;
+
     /// How many points setzePunkt wrote into this matrix (and into the one it was copied from).
     /// A surface compares it across its shortcuts to see whether anyone but itself drew.
     [[nodiscard]] std::uint64_t schreibungen() const noexcept { return geschrieben; }

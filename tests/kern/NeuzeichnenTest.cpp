@@ -313,6 +313,44 @@ TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
     EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
 }
 
+TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheHeldOne) {
+    // Static and movable figures of every kind of ours cross the dragged circle's path, and a
+    // static rectangle shares points with it at the start. With a figure of a program's own
+    // kind on the surface too, the steps are full redraws, and just as exact.
+    for (const bool mitEigener : {false, true}) {
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Stumm>();
+        mal->NeuesRechteck(90, 90, 20, 20);
+        mal->NeueLinie(0, 130, 399, 130);
+        mal->NeuerPunkt(150, 120);
+        mal->NeuesElementHinzu(empfaenger, "K", NewKreis(140, 100, 25));
+        auto gezogener = NewKreis(100, 100, 10);
+        mal->NeuesElementHinzu(empfaenger, "Z", gezogener);
+        mal->NeuesElementHinzu(empfaenger, "R", NewRechteck(200, 80, 30, 60));
+        if (mitEigener) mal->Hinzu(std::make_shared<Kreuz>(160, 110, 8));
+        mal->Gezogen({110, 110});  // grabs Z at its centre
+        ASSERT_TRUE(mal->Dragging);
+        ASSERT_EQ(mal->Selektiert->Objekt, gezogener);
+        const Matrix* matrix = mal->Matrix.get();
+        Ganzzahl x = 110;
+        for (int schritt = 0; schritt < 40; ++schritt) {
+            x += 5;
+            mal->Gezogen({static_cast<float>(x), static_cast<float>(110 + schritt % 7)});
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << (mitEigener ? "with" : "without") << " a figure of the program's own, step "
+                << schritt << ": " << unterschied(*mal->Matrix, *soll);
+            if (schritt == 20) mal->NeuesRechteck(x - 20, 100, 40, 5);  // a receiver would
+        }
+        mal->ZiehenBeendet();
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
+        EXPECT_EQ(mal->Matrix.get() == matrix, !mitEigener)
+            << (mitEigener ? "with" : "without")
+            << " a figure of the program's own: the steps redraw only the held circle if and "
+               "only if the surface can vouch for the rest";
+    }
+}
+
 // A receiver that answers at random and remembers whether it agreed since it was last asked.
 class Wuerfelempfaenger : public MausInterface {
 public:
@@ -337,7 +375,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
     // add, NeuZeichen, Abwischen and every drag step a receiver agreed to; the matrix before
     // with the new figure on top after Hinzu; the matrix before with the write after a write by
     // hand; and the matrix before after anything else.
-    int kurzwege = 0;  // adds that kept the matrix object, so took the shortcut
+    int kurzwege = 0;    // adds that kept the matrix object, so took the shortcut
+    int kurzeZuege = 0;  // drag steps and drops that did
     for (std::uint64_t saat = 1; saat <= 300; ++saat) {
         std::mt19937_64 zufall(saat);
         const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
@@ -349,10 +388,13 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
         std::shared_ptr<const Matrix> gehalten;     // a matrix the program keeps
         std::unique_ptr<Matrix> gehaltenVorher;
         auto soll = std::make_unique<Matrix>(basis);
+        // Every other run has figures of the board's own kinds only, so that the drag steps'
+        // shortcut gets its chance as well.
+        const bool nurUnsere = saat % 2 == 0;
 
         const auto neueFigur = [&]() -> std::shared_ptr<Geo> {
             const Ganzzahl x = wurf(-30, 420), y = wurf(-30, 520);
-            switch (wurf(0, 5)) {
+            switch (wurf(0, nurUnsere ? 3 : 5)) {
                 case 0:
                     return NewKreis(x, y, wurf(-1, 40));
                 case 1:
@@ -384,7 +426,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
         };
 
         for (int schritt = 0; schritt < 80; ++schritt) {
-            const Ganzzahl art = wurf(0, 15);
+            // While an element is held, drag steps come in runs, as the user's do.
+            const Ganzzahl art = mal->Dragging && wurf(0, 2) != 0 ? 11 : wurf(0, 15);
             std::string was;
             bool voll = false;  // whether the step is a full redraw
             empfaenger->zugestimmt = false;
@@ -448,12 +491,17 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
                 voll = true;
             } else if (art <= 12) {
                 was = "Gezogen";
+                const Matrix* vorher = mal->Matrix.get();
+                const bool hielt = mal->Dragging;
                 mal->Gezogen(zeigerBei());
                 voll = empfaenger->zugestimmt;
+                kurzeZuege += hielt && voll && mal->Matrix.get() == vorher;
             } else if (art == 13) {
                 was = "ZiehenBeendet";
+                const Matrix* vorher = mal->Matrix.get();
                 mal->ZiehenBeendet();
                 voll = empfaenger->zugestimmt;
+                kurzeZuege += voll && mal->Matrix.get() == vorher;
             } else if (art == 14) {
                 was = "Angetippt";
                 mal->Angetippt(zeigerBei());
@@ -479,6 +527,7 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
         }
     }
     EXPECT_GT(kurzwege, 1000) << "the shortcut was hardly ever taken, so hardly tested";
+    EXPECT_GT(kurzeZuege, 300) << "the drag steps' shortcut was hardly ever taken";
 }
 
 }  // namespace
