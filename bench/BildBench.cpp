@@ -36,7 +36,7 @@ void BM_Bildmalen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * g.w * g.h * 4);
 }
 BENCHMARK(BM_Bildmalen)
-    ->ArgsProduct({{0, 1}, {10, 37}})
+    ->ArgsProduct({{0, 1}, {5, 10, 11, 15, 20, 30, 37}})
     ->ArgNames({"groesse", "zoom10"})
     ->Unit(benchmark::kMicrosecond);
 
@@ -52,5 +52,19 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
+
+// The floor: the image is written, not read, so nothing can make it faster than a memset.
+void BM_Memset(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    const std::size_t bytes = static_cast<std::size_t>(g.w) * g.h * 4;
+    std::vector<char> ziel(bytes);
+    for (auto _ : state) {
+        std::memset(ziel.data(), 0xff, bytes);
+        benchmark::DoNotOptimize(ziel.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_Memset)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

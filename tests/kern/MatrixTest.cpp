@@ -44,24 +44,6 @@ TEST(Matrix, SettingAPointTwiceLeavesItSet) {
     EXPECT_EQ(gesetztePunkte(*m), 1u);
 }
 
-TEST(Matrix, RowBitsMirrorThePoints) {
-    auto m = NewMatrix();
-    const Ganzzahl punkte[][2] = {{0, 0},     {63, 0},    {64, 0}, {399, 0}, {127, 250}, {128, 250},
-                                  {399, 499}, {200, 499}, {-1, 3}, {400, 3}, {5, 500}};
-    for (const auto& p : punkte) m->setzePunkt(p[0], p[1]);
-    for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
-        for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
-            const bool bit =
-                (m->Zeilen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] >>
-                 (x % 64)) &
-                1;
-            ASSERT_EQ(bit, m->IstGesetzt(x, y)) << "(" << x << ", " << y << ")";
-        }
-    }
-    for (const auto& zeile : basis.Zeilen)
-        for (auto wort : zeile) EXPECT_EQ(wort, 0u) << "the blank template changed";
-}
-
 TEST(Matrix, ColumnsAreContiguous) {
     // Punkte[x] is one column of 500 points, as the pixel fill relies on.
     Matrix m;

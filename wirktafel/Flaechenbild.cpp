@@ -1,0 +1,222 @@
+// The surface image: what the pixel function gives for every pixel of an image or of a part of
+// it, made from the matrix's points a row at a time instead of one call per pixel.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "wirktafel/Malflaeche.h"
+
+namespace wirktafel {
+
+namespace {
+
+constexpr std::uint32_t schwarz = 0xff000000u;
+constexpr std::uint32_t weiss = 0xffffffffu;
+
+// Stands for every point column, or row, off the matrix: they all look alike.
+constexpr std::uint16_t nebenSpalte = MatrixBreite;
+constexpr std::uint16_t nebenZeile = MatrixHoehe;
+
+// The point that image pixel wert shows: divided in 32-bit float and truncated toward zero, as
+// the pixel function does.
+Ganzzahl punktBei(Ganzzahl wert, float zoom) {
+    return abgeschnitten(static_cast<float>(wert) / zoom);
+}
+
+// The eight pixels that each value of a byte of point bits stands for, lowest bit first.
+struct Achterpixel {
+    std::array<std::array<std::uint32_t, 8>, 256> pixel{};
+    constexpr Achterpixel() {
+        for (std::size_t wert = 0; wert < 256; ++wert)
+            for (std::size_t bit = 0; bit < 8; ++bit)
+                pixel[wert][bit] = (wert >> bit) & 1 ? schwarz : weiss;
+    }
+};
+constexpr Achterpixel achterpixel;
+
+// The matrix's points by rows, eight to a byte: bit x % 8 of byte x / 8 of row y is the colour
+// of point (x, y), 1 for black. The frame's columns 0 and 399 are set in every row, and one more
+// row, for the rows off the matrix, holds just them.
+class Zeilenbits {
+public:
+    static constexpr std::size_t schritt = 56;  // 50 bytes of a row, and room for wide reads
+
+    Zeilenbits() : bytes(new std::uint8_t[(MatrixHoehe + 1) * schritt]) {}
+
+    // Fills rows yVon to yBis and point columns xVon to xBis (both ends included, all on the
+    // matrix) from Punkte. Whole bytes are filled, so the bytes that hold columns xVon to xBis
+    // are complete; no other byte is read afterwards.
+    void fuellen(const Matrix& m, std::size_t xVon, std::size_t xBis, std::size_t yVon,
+                 std::size_t yBis) {
+        const std::size_t byteVon = xVon / 8, byteBis = xBis / 8;
+        // Eight columns of eight points each: a point column is eight bytes that follow each
+        // other, read as one word; shifted by its place among the eight columns and or-ed
+        // together they give eight rows of eight bits at once.
+        // Column byte by column byte, so that the eight columns are read straight down.
+        // The columns are read in short stretches of 500 bytes, too short for the processor to
+        // notice the stream, so the next eight columns are fetched ahead while these are read.
+        for (std::size_t b = byteVon; b <= byteBis; ++b) {
+            if (b < byteBis) {
+                const char* naechste = reinterpret_cast<const char*>(&m.Punkte[b * 8 + 8][yVon]);
+                const std::size_t laenge = 7 * MatrixHoehe + (yBis - yVon + 1);
+                for (std::size_t o = 0; o < laenge; o += 64) __builtin_prefetch(naechste + o);
+            }
+            for (std::size_t y8 = yVon / 8 * 8; y8 <= yBis; y8 += 8) {
+                // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
+                if (y8 + 8 <= MatrixHoehe) {
+                    achtZeilen<8>(m, y8, b);
+                } else {
+                    achtZeilen<MatrixHoehe % 8>(m, y8, b);
+                }
+            }
+        }
+        for (std::size_t y = yVon; y <= yBis; ++y) rahmenSetzen(zeile(y), xVon, xBis);
+    }
+
+    // Fills the row that stands for the rows off the matrix.
+    void nebenFuellen() {
+        std::memset(zeile(nebenZeile), 0, schritt);
+        rahmenSetzen(zeile(nebenZeile), 0, MatrixBreite - 1);
+    }
+
+    [[nodiscard]] std::uint8_t* zeile(std::size_t y) { return bytes.get() + y * schritt; }
+
+private:
+    // Rows y8 to y8 + zeilen - 1 of byte b.
+    template <std::size_t zeilen>
+    void achtZeilen(const Matrix& m, std::size_t y8, std::size_t b) {
+        std::uint64_t acht = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            std::uint64_t spalte = 0;
+            std::memcpy(&spalte, &m.Punkte[b * 8 + k][y8], zeilen);
+            acht |= (spalte & 0x0101010101010101u) << k;
+        }
+        for (std::size_t j = 0; j < zeilen; ++j) {
+            const std::size_t stelle = std::endian::native == std::endian::little ? j : 7 - j;
+            bytes[(y8 + j) * schritt + b] = static_cast<std::uint8_t>(acht >> (stelle * 8));
+        }
+    }
+
+    // The frame's columns, where they are among the columns filled.
+    static void rahmenSetzen(std::uint8_t* z, std::size_t xVon, std::size_t xBis) {
+        constexpr std::size_t letzte = MatrixBreite - 1;
+        if (xVon == 0) z[0] |= 1u;
+        if (xBis == letzte) z[letzte / 8] |= static_cast<std::uint8_t>(1u << (letzte % 8));
+    }
+
+    std::unique_ptr<std::uint8_t[]> bytes;
+};
+
+bool bitBei(const std::uint8_t* zeile, std::size_t x) {
+    return (zeile[x / 8] >> (x % 8)) & 1;
+}
+
+// Pixels of one image row that show the same point column.
+struct Lauf {
+    std::uint16_t spalte;  // nebenSpalte for columns off the matrix
+    std::uint32_t anfang;  // the first pixel, counted from the part's left edge
+    std::uint32_t laenge;
+};
+
+}  // namespace
+
+void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
+                           std::ptrdiff_t zeilenSchritt) const {
+    Bildmalen(bild, w, h, zeilenSchritt, {0, 0, w, h});
+}
+
+void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
+                           std::ptrdiff_t zeilenSchritt, Bildteil teil) const {
+    // The part, cut to the image.
+    const Ganzzahl xa = std::max<Ganzzahl>(teil.x, 0);
+    const Ganzzahl ya = std::max<Ganzzahl>(teil.y, 0);
+    const Ganzzahl xe = std::min(summe(teil.x, std::max<Ganzzahl>(teil.w, 0)), w);
+    const Ganzzahl ye = std::min(summe(teil.y, std::max<Ganzzahl>(teil.h, 0)), h);
+    if (xa >= xe || ya >= ye) return;
+    const auto breite = static_cast<std::size_t>(xe - xa);
+
+    auto lock = Sperren();
+    const float zoom = Zoom;
+
+    // Every pixel of a column shows the same point column and every pixel of a row the same
+    // point row, so the divisions are made once per column and once per row, and neighbouring
+    // pixel columns that show the same point column are filled as one run.
+    std::vector<Lauf> laeufe;
+    std::size_t xVon = MatrixBreite, xBis = 0;  // the point columns shown
+    bool deckungsgleich = true;                 // pixel column xx shows point column xx
+    for (std::size_t i = 0; i < breite; ++i) {
+        const Ganzzahl xx = xa + static_cast<Ganzzahl>(i);
+        const Ganzzahl x = punktBei(xx, zoom);
+        const bool drauf = x >= 0 && x < MatrixBreite;
+        const auto spalte = drauf ? static_cast<std::uint16_t>(x) : nebenSpalte;
+        if (drauf) {
+            xVon = std::min(xVon, static_cast<std::size_t>(x));
+            xBis = std::max(xBis, static_cast<std::size_t>(x));
+        }
+        if (drauf ? x != xx : xx < MatrixBreite) deckungsgleich = false;
+        if (!laeufe.empty() && laeufe.back().spalte == spalte) {
+            ++laeufe.back().laenge;
+        } else {
+            laeufe.push_back({spalte, static_cast<std::uint32_t>(i), 1});
+        }
+    }
+
+    std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
+    std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
+    for (std::size_t j = 0; j < zeilen.size(); ++j) {
+        const Ganzzahl y = punktBei(ya + static_cast<Ganzzahl>(j), zoom);
+        const bool drauf = y >= 0 && y < MatrixHoehe;
+        zeilen[j] = drauf ? static_cast<std::uint16_t>(y) : nebenZeile;
+        if (drauf) {
+            yVon = std::min(yVon, static_cast<std::size_t>(y));
+            yBis = std::max(yBis, static_cast<std::size_t>(y));
+        }
+    }
+
+    Zeilenbits bits;
+    if (xVon <= xBis && yVon <= yBis) bits.fuellen(*Matrix, xVon, xBis, yVon, yBis);
+    bits.nebenFuellen();
+
+    std::uint32_t* vorige = nullptr;
+    std::uint16_t vorigeZeile = 0;
+    for (std::size_t j = 0; j < zeilen.size(); ++j) {
+        std::uint32_t* ziel = bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
+        const std::uint16_t y = zeilen[j];
+        if (vorige && y == vorigeZeile) {
+            std::memcpy(ziel, vorige, breite * sizeof(std::uint32_t));
+            vorige = ziel;
+            continue;
+        }
+        vorige = ziel;
+        vorigeZeile = y;
+        if (y == 0 || y == MatrixHoehe - 1) {
+            std::fill_n(ziel, breite, schwarz);  // the frame's rows run on across the image
+            continue;
+        }
+        const std::uint8_t* zeile = bits.zeile(y);
+        if (deckungsgleich) {
+            // Eight pixels at a time from a table, from the first whole byte of points on.
+            const std::size_t drauf = std::min<std::size_t>(
+                breite, static_cast<std::size_t>(std::max<Ganzzahl>(MatrixBreite - xa, 0)));
+            std::size_t i = 0;
+            const auto x = [&](std::size_t k) { return static_cast<std::size_t>(xa) + k; };
+            for (; i < drauf && x(i) % 8 != 0; ++i) ziel[i] = bitBei(zeile, x(i)) ? schwarz : weiss;
+            for (; i + 8 <= drauf; i += 8) {
+                std::memcpy(ziel + i, achterpixel.pixel[zeile[x(i) / 8]].data(),
+                            8 * sizeof(std::uint32_t));
+            }
+            for (; i < drauf; ++i) ziel[i] = bitBei(zeile, x(i)) ? schwarz : weiss;
+            std::fill(ziel + i, ziel + breite, weiss);  // the columns beyond the matrix
+            continue;
+        }
+        for (const Lauf& lauf : laeufe) {
+            const bool dunkel = lauf.spalte != nebenSpalte && bitBei(zeile, lauf.spalte);
+            std::fill_n(ziel + lauf.anfang, lauf.laenge, dunkel ? schwarz : weiss);
+        }
+    }
+}
+
+}  // namespace wirktafel
