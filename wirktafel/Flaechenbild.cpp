@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "wirktafel/Malflaeche.h"
@@ -73,7 +74,10 @@ public:
                 }
             }
         }
-        for (std::size_t y = yVon; y <= yBis; ++y) rahmenSetzen(zeile(y), xVon, xBis);
+        for (std::size_t y = yVon; y <= yBis; ++y) {
+            rahmenSetzen(zeile(y), xVon, xBis);
+            zeile(y)[byteBis + 1] = 0;  // read beside the last byte by a window of eight bits
+        }
     }
 
     // Fills the row that stands for the rows off the matrix.
@@ -85,18 +89,21 @@ public:
     [[nodiscard]] std::uint8_t* zeile(std::size_t y) { return bytes.get() + y * schritt; }
 
 private:
-    // Rows y8 to y8 + zeilen - 1 of byte b.
+    // Rows y8 to y8 + zeilen - 1 of byte b. A bool is one byte, 0 or 1, so shifting a
+    // column's word by the column's place puts its points at that bit of each byte.
     template <std::size_t zeilen>
     void achtZeilen(const Matrix& m, std::size_t y8, std::size_t b) {
-        std::uint64_t acht = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            std::uint64_t spalte = 0;
-            std::memcpy(&spalte, &m.Punkte[b * 8 + k][y8], zeilen);
-            acht |= (spalte & 0x0101010101010101u) << k;
-        }
+        std::array<std::uint64_t, 8> spalte{};
+        for (std::size_t k = 0; k < 8; ++k)
+            std::memcpy(&spalte[k], &m.Punkte[b * 8 + k][y8], zeilen);
+        const std::uint64_t acht =
+            ((spalte[0] | spalte[1] << 1) | (spalte[2] << 2 | spalte[3] << 3)) |
+            ((spalte[4] << 4 | spalte[5] << 5) | (spalte[6] << 6 | spalte[7] << 7));
+        std::array<std::uint8_t, 8> bytesDerZeilen{};
+        std::memcpy(bytesDerZeilen.data(), &acht, 8);
         for (std::size_t j = 0; j < zeilen; ++j) {
             const std::size_t stelle = std::endian::native == std::endian::little ? j : 7 - j;
-            bytes[(y8 + j) * schritt + b] = static_cast<std::uint8_t>(acht >> (stelle * 8));
+            bytes[(y8 + j) * schritt + b] = bytesDerZeilen[stelle];
         }
     }
 
@@ -114,11 +121,127 @@ bool bitBei(const std::uint8_t* zeile, std::size_t x) {
     return (zeile[x / 8] >> (x % 8)) & 1;
 }
 
-// Pixels of one image row that show the same point column.
-struct Lauf {
-    std::uint16_t spalte;  // nebenSpalte for columns off the matrix
-    std::uint32_t anfang;  // the first pixel, counted from the part's left edge
-    std::uint32_t laenge;
+// The eight point bits of a row from column x on.
+unsigned fenster(const std::uint8_t* zeile, std::size_t x) {
+    const unsigned zwei = zeile[x / 8] | static_cast<unsigned>(zeile[x / 8 + 1]) << 8;
+    return (zwei >> (x % 8)) & 0xffu;
+}
+
+// How the pixels of every row of a part are made from a row of point bits, worked out once per
+// image from the point column that each pixel column shows.
+//
+// The pixels go eight at a time, as one byte of pixel bits that a table turns into eight pixels.
+// Eight neighbouring pixels show at most eight neighbouring point columns from a zoom of 1 up,
+// so their byte is a table's entry for the eight point bits from the first of them on; the
+// table depends only on which of the eight columns each pixel shows, and the few patterns that
+// a zoom gives are shared by all groups. Below 1, four, two or one pixel share a lookup.
+// Pixels beyond the matrix's right edge are filled in one go.
+class Zeilenplan {
+public:
+    explicit Zeilenplan(std::vector<std::uint16_t> spalten_) : spalten(std::move(spalten_)) {
+        ende = spalten.size();
+        while (ende > 0 && spalten[ende - 1] == nebenSpalte) --ende;
+        gruppen = ende / 8;
+        griffEnde.reserve(gruppen);
+        for (std::size_t g = 0; g < gruppen; ++g) {
+            gruppePlanen(g * 8);
+            griffEnde.push_back(static_cast<std::uint32_t>(griffe.size()));
+        }
+    }
+
+    // Writes the part's row from the point bits of one row (in the layout of Zeilenbits).
+    void malen(const std::uint8_t* zeile, std::uint32_t* ziel) const {
+        std::size_t von = 0;
+        for (std::size_t g = 0; g < gruppen; ++g) {
+            const std::size_t bis = griffEnde[g];
+            std::uint32_t* acht = ziel + g * 8;
+            if (von == bis) {
+                for (std::size_t k = 0; k < 8; ++k) acht[k] = pixel(zeile, spalten[g * 8 + k]);
+                continue;
+            }
+            unsigned maske = 0;
+            for (std::size_t i = von; i < bis; ++i) {
+                const Griff& griff = griffe[i];
+                maske |=
+                    static_cast<unsigned>(tabellen[griff.tabelle][fenster(zeile, griff.spalte)])
+                    << griff.schiebung;
+            }
+            std::memcpy(acht, achterpixel.pixel[maske].data(), 8 * sizeof(std::uint32_t));
+            von = bis;
+        }
+        for (std::size_t i = gruppen * 8; i < ende; ++i) ziel[i] = pixel(zeile, spalten[i]);
+        std::fill(ziel + ende, ziel + spalten.size(), weiss);
+    }
+
+private:
+    // One lookup: the table's entry for the bits from point column spalte on, shifted to the
+    // place of its pixels in the group's byte.
+    struct Griff {
+        std::uint16_t spalte;
+        std::uint8_t tabelle;
+        std::uint8_t schiebung;
+    };
+
+    static std::uint32_t pixel(const std::uint8_t* zeile, std::uint16_t spalte) {
+        return spalte != nebenSpalte && bitBei(zeile, spalte) ? schwarz : weiss;
+    }
+
+    // The lookups of the group of eight pixels from pixel i on; none when it must go pixel by
+    // pixel (a pixel off the matrix, or a zoom that shows columns out of order).
+    void gruppePlanen(std::size_t i) {
+        for (std::size_t k = 0; k < 8; ++k)
+            if (spalten[i + k] == nebenSpalte) return;
+        for (std::size_t teil = 8; teil >= 1; teil /= 2) {
+            if (!passt(i, teil)) continue;
+            const std::size_t vorher = griffe.size();
+            for (std::size_t q = 0; q < 8; q += teil) {
+                const auto t = tabelleFuer(i + q, teil);
+                if (!t) {
+                    griffe.resize(vorher);
+                    return;
+                }
+                griffe.push_back({spalten[i + q], *t, static_cast<std::uint8_t>(q)});
+            }
+            return;
+        }
+    }
+
+    // Whether each run of teil pixels from pixel i on shows columns within eight of its first.
+    bool passt(std::size_t i, std::size_t teil) const {
+        for (std::size_t q = 0; q < 8; q += teil)
+            for (std::size_t k = 1; k < teil; ++k)
+                if (spalten[i + q + k] < spalten[i + q] || spalten[i + q + k] - spalten[i + q] > 7)
+                    return false;
+        return true;
+    }
+
+    // The table for the teil pixels from pixel i on, shared with every run of the same pattern.
+    std::optional<std::uint8_t> tabelleFuer(std::size_t i, std::size_t teil) {
+        std::uint32_t muster = static_cast<std::uint32_t>(teil) << 24;
+        for (std::size_t k = 0; k < teil; ++k)
+            muster |= static_cast<std::uint32_t>(spalten[i + k] - spalten[i]) << (3 * k);
+        for (std::size_t t = 0; t < muster_.size(); ++t)
+            if (muster_[t] == muster) return static_cast<std::uint8_t>(t);
+        if (muster_.size() == 256) return std::nullopt;
+        // bits[b]: the pixels that show the b-th column; an entry is the or of its bits' pixels.
+        std::array<std::uint8_t, 8> bits{};
+        for (std::size_t k = 0; k < teil; ++k)
+            bits[spalten[i + k] - spalten[i]] |= static_cast<std::uint8_t>(1u << k);
+        std::array<std::uint8_t, 256> tabelle{};
+        for (unsigned wert = 1; wert < 256; ++wert)
+            tabelle[wert] = tabelle[wert & (wert - 1)] | bits[std::countr_zero(wert)];
+        muster_.push_back(muster);
+        tabellen.push_back(tabelle);
+        return static_cast<std::uint8_t>(muster_.size() - 1);
+    }
+
+    std::vector<std::uint16_t> spalten;  // per pixel of a row: its point column, or nebenSpalte
+    std::size_t ende = 0;                // from here on every pixel lies beyond the matrix
+    std::size_t gruppen = 0;             // whole groups of eight before ende
+    std::vector<Griff> griffe;
+    std::vector<std::uint32_t> griffEnde;  // per group: one past its last lookup
+    std::vector<std::uint32_t> muster_;
+    std::vector<std::array<std::uint8_t, 256>> tabellen;
 };
 
 }  // namespace
@@ -142,27 +265,23 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     const float zoom = Zoom;
 
     // Every pixel of a column shows the same point column and every pixel of a row the same
-    // point row, so the divisions are made once per column and once per row, and neighbouring
-    // pixel columns that show the same point column are filled as one run.
-    std::vector<Lauf> laeufe;
+    // point row, so the divisions are made once per column and once per row.
+    std::vector<std::uint16_t> spalten(breite);
     std::size_t xVon = MatrixBreite, xBis = 0;  // the point columns shown
     bool deckungsgleich = true;                 // pixel column xx shows point column xx
     for (std::size_t i = 0; i < breite; ++i) {
         const Ganzzahl xx = xa + static_cast<Ganzzahl>(i);
         const Ganzzahl x = punktBei(xx, zoom);
         const bool drauf = x >= 0 && x < MatrixBreite;
-        const auto spalte = drauf ? static_cast<std::uint16_t>(x) : nebenSpalte;
+        spalten[i] = drauf ? static_cast<std::uint16_t>(x) : nebenSpalte;
         if (drauf) {
             xVon = std::min(xVon, static_cast<std::size_t>(x));
             xBis = std::max(xBis, static_cast<std::size_t>(x));
         }
         if (drauf ? x != xx : xx < MatrixBreite) deckungsgleich = false;
-        if (!laeufe.empty() && laeufe.back().spalte == spalte) {
-            ++laeufe.back().laenge;
-        } else {
-            laeufe.push_back({spalte, static_cast<std::uint32_t>(i), 1});
-        }
     }
+    const std::optional<Zeilenplan> plan =
+        deckungsgleich ? std::nullopt : std::optional<Zeilenplan>(std::move(spalten));
 
     std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
     std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
@@ -212,10 +331,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
             std::fill(ziel + i, ziel + breite, weiss);  // the columns beyond the matrix
             continue;
         }
-        for (const Lauf& lauf : laeufe) {
-            const bool dunkel = lauf.spalte != nebenSpalte && bitBei(zeile, lauf.spalte);
-            std::fill_n(ziel + lauf.anfang, lauf.laenge, dunkel ? schwarz : weiss);
-        }
+        plan->malen(zeile, ziel);
     }
 }
 
