@@ -38,32 +38,58 @@ struct Achterpixel {
 };
 constexpr Achterpixel achterpixel;
 
-// The matrix's points by rows, eight to a byte: bit x % 8 of byte x / 8 of row y is the colour
-// of point (x, y), 1 for black. The frame's columns 0 and 399 are set in every row, and one more
-// row, for the rows off the matrix, holds just them.
+// Fills n pixels with one colour, a block of sixteen at a time: a plain loop over the pixels
+// is written four bytes at a time, several times slower.
+void fuellen(std::uint32_t* ziel, std::size_t n, std::uint32_t farbe) {
+    if (farbe == weiss) {
+        std::memset(ziel, 0xff, n * sizeof(std::uint32_t));
+        return;
+    }
+    std::array<std::uint32_t, 16> block;
+    block.fill(farbe);
+    std::size_t i = 0;
+    for (; i + block.size() <= n; i += block.size())
+        std::memcpy(ziel + i, block.data(), sizeof block);
+    std::memcpy(ziel + i, block.data(), (n - i) * sizeof(std::uint32_t));
+}
+
+// One row of point bits, eight to a byte: bit x % 8 of byte(x / 8) is the colour of point x of
+// the row, 1 for black. The bytes of a row lie Zeilenbits::schritt apart.
+struct Zeile {
+    const std::uint8_t* erstes;
+
+    [[nodiscard]] unsigned byte(std::size_t b) const;
+    [[nodiscard]] bool bit(std::size_t x) const { return (byte(x / 8) >> (x % 8)) & 1; }
+    // The eight bits from point x on.
+    [[nodiscard]] unsigned fenster(std::size_t x) const {
+        const unsigned zwei = byte(x / 8) | byte(x / 8 + 1) << 8;
+        return (zwei >> (x % 8)) & 0xffu;
+    }
+};
+
+// The matrix's points as rows of bits. The frame's columns 0 and 399 are set in every row, and
+// one more row, for the rows off the matrix, holds just them. The bytes are kept by columns
+// (byte b of every row, then byte b + 1), so that eight rows of a byte are written as one word.
 class Zeilenbits {
 public:
-    static constexpr std::size_t schritt = 56;  // 50 bytes of a row, and room for wide reads
+    static constexpr std::size_t schritt = 512;  // the 500 rows, the one off the matrix, room
+    static constexpr std::size_t bytesJeZeile = MatrixBreite / 8 + 1;  // one for wide reads
 
-    Zeilenbits() : bytes(new std::uint8_t[(MatrixHoehe + 1) * schritt]) {}
+    Zeilenbits() : bytes(new std::uint8_t[bytesJeZeile * schritt]) {}
 
     // Fills rows yVon to yBis and point columns xVon to xBis (both ends included, all on the
     // matrix) from Punkte. Whole bytes are filled, so the bytes that hold columns xVon to xBis
-    // are complete; no other byte is read afterwards.
+    // are complete, and the byte after them is 0; no other byte is read afterwards.
     void fuellen(const Matrix& m, std::size_t xVon, std::size_t xBis, std::size_t yVon,
                  std::size_t yBis) {
         const std::size_t byteVon = xVon / 8, byteBis = xBis / 8;
-        // Eight columns of eight points each: a point column is eight bytes that follow each
-        // other, read as one word; shifted by its place among the eight columns and or-ed
-        // together they give eight rows of eight bits at once.
-        // Column byte by column byte, so that the eight columns are read straight down.
-        // The columns are read in short stretches of 500 bytes, too short for the processor to
-        // notice the stream, so the next eight columns are fetched ahead while these are read.
         for (std::size_t b = byteVon; b <= byteBis; ++b) {
+            // The eight columns of a byte are 4000 bytes in a row, read in stretches too short
+            // for the processor to notice the stream: the next eight are fetched ahead.
             if (b < byteBis) {
-                const char* naechste = reinterpret_cast<const char*>(&m.Punkte[b * 8 + 8][yVon]);
-                const std::size_t laenge = 7 * MatrixHoehe + (yBis - yVon + 1);
-                for (std::size_t o = 0; o < laenge; o += 64) __builtin_prefetch(naechste + o);
+                const auto* naechste = reinterpret_cast<const char*>(&m.Punkte[b * 8 + 8][0]);
+                for (std::size_t o = 0; o < 8 * MatrixHoehe; o += 64)
+                    __builtin_prefetch(naechste + o);
             }
             for (std::size_t y8 = yVon / 8 * 8; y8 <= yBis; y8 += 8) {
                 // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
@@ -74,57 +100,48 @@ public:
                 }
             }
         }
-        for (std::size_t y = yVon; y <= yBis; ++y) {
-            rahmenSetzen(zeile(y), xVon, xBis);
-            zeile(y)[byteBis + 1] = 0;  // read beside the last byte by a window of eight bits
-        }
+        // Read beside the last byte by a window of eight bits.
+        std::memset(&bytes[(byteBis + 1) * schritt + yVon], 0, yBis - yVon + 1);
+        if (xVon == 0)
+            for (std::size_t y = yVon; y <= yBis; ++y) bytes[y] |= 1u;
+        if (xBis == MatrixBreite - 1)
+            for (std::size_t y = yVon; y <= yBis; ++y) bytes[letztesByte + y] |= letztesBit;
     }
 
     // Fills the row that stands for the rows off the matrix.
     void nebenFuellen() {
-        std::memset(zeile(nebenZeile), 0, schritt);
-        rahmenSetzen(zeile(nebenZeile), 0, MatrixBreite - 1);
+        for (std::size_t b = 0; b < bytesJeZeile; ++b) bytes[b * schritt + nebenZeile] = 0;
+        bytes[nebenZeile] = 1u;
+        bytes[letztesByte + nebenZeile] = letztesBit;
     }
 
-    [[nodiscard]] std::uint8_t* zeile(std::size_t y) { return bytes.get() + y * schritt; }
+    [[nodiscard]] Zeile zeile(std::size_t y) const { return {bytes.get() + y}; }
 
 private:
-    // Rows y8 to y8 + zeilen - 1 of byte b. A bool is one byte, 0 or 1, so shifting a
-    // column's word by the column's place puts its points at that bit of each byte.
+    static constexpr std::size_t letztesByte = (MatrixBreite - 1) / 8 * schritt;
+    static constexpr std::uint8_t letztesBit = 1u << ((MatrixBreite - 1) % 8);
+
+    // Rows y8 to y8 + zeilen - 1 of byte b. A point column is bytes that follow each other, one
+    // per point, 0 or 1, read as one word; shifted by the column's place among the eight and
+    // or-ed together, the eight columns give eight rows of eight bits at once.
     template <std::size_t zeilen>
     void achtZeilen(const Matrix& m, std::size_t y8, std::size_t b) {
-        std::array<std::uint64_t, 8> spalte{};
-        for (std::size_t k = 0; k < 8; ++k)
-            std::memcpy(&spalte[k], &m.Punkte[b * 8 + k][y8], zeilen);
-        const std::uint64_t acht =
-            ((spalte[0] | spalte[1] << 1) | (spalte[2] << 2 | spalte[3] << 3)) |
-            ((spalte[4] << 4 | spalte[5] << 5) | (spalte[6] << 6 | spalte[7] << 7));
-        std::array<std::uint8_t, 8> bytesDerZeilen{};
-        std::memcpy(bytesDerZeilen.data(), &acht, 8);
-        for (std::size_t j = 0; j < zeilen; ++j) {
-            const std::size_t stelle = std::endian::native == std::endian::little ? j : 7 - j;
-            bytes[(y8 + j) * schritt + b] = bytesDerZeilen[stelle];
-        }
-    }
-
-    // The frame's columns, where they are among the columns filled.
-    static void rahmenSetzen(std::uint8_t* z, std::size_t xVon, std::size_t xBis) {
-        constexpr std::size_t letzte = MatrixBreite - 1;
-        if (xVon == 0) z[0] |= 1u;
-        if (xBis == letzte) z[letzte / 8] |= static_cast<std::uint8_t>(1u << (letzte % 8));
+        const auto spalte = [&](std::size_t k) {
+            std::uint64_t wort = 0;
+            std::memcpy(&wort, &m.Punkte[b * 8 + k][y8], zeilen);
+            return wort << k;
+        };
+        const std::uint64_t acht = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
+                                   ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
+        // The word's bytes in memory order are the rows, as they were the points.
+        std::memcpy(&bytes[b * schritt + y8], &acht, zeilen);
     }
 
     std::unique_ptr<std::uint8_t[]> bytes;
 };
 
-bool bitBei(const std::uint8_t* zeile, std::size_t x) {
-    return (zeile[x / 8] >> (x % 8)) & 1;
-}
-
-// The eight point bits of a row from column x on.
-unsigned fenster(const std::uint8_t* zeile, std::size_t x) {
-    const unsigned zwei = zeile[x / 8] | static_cast<unsigned>(zeile[x / 8 + 1]) << 8;
-    return (zwei >> (x % 8)) & 0xffu;
+unsigned Zeile::byte(std::size_t b) const {
+    return erstes[b * Zeilenbits::schritt];
 }
 
 // How the pixels of every row of a part are made from a row of point bits, worked out once per
@@ -150,7 +167,7 @@ public:
     }
 
     // Writes the part's row from the point bits of one row (in the layout of Zeilenbits).
-    void malen(const std::uint8_t* zeile, std::uint32_t* ziel) const {
+    void malen(Zeile zeile, std::uint32_t* ziel) const {
         std::size_t von = 0;
         for (std::size_t g = 0; g < gruppen; ++g) {
             const std::size_t bis = griffEnde[g];
@@ -162,15 +179,14 @@ public:
             unsigned maske = 0;
             for (std::size_t i = von; i < bis; ++i) {
                 const Griff& griff = griffe[i];
-                maske |=
-                    static_cast<unsigned>(tabellen[griff.tabelle][fenster(zeile, griff.spalte)])
-                    << griff.schiebung;
+                maske |= static_cast<unsigned>(tabellen[griff.tabelle][zeile.fenster(griff.spalte)])
+                         << griff.schiebung;
             }
             std::memcpy(acht, achterpixel.pixel[maske].data(), 8 * sizeof(std::uint32_t));
             von = bis;
         }
         for (std::size_t i = gruppen * 8; i < ende; ++i) ziel[i] = pixel(zeile, spalten[i]);
-        std::fill(ziel + ende, ziel + spalten.size(), weiss);
+        fuellen(ziel + ende, spalten.size() - ende, weiss);
     }
 
 private:
@@ -182,8 +198,8 @@ private:
         std::uint8_t schiebung;
     };
 
-    static std::uint32_t pixel(const std::uint8_t* zeile, std::uint16_t spalte) {
-        return spalte != nebenSpalte && bitBei(zeile, spalte) ? schwarz : weiss;
+    static std::uint32_t pixel(Zeile zeile, std::uint16_t spalte) {
+        return spalte != nebenSpalte && zeile.bit(spalte) ? schwarz : weiss;
     }
 
     // The lookups of the group of eight pixels from pixel i on; none when it must go pixel by
@@ -312,23 +328,23 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
         vorige = ziel;
         vorigeZeile = y;
         if (y == 0 || y == MatrixHoehe - 1) {
-            std::fill_n(ziel, breite, schwarz);  // the frame's rows run on across the image
+            fuellen(ziel, breite, schwarz);  // the frame's rows run on across the image
             continue;
         }
-        const std::uint8_t* zeile = bits.zeile(y);
+        const Zeile zeile = bits.zeile(y);
         if (deckungsgleich) {
             // Eight pixels at a time from a table, from the first whole byte of points on.
             const std::size_t drauf = std::min<std::size_t>(
                 breite, static_cast<std::size_t>(std::max<Ganzzahl>(MatrixBreite - xa, 0)));
             std::size_t i = 0;
             const auto x = [&](std::size_t k) { return static_cast<std::size_t>(xa) + k; };
-            for (; i < drauf && x(i) % 8 != 0; ++i) ziel[i] = bitBei(zeile, x(i)) ? schwarz : weiss;
+            for (; i < drauf && x(i) % 8 != 0; ++i) ziel[i] = zeile.bit(x(i)) ? schwarz : weiss;
             for (; i + 8 <= drauf; i += 8) {
-                std::memcpy(ziel + i, achterpixel.pixel[zeile[x(i) / 8]].data(),
+                std::memcpy(ziel + i, achterpixel.pixel[zeile.byte(x(i) / 8)].data(),
                             8 * sizeof(std::uint32_t));
             }
-            for (; i < drauf; ++i) ziel[i] = bitBei(zeile, x(i)) ? schwarz : weiss;
-            std::fill(ziel + i, ziel + breite, weiss);  // the columns beyond the matrix
+            for (; i < drauf; ++i) ziel[i] = zeile.bit(x(i)) ? schwarz : weiss;
+            fuellen(ziel + i, breite - i, weiss);  // the columns beyond the matrix
             continue;
         }
         plan->malen(zeile, ziel);
