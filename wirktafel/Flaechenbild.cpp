@@ -296,9 +296,6 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
         }
         if (drauf ? x != xx : xx < MatrixBreite) deckungsgleich = false;
     }
-    const std::optional<Zeilenplan> plan =
-        deckungsgleich ? std::nullopt : std::optional<Zeilenplan>(std::move(spalten));
-
     std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
     std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
     for (std::size_t j = 0; j < zeilen.size(); ++j) {
@@ -314,6 +311,12 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     Zeilenbits bits;
     if (xVon <= xBis && yVon <= yBis) bits.fuellen(*Matrix, xVon, xBis, yVon, yBis);
     bits.nebenFuellen();
+    // The rest works from the copy of the points: a program task that adds figures meanwhile
+    // waits for the copy only, not for the whole image.
+    lock.unlock();
+
+    const std::optional<Zeilenplan> plan =
+        deckungsgleich ? std::nullopt : std::optional<Zeilenplan>(std::move(spalten));
 
     std::uint32_t* vorige = nullptr;
     std::uint16_t vorigeZeile = 0;

@@ -176,8 +176,8 @@ public:
 
     /// Fills a whole image of w by h pixels with what zeichnen gives for each pixel, as 32-bit
     /// pixels 0xffRRGGBB (black 0xff000000, white 0xffffffff); zeilenSchritt is the distance
-    /// between two rows in pixels. Made from Punkte as it is now, direct writes included. Takes
-    /// the lock once for the image, not once a pixel.
+    /// between two rows in pixels. Made from Punkte as it is now, direct writes included. Holds
+    /// the lock while it copies the points that the image shows, not while it writes pixels.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt) const;
 
     /// A rectangle of image pixels: x, y its top-left pixel, w, h its size.
