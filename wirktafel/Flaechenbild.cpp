@@ -163,11 +163,29 @@ public:
         for (std::size_t g = 0; g < gruppen; ++g) {
             gruppePlanen(g * 8);
             griffEnde.push_back(static_cast<std::uint32_t>(griffe.size()));
+            einzeln = einzeln && griffe.size() == g + 1;
         }
     }
 
     // Writes the part's row from the point bits of one row (in the layout of Zeilenbits).
     void malen(Zeile zeile, std::uint32_t* ziel) const {
+        if (einzeln) {
+            // From a zoom of 1 up every group is one lookup: the loop without the general case.
+            for (std::size_t g = 0; g < gruppen; ++g) {
+                const Griff& griff = griffe[g];
+                const unsigned maske = tabellen[griff.tabelle][zeile.fenster(griff.spalte)];
+                std::memcpy(ziel + g * 8, achterpixel.pixel[maske].data(),
+                            8 * sizeof(std::uint32_t));
+            }
+        } else {
+            allgemeinMalen(zeile, ziel);
+        }
+        for (std::size_t i = gruppen * 8; i < ende; ++i) ziel[i] = pixel(zeile, spalten[i]);
+        fuellen(ziel + ende, spalten.size() - ende, weiss);
+    }
+
+private:
+    void allgemeinMalen(Zeile zeile, std::uint32_t* ziel) const {
         std::size_t von = 0;
         for (std::size_t g = 0; g < gruppen; ++g) {
             const std::size_t bis = griffEnde[g];
@@ -185,11 +203,8 @@ public:
             std::memcpy(acht, achterpixel.pixel[maske].data(), 8 * sizeof(std::uint32_t));
             von = bis;
         }
-        for (std::size_t i = gruppen * 8; i < ende; ++i) ziel[i] = pixel(zeile, spalten[i]);
-        fuellen(ziel + ende, spalten.size() - ende, weiss);
     }
 
-private:
     // One lookup: the table's entry for the bits from point column spalte on, shifted to the
     // place of its pixels in the group's byte.
     struct Griff {
@@ -256,6 +271,7 @@ private:
     std::size_t gruppen = 0;             // whole groups of eight before ende
     std::vector<Griff> griffe;
     std::vector<std::uint32_t> griffEnde;  // per group: one past its last lookup
+    bool einzeln = true;                   // every group is one lookup
     std::vector<std::uint32_t> muster_;
     std::vector<std::array<std::uint8_t, 256>> tabellen;
 };
