@@ -27,31 +27,6 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
     return x == 0 || x == MatrixBreite - 1 || y == 0 || y == MatrixHoehe - 1;
 }
 
-constexpr std::uint32_t alsPixel(Grau16 grau) {
-    const std::uint32_t stufe = grau >> 8;
-    return 0xff000000u | (stufe << 16) | (stufe << 8) | stufe;
-}
-
-// The eight pixels that each value of a byte of point bits stands for, lowest bit first.
-struct Achterpixel {
-    std::array<std::array<std::uint32_t, 8>, 256> pixel{};
-    constexpr Achterpixel() {
-        for (std::size_t wert = 0; wert < 256; ++wert)
-            for (std::size_t bit = 0; bit < 8; ++bit)
-                pixel[wert][bit] = alsPixel((wert >> bit) & 1 ? Schwarz : Weiss);
-    }
-};
-constexpr Achterpixel achterpixel;
-
-// Writes the 400 pixels of one point row, eight at a time.
-void zeileAusmalen(const std::array<std::uint64_t, Matrix::WorteJeZeile>& bits,
-                   std::uint32_t* ziel) {
-    for (std::size_t achter = 0; achter < static_cast<std::size_t>(MatrixBreite) / 8; ++achter) {
-        const auto wert = (bits[achter / 8] >> (achter % 8 * 8)) & 0xff;
-        std::memcpy(ziel + achter * 8, achterpixel.pixel[wert].data(), 8 * sizeof(std::uint32_t));
-    }
-}
-
 // Whether figur is of exactly one of the board's own kinds. They draw from nothing but their
 // fields, only set points, never call back, and every change of their position is counted
 // (Koordinate; their other fields are constant). A kind of a program's own, one derived from
@@ -265,65 +240,6 @@ Grau16 Malflaeche::pixel(Ganzzahl xx, Ganzzahl yy) const {
 Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /*h*/) const {
     auto lock = Sperren();
     return pixel(xx, yy);
-}
-
-void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
-                           std::ptrdiff_t zeilenSchritt) const {
-    if (w <= 0 || h <= 0) return;
-    auto lock = Sperren();
-    constexpr std::uint32_t schwarz = alsPixel(Schwarz);
-    constexpr std::uint32_t weiss = alsPixel(Weiss);
-    constexpr std::size_t neben = MatrixBreite;  // stands for every column off the matrix
-
-    // Every pixel of a column shows the same point column and every pixel of a row the same
-    // point row, so the divisions are made once per column and once per row. Columns off the
-    // matrix all look alike, and so do rows off it.
-    const auto breite = static_cast<std::size_t>(w);
-    std::vector<std::uint16_t> spalten(breite);
-    bool deckungsgleich = breite >= neben;  // pixel column x shows point column x, for all x
-    for (std::size_t xx = 0; xx < breite; ++xx) {
-        const Ganzzahl x = punktBei(static_cast<Ganzzahl>(xx), Zoom);
-        spalten[xx] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : neben;
-        if (xx < neben && spalten[xx] != xx) deckungsgleich = false;
-    }
-
-    // The colours of one point row: entry x for point column x, the last for columns off it.
-    // At zoom 1 the image row takes them directly, and its first 400 pixels are those colours.
-    std::array<std::uint32_t, neben + 1> farben{};
-    const auto& zeilen = Matrix->Zeilen;
-    std::optional<Ganzzahl> vorige;  // the point row of the previous image row
-    for (Ganzzahl yy = 0; yy < h; ++yy) {
-        std::uint32_t* zeile = bild + yy * zeilenSchritt;
-        Ganzzahl y = punktBei(yy, Zoom);
-        if (y < 0 || y >= MatrixHoehe) y = MatrixHoehe;  // any row off the matrix
-        if (vorige == y) {
-            std::memcpy(zeile, zeile - zeilenSchritt, breite * sizeof(std::uint32_t));
-            continue;
-        }
-        vorige = y;
-
-        std::uint32_t* ziel = deckungsgleich ? zeile : farben.data();
-        if (y == 0 || y == MatrixHoehe - 1) {
-            std::fill(ziel, ziel + neben, schwarz);  // the frame's rows run on across the image
-            farben[neben] = schwarz;
-        } else {
-            if (y < MatrixHoehe) {
-                zeileAusmalen(zeilen[static_cast<std::size_t>(y)], ziel);
-            } else {
-                std::fill(ziel, ziel + neben, weiss);
-            }
-            ziel[0] = schwarz;  // and so do its columns
-            ziel[neben - 1] = schwarz;
-            farben[neben] = weiss;
-        }
-        if (deckungsgleich) {
-            for (std::size_t xx = neben; xx < breite; ++xx) {
-                zeile[xx] = spalten[xx] < neben ? zeile[spalten[xx]] : farben[neben];
-            }
-        } else {
-            for (std::size_t xx = 0; xx < breite; ++xx) zeile[xx] = farben[spalten[xx]];
-        }
-    }
 }
 
 // Input handlers.

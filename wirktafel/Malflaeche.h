@@ -169,9 +169,20 @@ public:
     void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
 
     /// Fills a whole image of w by h pixels with what zeichnen gives for each pixel, as 32-bit
-    /// pixels 0xffRRGGBB; zeilenSchritt is the distance between two rows in pixels. Takes the
-    /// lock once for the image, not once a pixel.
+    /// pixels 0xffRRGGBB (black 0xff000000, white 0xffffffff); zeilenSchritt is the distance
+    /// between two rows in pixels. Made from Punkte as it is now, direct writes included. Holds
+    /// the lock while it copies the points that the image shows, not while it writes pixels.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt) const;
+
+    /// A rectangle of image pixels: x, y its top-left pixel, w, h its size.
+    struct Bildteil {
+        Ganzzahl x, y, w, h;
+    };
+    /// Like the whole image, but fills only the pixels of teil, cut to the w by h image, and
+    /// leaves every other pixel as it is: bild is still the whole image's first pixel. Each
+    /// pixel gets what the whole image would give it.
+    void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt,
+                   Bildteil teil) const;
 
     // More figures, and wiping the surface.
 

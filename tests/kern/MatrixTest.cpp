@@ -44,25 +44,7 @@ TEST(Matrix, SettingAPointTwiceLeavesItSet) {
     EXPECT_EQ(gesetztePunkte(*m), 1u);
 }
 
-TEST(Matrix, RowBitsMirrorThePoints) {
-    auto m = NewMatrix();
-    const Ganzzahl punkte[][2] = {{0, 0},     {63, 0},    {64, 0}, {399, 0}, {127, 250}, {128, 250},
-                                  {399, 499}, {200, 499}, {-1, 3}, {400, 3}, {5, 500}};
-    for (const auto& p : punkte) m->setzePunkt(p[0], p[1]);
-    for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
-        for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
-            const bool bit =
-                (m->Zeilen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] >>
-                 (x % 64)) &
-                1;
-            ASSERT_EQ(bit, m->IstGesetzt(x, y)) << "(" << x << ", " << y << ")";
-        }
-    }
-    for (const auto& zeile : basis.Zeilen)
-        for (auto wort : zeile) EXPECT_EQ(wort, 0u) << "the blank template changed";
-}
-
-TEST(Matrix, UebernehmenCopiesExactlyTheBoxPointsAndRowBitsAlike) {
+TEST(Matrix, UebernehmenCopiesExactlyTheBox) {
     struct Fall {
         Ganzzahl x0, y0, x1, y1;
     };
@@ -88,15 +70,9 @@ TEST(Matrix, UebernehmenCopiesExactlyTheBoxPointsAndRowBitsAlike) {
             for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
                 const bool drin = f.x0 <= x && x <= f.x1 && f.y0 <= y && y <= f.y1;
                 const bool soll = drin || (x + y) % 3 == 0;
-                const bool bit =
-                    (ziel->Zeilen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] >>
-                     (x % 64)) &
-                    1;
                 ASSERT_EQ(ziel->IstGesetzt(x, y), soll)
                     << "box (" << f.x0 << ", " << f.y0 << ")-(" << f.x1 << ", " << f.y1
                     << "), point (" << x << ", " << y << ")";
-                ASSERT_EQ(bit, soll) << "row bits, box (" << f.x0 << ", " << f.y0 << ")-(" << f.x1
-                                     << ", " << f.y1 << "), point (" << x << ", " << y << ")";
             }
         }
     }
