@@ -272,7 +272,14 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     if (!alt.leer()) Matrix->uebernehmen(*beleg.rest, alt.x0, alt.y0, alt.x1, alt.y1);
     figur->Zeichnen(*Matrix);
     beleg.schreibungen = Matrix->schreibungen();
-    Repaint();
+    // Only the points of the old and the new box may have changed.
+    const Bereich neu = umriss(*figur);
+    const Bereich beide = alt.leer() ? neu
+                          : neu.leer()
+                              ? alt
+                              : Bereich{std::min(alt.x0, neu.x0), std::min(alt.y0, neu.y0),
+                                        std::max(alt.x1, neu.x1), std::max(alt.y1, neu.y1)};
+    if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
 }
 
 namespace {

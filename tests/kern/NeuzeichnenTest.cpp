@@ -4,6 +4,7 @@
 // against a full redraw made here from the surface's lists, and compare the matrices.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -311,6 +312,67 @@ TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
     }
     EXPECT_EQ(mal->Matrix.get(), erste) << "some add redrew in full";
     EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
+}
+
+// A raster that keeps the boxes it is asked to refresh, and counts whole refreshes.
+class Kastenraster : public RasterAnbindung {
+public:
+    void Auffrischen() override { ++ganze; }
+    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override {
+        kaesten.push_back({x0, y0, x1, y1});
+    }
+    int ganze = 0;
+    std::vector<std::array<Ganzzahl, 4>> kaesten;
+};
+
+TEST(Neuzeichnen, ADragStepRefreshesABoxThatHoldsEveryPointItChanged) {
+    struct Fall {
+        const char* was;
+        std::shared_ptr<Geo> figur;
+        Zeigerereignis griff;  // where it is grabbed
+    };
+    const Fall faelle[] = {
+        {"circle", NewKreis(100, 100, 10), {110, 110}},
+        {"circle reaching off the matrix", NewKreis(-5, 480, 12), {7, 492}},
+        {"rectangle", NewRechteck(50, 300, 40, 20), {50, 300}},
+        {"rectangle reaching off the matrix", NewRechteck(380, 20, 40, 20), {385, 25}},
+        {"line", NewLinie(200, 50, -60, 90), {200, 50}},
+        {"point", std::make_shared<Punkt>(300, 200), {300, 200}},
+    };
+    for (const Fall& f : faelle) {
+        auto mal = NewMalflaeche();
+        auto raster = std::make_shared<Kastenraster>();
+        mal->SetzeRaster(raster);
+        mal->NeuesRechteck(60, 60, 300, 300);  // crossed by every figure's path
+        mal->NeuesElementHinzu(std::make_shared<Stumm>(), "F", f.figur);
+        mal->Gezogen(f.griff);
+        ASSERT_TRUE(mal->Dragging) << f.was;
+        for (int schritt = 1; schritt <= 12; ++schritt) {
+            const Matrix vorher = *mal->Matrix;
+            const int ganzeVorher = raster->ganze;
+            raster->kaesten.clear();
+            mal->Gezogen({f.griff.X + 7.0f * static_cast<float>(schritt),
+                          f.griff.Y - 3.0f * static_cast<float>(schritt)});
+            EXPECT_EQ(raster->ganze, ganzeVorher) << f.was << ", step " << schritt;
+            // No box when nothing on the matrix can have changed: then nothing may change.
+            ASSERT_LE(raster->kaesten.size(), 1u) << f.was << ", step " << schritt;
+            const auto [x0, y0, x1, y1] =
+                raster->kaesten.empty() ? std::array<Ganzzahl, 4>{1, 1, 0, 0} : raster->kaesten[0];
+            EXPECT_LT((x1 - x0 + 1) * (y1 - y0 + 1), MatrixBreite * MatrixHoehe / 4)
+                << f.was << ", step " << schritt << ": a box, not the whole surface";
+            for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
+                for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+                    if (vorher.IstGesetzt(x, y) == mal->Matrix->IstGesetzt(x, y)) continue;
+                    ASSERT_TRUE(x0 <= x && x <= x1 && y0 <= y && y <= y1)
+                        << f.was << ", step " << schritt << ": (" << x << ", " << y
+                        << ") changed outside the box";
+                }
+            }
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << f.was << ", step " << schritt << ": " << unterschied(*mal->Matrix, *soll);
+        }
+    }
 }
 
 TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheHeldOne) {
