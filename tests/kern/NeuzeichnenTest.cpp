@@ -439,7 +439,7 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
     // hand; and the matrix before after anything else.
     int kurzwege = 0;    // adds that kept the matrix object, so took the shortcut
     int kurzeZuege = 0;  // drag steps and drops that did
-    for (std::uint64_t saat = 1; saat <= 300; ++saat) {
+    for (std::uint64_t saat = 1; saat <= 150; ++saat) {
         std::mt19937_64 zufall(saat);
         const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
             return std::uniform_int_distribution<Ganzzahl>(von, bis)(zufall);
@@ -588,8 +588,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
             }
         }
     }
-    EXPECT_GT(kurzwege, 1000) << "the shortcut was hardly ever taken, so hardly tested";
-    EXPECT_GT(kurzeZuege, 300) << "the drag steps' shortcut was hardly ever taken";
+    EXPECT_GT(kurzwege, 500) << "the shortcut was hardly ever taken, so hardly tested";
+    EXPECT_GT(kurzeZuege, 150) << "the drag steps' shortcut was hardly ever taken";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace wirktafel {
 /// passes pointer, wheel and key events on to the surface's handlers.
 ///
 /// The image is made again only when it is stale (after a refresh) or the widget's size changed;
-/// several refreshes between two frames cost one new image.
+/// several refreshes between two frames cost one new image. A refresh of a box of points (a drag
+/// step) makes only the pixels that show it again, and repaints only their rectangle.
 ///
 /// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
 /// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
