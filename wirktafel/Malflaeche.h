@@ -221,7 +221,6 @@ private:
     // other figures.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
-        std::uint64_t schreibungen = 0;                   // matrix->schreibungen() then
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
@@ -240,7 +239,7 @@ private:
 
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0, nullptr, nullptr};
+    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
     std::uint64_t abwischungen = 0;
