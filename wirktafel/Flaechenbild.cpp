@@ -251,9 +251,9 @@ private:
         std::uint32_t muster = static_cast<std::uint32_t>(teil) << 24;
         for (std::size_t k = 0; k < teil; ++k)
             muster |= static_cast<std::uint32_t>(spalten[i + k] - spalten[i]) << (3 * k);
-        for (std::size_t t = 0; t < muster_.size(); ++t)
-            if (muster_[t] == muster) return static_cast<std::uint8_t>(t);
-        if (muster_.size() == 256) return std::nullopt;
+        for (std::size_t t = 0; t < bekannteMuster.size(); ++t)
+            if (bekannteMuster[t] == muster) return static_cast<std::uint8_t>(t);
+        if (bekannteMuster.size() == 256) return std::nullopt;
         // bits[b]: the pixels that show the b-th column; an entry is the or of its bits' pixels.
         std::array<std::uint8_t, 8> bits{};
         for (std::size_t k = 0; k < teil; ++k)
@@ -261,9 +261,9 @@ private:
         std::array<std::uint8_t, 256> tabelle{};
         for (unsigned wert = 1; wert < 256; ++wert)
             tabelle[wert] = tabelle[wert & (wert - 1)] | bits[std::countr_zero(wert)];
-        muster_.push_back(muster);
+        bekannteMuster.push_back(muster);
         tabellen.push_back(tabelle);
-        return static_cast<std::uint8_t>(muster_.size() - 1);
+        return static_cast<std::uint8_t>(bekannteMuster.size() - 1);
     }
 
     std::vector<std::uint16_t> spalten;  // per pixel of a row: its point column, or nebenSpalte
@@ -272,7 +272,7 @@ private:
     std::vector<Griff> griffe;
     std::vector<std::uint32_t> griffEnde;  // per group: one past its last lookup
     bool einzeln = true;                   // every group is one lookup
-    std::vector<std::uint32_t> muster_;
+    std::vector<std::uint32_t> bekannteMuster;
     std::vector<std::array<std::uint8_t, 256>> tabellen;
 };
 
