@@ -165,6 +165,14 @@ public:
             griffEnde.push_back(static_cast<std::uint32_t>(griffe.size()));
             einzeln = einzeln && griffe.size() == g + 1;
         }
+        if (einzeln) {
+            // Each lookup worked out as far as it goes before the rows come.
+            for (const Griff& griff : griffe) {
+                schnell.push_back(
+                    {static_cast<std::uint32_t>(griff.spalte / 8 * Zeilenbits::schritt),
+                     static_cast<std::uint32_t>(griff.spalte % 8), tabellen[griff.tabelle].data()});
+            }
+        }
     }
 
     // Writes the part's row from the point bits of one row (in the layout of Zeilenbits).
@@ -172,8 +180,11 @@ public:
         if (einzeln) {
             // From a zoom of 1 up every group is one lookup: the loop without the general case.
             for (std::size_t g = 0; g < gruppen; ++g) {
-                const Griff& griff = griffe[g];
-                const unsigned maske = tabellen[griff.tabelle][zeile.fenster(griff.spalte)];
+                const Schnellgriff& griff = schnell[g];
+                const std::uint8_t* byte = zeile.erstes + griff.byte;
+                const unsigned zwei = byte[0] | static_cast<unsigned>(byte[Zeilenbits::schritt])
+                                                    << 8;
+                const unsigned maske = griff.tabelle[(zwei >> griff.bit) & 0xffu];
                 std::memcpy(ziel + g * 8, achterpixel.pixel[maske].data(),
                             8 * sizeof(std::uint32_t));
             }
@@ -211,6 +222,14 @@ private:
         std::uint16_t spalte;
         std::uint8_t tabelle;
         std::uint8_t schiebung;
+    };
+
+    // A lookup of a group from a zoom of 1 up: the offset of its first byte in a row, the bit it
+    // starts at, its table.
+    struct Schnellgriff {
+        std::uint32_t byte;
+        std::uint32_t bit;
+        const std::uint8_t* tabelle;
     };
 
     static std::uint32_t pixel(Zeile zeile, std::uint16_t spalte) {
@@ -272,6 +291,7 @@ private:
     std::vector<Griff> griffe;
     std::vector<std::uint32_t> griffEnde;  // per group: one past its last lookup
     bool einzeln = true;                   // every group is one lookup
+    std::vector<Schnellgriff> schnell;     // then these are the lookups
     std::vector<std::uint32_t> bekannteMuster;
     std::vector<std::array<std::uint8_t, 256>> tabellen;
 };
