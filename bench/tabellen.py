@@ -75,25 +75,29 @@ for n in (100, 1000, 10000):
 print()
 
 # Set-up: through the board, and in the real program.
-probe = {}
+probe, ohne = {}, {}
 for zeile in (ordner / "aufbau.txt").read_text().split("\n"):
     teile = zeile.split()
     if len(teile) == 4:
         probe.setdefault(int(teile[0]), []).append([float(t) for t in teile[1:]])
-print("| circles | through the board | per circle | real program, count to last picture |"
-      " program task alone | paints meanwhile |")
-print("|---:|---:|---:|---:|---:|---:|")
+    elif len(teile) == 5 and teile[4] == "ohne":
+        ohne.setdefault(int(teile[0]), []).append(float(teile[1]))
+print("| circles | through the board | per circle | the program's set-up, no window |"
+      " real program, count to last picture | its program task | paints meanwhile |")
+print("|---:|---:|---:|---:|---:|---:|---:|")
 for n in (1000, 10000, 20000, 100000, 1000000):
     name = f"BM_KreiseAufbauen/{n}"
     brett = f"{mit_spanne(name)}" if name in laeufe else ""
     pro = f"{ms(name)[0] / n * 1000:.2f} µs" if name in laeufe else ""
-    echt = aufgabe = malen = ""
+    echt = aufgabe = malen = allein = ""
+    if n in ohne:
+        allein = f"{zeit(statistics.median(ohne[n]))} ({zeit(min(ohne[n]))} to {zeit(max(ohne[n]))})"
     if n in probe:
         gesamt = [p[0] for p in probe[n]]
         echt = f"{zeit(statistics.median(gesamt))} ({zeit(min(gesamt))} to {zeit(max(gesamt))})"
         aufgabe = zeit(statistics.median(p[1] for p in probe[n]))
         malen = f"{statistics.median(p[2] for p in probe[n]):.0f}"
-    print(f"| {zahl(n)} | {brett} | {pro} | {echt} | {aufgabe} | {malen} |")
+    print(f"| {zahl(n)} | {brett} | {pro} | {allein} | {echt} | {aufgabe} | {malen} |")
 print()
 
 # The drag step, end to end and without the image.
