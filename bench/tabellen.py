@@ -49,17 +49,19 @@ print("```\n")
 # The image against its floor.
 for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
     print(f"Image {text} (1,000 circles on the board):\n")
-    print("| zoom | ours | memset | memcpy | ours / memset | ours / memcpy |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    print("| zoom | ours | memset | memcpy | eight pixels from a table | ours / memset"
+          " | ours / memcpy |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
     memset = ms(f"BM_Memset/groesse:{groesse}")[0]
     memcpy = ms(f"BM_Memcpy/groesse:{groesse}")[0]
+    acht = ms(f"BM_Achterschreiben/groesse:{groesse}")[0]
     for zoom10 in (5, 10, 11, 15, 20, 30, 37):
         name = f"BM_Bildmalen/groesse:{groesse}/zoom10:{zoom10}"
         if name not in laeufe:
             continue
         unser = ms(name)[0]
         print(f"| {zoom10 / 10:g} | {mit_spanne(name)} | {mit_spanne(f'BM_Memset/groesse:{groesse}')}"
-              f" | {zeit(memcpy)} | {unser / memset:.1f} | {unser / memcpy:.1f} |")
+              f" | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.1f} | {unser / memcpy:.1f} |")
     print()
 if "BM_BildmalenTeil" in laeufe:
     print(f"Image of a 72 by 72 part at zoom 1: {mit_spanne('BM_BildmalenTeil')}.\n")
