@@ -143,7 +143,12 @@ BENCHMARK(BM_ZiehschrittOhneBild)
 // The click-tally receiver's part of a grab and its release: the text line, the name looked up,
 // a square and a stroke added to the tally.
 void BM_EmpfaengerGriffUndLoslassen(benchmark::State& state) {
-    Tafel& tafel = tafelMit(state.range(0));
+    // A board of its own: every run adds two tally figures, millions in all, which the other
+    // benchmarks' full redraws would then draw too.
+    static std::map<Ganzzahl, std::unique_ptr<Tafel>> eigene;
+    auto& eigeneTafel = eigene[state.range(0)];
+    if (!eigeneTafel) eigeneTafel = std::make_unique<Tafel>(state.range(0));
+    Tafel& tafel = *eigeneTafel;
     auto& empfaenger = *tafel.empfaenger;
     const std::string name = kreisName(state.range(0) - 1);  // the last circle
     Ganzzahl x = 120;
