@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "klickSpur/MoveYour.h"
 #include "wirktafel/pruefen/Pruefstand.h"
 
 namespace {
@@ -48,13 +49,15 @@ TEST(KlickSpur, TheSameSeedPlacesTheCirclesAlike) {
 }
 
 TEST(KlickSpur, ACountItCannotUseIsToldInTheTextLine) {
+    // The largest count is the program's own choice; the check takes it from its header.
+    const std::string zuViele = std::to_string(hoechsteAnzahl + 1);
+    const std::string hoechstens = "Höchstens " + std::to_string(hoechsteAnzahl) + " Kreise";
     struct Fall {
-        const char* eingabe;
-        const char* text;
+        std::string eingabe;
+        std::string text;
     };
-    for (const Fall& fall :
-         {Fall{"abc", "Keine gültige Anzahl"}, Fall{"-1", "Keine gültige Anzahl"},
-          Fall{"20001", "Höchstens 20000 Kreise"}}) {
+    for (const Fall& fall : {Fall{"abc", "Keine gültige Anzahl"},
+                             Fall{"-1", "Keine gültige Anzahl"}, Fall{zuViele, hoechstens}}) {
         Pruefstand p(lernerMain);
         mitAnzahl(p, fall.eingabe);
         EXPECT_EQ(p.Textzeile(), fall.text) << fall.eingabe;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "wirktafel/Kreis.h"
+#include "wirktafel/Zeigergeste.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zoomregler.h"
 #include "wirktafel/Zufallsgenerator.h"
@@ -105,8 +106,9 @@ struct Pruefstand::Zustand {
     std::string ausgabe;
 
     Wirktafel tafel;
-    // Used on the check's thread only.
+    // Used on the check's thread only: the check's hand, and the gesture rules it goes through.
     Geste geste;
+    std::optional<Zeigergeste> zeigergeste;
 
     // With the lock held: whether none of the program's threads is left.
     [[nodiscard]] bool beendet() const {
@@ -419,6 +421,7 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
     tafel.Mal->SetzeZoomfeld(std::make_shared<Zoomfeld>(tafel, *fenster));
     tafel.LabelTime = std::make_shared<Beschriftung>("0000");
     tafel.LabelText = std::make_shared<Beschriftung>("Wirktafel");
+    z.zeigergeste.emplace(tafel.Mal);
 
     ZeitgeberSetzen(std::make_shared<VirtuelleUhr>(zustand));
     Uebernahme u;
@@ -708,11 +711,29 @@ std::string Pruefstand::Konsole() const {
 
 // Pointer.
 
-void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y) {
-    Malflaeche& mal = *zustand->tafel.Mal;
+namespace {
+
+Zeigerknoepfe alsKnopf(Knopf knopf) {
+    return knopf == Knopf::Links ? PrimaerKnopf : SekundaerKnopf;
+}
+
+}  // namespace
+
+// The pointer's state at the point (x, y), as the window would report it.
+Zeigerstand Pruefstand::zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
+                                    Zeigerknoepfe gehalten) const {
     const float zoom = Zoom();
-    mal.Gezogen(Zeigerereignis{einheiten(x, zoom), einheiten(y, zoom)});
-    zustand->geste.zeiger = {x, y};
+    const Zeigerereignis wo{einheiten(x, zoom), einheiten(y, zoom)};
+    // The window's surface is 400 by 500 toolkit units, whatever the zoom.
+    const bool darauf = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
+                        wo.Y < static_cast<float>(MatrixHoehe);
+    return {knopf, gehalten, darauf, wo};
+}
+
+void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y) {
+    Geste& hand = zustand->geste;
+    zustand->zeigergeste->Bewegt(zeigerstand(x, y, 0, alsKnopf(hand.knopf)));
+    hand.zeiger = {x, y};
     laufenLassen();
 }
 
@@ -720,7 +741,10 @@ void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf) {
     bereit(*zustand);
     if (zustand->geste.gedrueckt)
         throw Pruefungsfehler("Druecken: die Maustaste ist schon gedrückt.");
+    const Zeigerstand stand = zeigerstand(x, y, alsKnopf(knopf), alsKnopf(knopf));
+    if (!stand.Darauf) throw Pruefungsfehler("Druecken: der Punkt liegt nicht auf der Fläche.");
     zustand->geste = Geste{true, false, knopf, {x, y}, {x, y}};
+    zustand->zeigergeste->Gedrueckt(stand);
     laufenLassen();
 }
 
@@ -748,19 +772,8 @@ void Pruefstand::Loslassen() {
     if (!zustand->geste.gedrueckt) throw Pruefungsfehler("Loslassen: erst Druecken.");
     const Geste fertig = zustand->geste;
     zustand->geste = Geste{};
-    Malflaeche& mal = *zustand->tafel.Mal;
-    const float zoom = Zoom();
-    const Zeigerereignis wo{einheiten(fertig.zeiger.X, zoom), einheiten(fertig.zeiger.Y, zoom)};
-    // The window's surface is 400 by 500 toolkit units, whatever the zoom.
-    const bool darauf = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
-                        wo.Y < static_cast<float>(MatrixHoehe);
-    if (fertig.gezogen) mal.ZiehenBeendet();
-    if (fertig.knopf == Knopf::Links && darauf) {
-        mal.Angetippt(wo);
-    } else {
-        if (fertig.gezogen) mal.ZiehenAbgebrochen();
-        if (fertig.knopf == Knopf::Rechts && darauf) mal.SekundaerAngetippt(wo);
-    }
+    zustand->zeigergeste->Losgelassen(
+        zeigerstand(fertig.zeiger.X, fertig.zeiger.Y, alsKnopf(fertig.knopf), 0));
     laufenLassen();
 }
 

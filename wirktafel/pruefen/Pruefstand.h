@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zeigergeste.h"
 
 /// The learner's main, renamed when the learner's file is compiled for a check
 /// (-Dmain=lernerMain; wirktafel_pruefling in CMake does it). Defined by that file only.
@@ -138,7 +139,7 @@ public:
     // Pointer, wheel and keys. Points are surface points; at a zoom other than 1 the pointer is
     // put at the middle of the point's pixels.
 
-    /// Presses the button at (x, y).
+    /// Presses the button at (x, y), which must lie on the surface.
     void Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
     /// Presses the button on the movable element named name, at a point where the surface picks
     /// that element. Throws if there is no such element or it cannot be picked anywhere.
@@ -224,6 +225,8 @@ private:
     // it holds. Throws on a program that computes past the real time limit or failed.
     void laufenLassen();
     void zeigerNach(Ganzzahl x, Ganzzahl y);
+    [[nodiscard]] Zeigerstand zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
+                                          Zeigerknoepfe gehalten) const;
     [[nodiscard]] Lage griffpunkt(const std::string& name) const;
 
     std::shared_ptr<Zustand> zustand;
