@@ -34,8 +34,9 @@ TEST(Wirktafel, TextLineShowsAtMost23Bytes) {
         {drei.substr(0, 21) + "\xc3\xbc"
                               "z",
          drei.substr(0, 21) + "\xc3\xbc"},
-        // "Schülerinnen und Schüler": the second ü would be cut inside.
-        {"Sch\xc3\xbclerinnen und Sch\xc3\xbcler", "Sch\xc3\xbclerinnen und Sch"},
+        // "Schülerinnen und Schüler" fits up to its second ü, after a first byte the ü is cut.
+        {"Sch\xc3\xbclerinnen und Sch\xc3\xbcler", "Sch\xc3\xbclerinnen und Sch\xc3\xbc"},
+        {"xSch\xc3\xbclerinnen und Sch\xc3\xbcler", "xSch\xc3\xbclerinnen und Sch"},
         // Three and four bytes ("€", an emoji) starting at byte 22 or 21.
         {drei.substr(0, 21) + "\xe2\x82\xac", drei.substr(0, 21)},
         {drei.substr(0, 20) + "\xe2\x82\xac", drei.substr(0, 20) + "\xe2\x82\xac"},

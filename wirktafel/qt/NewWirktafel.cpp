@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <thread>
 
 #include "wirktafel/Wirktafel.h"
@@ -31,7 +32,8 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     auto* tafel = detail::bleibendeTafel = new Wirktafel;
     auto* fenster = new Tafelfenster(*tafel);
 
-    if (f) std::thread(f, std::ref(*tafel)).detach();
+    // An exception that escapes f is shown in the window, which stays open.
+    if (f) std::thread([tafel, f] { detail::programmAusfuehren(*tafel, f); }).detach();
 
     fenster->show();
     QApplication::exec();
@@ -40,6 +42,8 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     fenster->trennen();
     delete fenster;
     delete anwendung;
+    // A program whose function or receivers failed ends with status 1, once the window is closed.
+    if (detail::fehlerGezeigt(*tafel)) std::exit(1);
     return *tafel;
 }
 

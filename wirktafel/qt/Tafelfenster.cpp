@@ -14,11 +14,16 @@ namespace wirktafel {
 
 namespace {
 
-// A disabled button serves as a label: it shows its text in the disabled style and ignores taps.
+// A disabled button serves as a label: it ignores taps. Its text keeps the colour of an enabled
+// button's, since the disabled style's grey on grey is hard to read.
 QPushButton* neuesLabel(const QString& text, QWidget* eltern) {
     auto* knopf = new QPushButton(text, eltern);
     knopf->setEnabled(false);
     knopf->setFocusPolicy(Qt::NoFocus);
+    QPalette farben = knopf->palette();
+    farben.setColor(QPalette::Disabled, QPalette::ButtonText,
+                    farben.color(QPalette::Active, QPalette::ButtonText));
+    knopf->setPalette(farben);
     return knopf;
 }
 
@@ -47,6 +52,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     setWindowTitle("Wirktafel");
 
     tafel.Mal = NewMalflaeche();
+    detail::flaecheVerbinden(tafel);
     flaeche = new Tafelwidget(tafel.Mal, this);
     tafel.Mal->SetzeRaster(std::make_shared<RasterBruecke>(zugang, flaeche));
     tafel.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);

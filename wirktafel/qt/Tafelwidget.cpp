@@ -19,6 +19,8 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     // By click and by Tab, so that a program's keyboard receivers hear every key without the
     // auto-repeats once the user has clicked the surface.
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button held too, for the surface's pointer receivers.
+    setMouseTracking(true);
     // Presses anywhere in the window, to end the focus on those that land on nothing that
     // takes it. Qt drops the filter with this widget.
     if (QCoreApplication* anwendung = QCoreApplication::instance()) {
@@ -46,6 +48,21 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
 }
 
 // Pointer.
+
+namespace {
+Mausknopf knopfVon(Qt::MouseButton knopf) {
+    switch (knopf) {
+        case Qt::LeftButton:
+            return Mausknopf::Links;
+        case Qt::RightButton:
+            return Mausknopf::Rechts;
+        case Qt::MiddleButton:
+            return Mausknopf::Mitte;
+        default:
+            return Mausknopf::Keiner;
+    }
+}
+}  // namespace
 
 Zeigerereignis Tafelwidget::inEinheiten(QPointF logisch, double pixelProLogisch) {
     // A ratio that is no positive number (which Qt never gives) counts as 1.
@@ -81,6 +98,7 @@ void Tafelwidget::gesteVerloren() {
 void Tafelwidget::gedrueckt(QMouseEvent& ereignis) {
     ereignis.accept();
     setFocus(Qt::MouseFocusReason);
+    mal->ZeigerGedrueckt(lage(ereignis.position()), knopfVon(ereignis.button()));
     // A press of the gesture's own button, or one with that button no longer held, shows that
     // Qt lost its release (another program took the pointer meanwhile).
     if (geste && (ereignis.button() == geste->knopf || !(ereignis.buttons() & geste->knopf))) {
@@ -100,6 +118,7 @@ void Tafelwidget::mouseDoubleClickEvent(QMouseEvent* ereignis) {
 
 void Tafelwidget::mouseMoveEvent(QMouseEvent* ereignis) {
     ereignis->accept();
+    mal->ZeigerBewegt(lage(ereignis->position()));
     if (!geste) return;
     if (!(ereignis->buttons() & geste->knopf)) {
         gesteVerloren();
@@ -113,6 +132,7 @@ void Tafelwidget::mouseMoveEvent(QMouseEvent* ereignis) {
 void Tafelwidget::mouseReleaseEvent(QMouseEvent* ereignis) {
     ereignis->accept();
     setFocus(Qt::MouseFocusReason);
+    mal->ZeigerLosgelassen(lage(ereignis->position()), knopfVon(ereignis->button()));
     if (!geste || ereignis->button() != geste->knopf) return;
     // The gesture is over before any receiver runs, whatever the receiver does.
     const Geste fertig = *geste;
@@ -204,6 +224,16 @@ bool Tafelwidget::eventFilter(QObject* objekt, QEvent* ereignis) {
     // margins, the toolbar's labels, which are disabled buttons and swallow the press) ends the
     // focus, as Qt would not: it leaves the focus where it was.
     const QEvent::Type art = ereignis->type();
+    // A key that goes up anywhere in the window is held no longer, also when the zoom field has
+    // the focus; and when the window loses the keyboard, the releases go elsewhere.
+    if (art == QEvent::KeyRelease && objekt->isWidgetType() &&
+        static_cast<QWidget*>(objekt)->window() == window()) {
+        const auto& taste = static_cast<const QKeyEvent&>(*ereignis);
+        if (!taste.isAutoRepeat()) {
+            if (const auto name = tastenname(taste)) mal->TasteHoch(Tastenereignis{*name});
+        }
+    }
+    if (art == QEvent::WindowDeactivate && objekt == window()) mal->AlleTastenLos();
     const bool knopf = art == QEvent::MouseButtonPress || art == QEvent::MouseButtonRelease ||
                        art == QEvent::MouseButtonDblClick;
     if (knopf && objekt->isWidgetType()) {
