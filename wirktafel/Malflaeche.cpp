@@ -6,11 +6,10 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "wirktafel/Tasten.h"
-
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Tasten.h"
 
 namespace wirktafel {
 
@@ -221,9 +220,7 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     Selektiert->Objekt->SetY(differenz(p.y, DragY));
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 template <typename Aufruf, typename Ergebnis>
 Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {

@@ -11,7 +11,8 @@ namespace wirktafel {
 /// change from one thread while another draws the figure, and tells the surfaces of every change.
 ///
 ///     ball->X += 5;  ball->X -= 5;  ++ball->X;  ball->Y--;
-///     auto y = ball->Y;   // a copy of the value now: y changes when you change y, not with the ball
+///     auto y = ball->Y;   // a copy of the value now: y changes when you change y, not with the
+///     ball
 ///
 /// A copy (auto, or a Koordinate parameter) is a value of its own with the value of the moment;
 /// changing it leaves the figure where it is.

@@ -60,11 +60,11 @@ inline constexpr std::string_view CapsLock = "CapsLock";
 
 /// Every name above that is not a single character (letters and digits are).
 inline constexpr std::array<std::string_view, 39> Benannte = {
-    F1,       F2,        F3,          F4,           F5,      F6,       F7,        F8,
-    F9,       F10,       F11,         F12,          Left,    Right,    Up,        Down,
-    Space,    Escape,    Return,      KP_Enter,     Tab,     BackSpace, Insert,   Delete,
-    Prior,    Next,      Home,        End,          LeftShift, RightShift, LeftControl,
-    RightControl, LeftAlt, RightAlt,  LeftSuper,    RightSuper, Menu,  PrintScreen, CapsLock,
+    F1,      F2,       F3,        F4,         F5,        F6,          F7,          F8,
+    F9,      F10,      F11,       F12,        Left,      Right,       Up,          Down,
+    Space,   Escape,   Return,    KP_Enter,   Tab,       BackSpace,   Insert,      Delete,
+    Prior,   Next,     Home,      End,        LeftShift, RightShift,  LeftControl, RightControl,
+    LeftAlt, RightAlt, LeftSuper, RightSuper, Menu,      PrintScreen, CapsLock,
 };
 
 /// Whether a key can have this name: one of the names above, or a single character from "!" to

@@ -211,7 +211,8 @@ public:
     //
     //     for (;;) {
     //         wirktafel::Ereignis e = wt.WarteAufEreignis();
-    //         if (e.Art == wirktafel::Ereignis::TasteGedrueckt && e.Taste == wirktafel::Tasten::Left)
+    //         if (e.Art == wirktafel::Ereignis::TasteGedrueckt && e.Taste ==
+    //         wirktafel::Tasten::Left)
     //             ball->X -= 10;
     //         ...
     //     }

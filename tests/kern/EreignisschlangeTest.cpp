@@ -62,8 +62,8 @@ TEST(Ereignisschlange, WaitingEndsWithTheEventThatAnotherThreadPutsIn) {
             std::this_thread::sleep_for(20ms);
             schlange.Rein(nummer(42));
         });
-        const Ganzzahl x = mitFrist ? schlange.Warten(std::chrono::milliseconds::max())->X
-                                    : schlange.Warten().X;
+        const Ganzzahl x =
+            mitFrist ? schlange.Warten(std::chrono::milliseconds::max())->X : schlange.Warten().X;
         fenster.join();
         EXPECT_EQ(x, 42) << (mitFrist ? "with the longest frist" : "without frist");
     }

@@ -90,9 +90,9 @@ TEST(Fehler, ReceiverThatThrowsMidDragEndsOnlyThatStep) {
     EXPECT_EQ(t.kasten->GetX(), 245);
     EXPECT_EQ(t.kasten->GetY(), 255);
     EXPECT_TRUE(t.stimmig());
-    EXPECT_THAT(*t.log, ElementsAre("angeklickt A 100 100", "verschoben A 100 100",
-                                    "verschoben A 145 145", "verschoben A 145 145",
-                                    "losgelassen A 245 255"));
+    EXPECT_THAT(*t.log,
+                ElementsAre("angeklickt A 100 100", "verschoben A 100 100", "verschoben A 145 145",
+                            "verschoben A 145 145", "losgelassen A 245 255"));
 }
 
 TEST(Fehler, ThrowingCallCountsAsARefusal) {
@@ -192,8 +192,7 @@ TEST(Fehler, ProgramFunctionsExceptionIsShownAndRemembered) {
         const char* konsole;
     };
     const Fall faelle[] = {
-        {"runtime_error",
-         [](Wirktafel&) { throw std::runtime_error("Division durch null"); },
+        {"runtime_error", [](Wirktafel&) { throw std::runtime_error("Division durch null"); },
          "Fehler: Division durch ", "Fehler: Division durch null\n"},
         {"std::string", [](Wirktafel&) { throw std::string("so nicht"); }, "Fehler: so nicht",
          "Fehler: so nicht\n"},

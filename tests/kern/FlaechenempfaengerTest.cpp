@@ -37,7 +37,9 @@ class Flaechenprotokoll : public FlaechenInterface {
 public:
     explicit Flaechenprotokoll(std::shared_ptr<Log> ziel, std::string kennung = "flaeche")
         : log(std::move(ziel)), name(std::move(kennung)) {}
-    void MausGedrueckt(Ganzzahl x, Ganzzahl y, Mausknopf k) override { melden("gedrueckt", x, y, k); }
+    void MausGedrueckt(Ganzzahl x, Ganzzahl y, Mausknopf k) override {
+        melden("gedrueckt", x, y, k);
+    }
     void MausLosgelassen(Ganzzahl x, Ganzzahl y, Mausknopf k) override {
         melden("losgelassen", x, y, k);
     }
@@ -82,12 +84,15 @@ TEST(Flaechenempfaenger, HearsPressesMovesAndReleasesAtThePointUnderThePointer) 
     };
     // The pointer at (21, 9) toolkit units, then (-3, 1001).
     const Fall faelle[] = {
-        {1, {"flaeche gedrueckt 21 9 Links", "flaeche bewegt -3 1001 Links",
-             "flaeche losgelassen -3 1001 Links"}},
-        {2, {"flaeche gedrueckt 10 4 Links", "flaeche bewegt -1 500 Links",
-             "flaeche losgelassen -1 500 Links"}},
-        {0.5, {"flaeche gedrueckt 42 18 Links", "flaeche bewegt -6 2002 Links",
-               "flaeche losgelassen -6 2002 Links"}},
+        {1,
+         {"flaeche gedrueckt 21 9 Links", "flaeche bewegt -3 1001 Links",
+          "flaeche losgelassen -3 1001 Links"}},
+        {2,
+         {"flaeche gedrueckt 10 4 Links", "flaeche bewegt -1 500 Links",
+          "flaeche losgelassen -1 500 Links"}},
+        {0.5,
+         {"flaeche gedrueckt 42 18 Links", "flaeche bewegt -6 2002 Links",
+          "flaeche losgelassen -6 2002 Links"}},
     };
     for (const Fall& f : faelle) {
         auto mal = NewMalflaeche();
@@ -147,26 +152,26 @@ struct Zwei {
 
 TEST(Flaechenempfaenger, HearsFirstAndLeavesTheMovableElementsTheirCalls) {
     const auto gesten = [](Malflaeche& mal) {
-        klick(mal, 115, 115);                  // B is on top: B is clicked
-        ziehen(mal, {115, 115}, {150, 160});   // A is grabbed and moved
-        klick(mal, 300, 300);                  // empty surface
-        ziehen(mal, {300, 300}, {310, 310});   // empty surface
+        klick(mal, 115, 115);                 // B is on top: B is clicked
+        ziehen(mal, {115, 115}, {150, 160});  // A is grabbed and moved
+        klick(mal, 300, 300);                 // empty surface
+        ziehen(mal, {300, 300}, {310, 310});  // empty surface
     };
     Zwei ohne(false);
     gesten(*ohne.mal);
     Zwei mit(true);
     gesten(*mit.mal);
     EXPECT_EQ(mit.elemente(), *ohne.log) << "the elements' receivers hear exactly the same";
-    EXPECT_THAT(*mit.log,
-                ElementsAre("flaeche gedrueckt 115 115 Links", "flaeche losgelassen 115 115 Links",
-                            "angeklickt B 110 110", "losgelassen B 110 110",
-                            "flaeche gedrueckt 115 115 Links", "flaeche bewegt 116 116 Links",
-                            "angeklickt A 100 100", "flaeche bewegt 150 160 Links",
-                            "verschoben A 100 100", "flaeche losgelassen 150 160 Links",
-                            "losgelassen A 134 144", "flaeche gedrueckt 300 300 Links",
-                            "flaeche losgelassen 300 300 Links", "flaeche gedrueckt 300 300 Links",
-                            "flaeche bewegt 301 301 Links", "flaeche bewegt 310 310 Links",
-                            "flaeche losgelassen 310 310 Links"));
+    EXPECT_THAT(
+        *mit.log,
+        ElementsAre("flaeche gedrueckt 115 115 Links", "flaeche losgelassen 115 115 Links",
+                    "angeklickt B 110 110", "losgelassen B 110 110",
+                    "flaeche gedrueckt 115 115 Links", "flaeche bewegt 116 116 Links",
+                    "angeklickt A 100 100", "flaeche bewegt 150 160 Links", "verschoben A 100 100",
+                    "flaeche losgelassen 150 160 Links", "losgelassen A 134 144",
+                    "flaeche gedrueckt 300 300 Links", "flaeche losgelassen 300 300 Links",
+                    "flaeche gedrueckt 300 300 Links", "flaeche bewegt 301 301 Links",
+                    "flaeche bewegt 310 310 Links", "flaeche losgelassen 310 310 Links"));
     auto lock = mit.mal->Sperren();
     EXPECT_EQ(mit.mal->Klickbar[0]->Objekt->GetX(), 134) << "A moved as without the receiver";
 }

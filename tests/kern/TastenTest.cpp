@@ -47,11 +47,12 @@ TEST(Tasten, NamesAreThoseOfTheKeys) {
         EXPECT_TRUE(Tasten::IstTastenname(name)) << name;
         EXPECT_GT(name.size(), 1u) << name;
     }
-    const std::string_view einzelne[] = {Tasten::A, Tasten::Z, Tasten::Ziffer0, Tasten::Ziffer9,
-                                         "-", ".", "/", ";", "=", "!", "~", "["};
+    const std::string_view einzelne[] = {
+        Tasten::A, Tasten::Z, Tasten::Ziffer0, Tasten::Ziffer9, "-", ".", "/", ";", "=", "!",
+        "~",       "["};
     for (const std::string_view name : einzelne) EXPECT_TRUE(Tasten::IstTastenname(name)) << name;
-    const std::string_view keine[] = {"", " ", "a", "z", "left", "Links", "LEFT", "F13", "F0",
-                                      "AB", "Left ", "\x7f", "\xc3\xbc"};
+    const std::string_view keine[] = {"",    " ",  "a",  "z",     "left", "Links",   "LEFT",
+                                      "F13", "F0", "AB", "Left ", "\x7f", "\xc3\xbc"};
     for (const std::string_view name : keine) EXPECT_FALSE(Tasten::IstTastenname(name)) << name;
     EXPECT_EQ(Tasten::Left, "Left");
     EXPECT_EQ(Tasten::Prior, "Prior");
@@ -137,8 +138,10 @@ TEST(Tasten, QueueGetsEachPressOnceAndEachRelease) {
         const char* taste;
     };
     const Erwartet folge[] = {
-        {Ereignis::TasteGedrueckt, "Left"}, {Ereignis::TasteLosgelassen, "Left"},
-        {Ereignis::TasteGedrueckt, "A"},    {Ereignis::TasteLosgelassen, "A"},
+        {Ereignis::TasteGedrueckt, "Left"},
+        {Ereignis::TasteLosgelassen, "Left"},
+        {Ereignis::TasteGedrueckt, "A"},
+        {Ereignis::TasteLosgelassen, "A"},
         {Ereignis::Keins, ""},
     };
     for (std::size_t i = 0; i < std::size(folge); ++i) {
