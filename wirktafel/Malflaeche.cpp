@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
@@ -54,6 +55,16 @@ void zeileAusmalen(const std::array<std::uint64_t, Matrix::WorteJeZeile>& bits,
     }
 }
 
+// Whether figur is of exactly one of the board's own kinds. They draw from nothing but their
+// fields, only set points, never call back, and every change of their position is counted
+// (Koordinate; their other fields are constant). A kind of a program's own, one derived from
+// ours included, may draw from anything and change without a trace.
+bool vonDerTafel(const Geo& figur) {
+    const std::type_info& art = typeid(figur);
+    return art == typeid(Punkt) || art == typeid(Kreis) || art == typeid(Rechteck) ||
+           art == typeid(Linie);
+}
+
 }  // namespace
 
 std::shared_ptr<Malflaeche> NewMalflaeche() {
@@ -73,8 +84,14 @@ void Malflaeche::SetzeZoomfeld(std::shared_ptr<ZoomfeldAnbindung> wis) {
 void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     if (!o) return;
     auto lock = Sperren();
+    const bool vorher = belegt();
     Objekte.push_back(o);
     o->Zeichnen(*Matrix);
+    if (vorher) {
+        nachtragen(*o);
+    } else {
+        beleg = {};
+    }
     Repaint();
 }
 
@@ -95,18 +112,39 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
                                    std::shared_ptr<Geo> g) {
     if (!quelle || !g) return;
     auto lock = Sperren();
+    const bool vorher = belegt();
     Klickbar.push_back(NewVerschiebbar(g, name, std::move(quelle)));
-    // A full redraw draws every figure at its place into a blank matrix. While no figure has
-    // moved since the last one, the current matrix already holds exactly that for all figures
-    // but the new one, since drawing only sets points: drawing the new figure on top gives the
-    // same matrix at the cost of one figure instead of all. So adding n elements in a row costs
-    // n figures, not n full redraws. A test compares both ways step by step.
-    if (positionsStand() == standBeimNeuzeichnen) {
+    // A full redraw draws every figure at its place into a blank matrix. When the current matrix
+    // is vouched to hold exactly that for all figures but the new one, drawing the new one on
+    // top gives the same matrix, since drawing only sets points: one figure's work instead of
+    // all. Writing into the matrix instead of replacing it is the same to everyone, as nobody
+    // else holds it. A test compares both ways step by step.
+    if (vorher && vonDerTafel(*g)) {
         g->Zeichnen(*Matrix);
+        nachtragen(*g);
         Repaint();
     } else {
         NeuZeichen();
     }
+}
+
+bool Malflaeche::belegt() const {
+    // Two owners: the field Matrix and the Beleg. A third would see a write into the matrix
+    // that a full redraw, which replaces it, would not make.
+    return beleg.matrix && beleg.matrix == Matrix && Matrix.use_count() == 2 &&
+           Matrix->schreibungen() == beleg.schreibungen &&
+           detail::aenderungsStand() == beleg.aenderungen && Objekte.size() == beleg.objekte &&
+           Klickbar.size() == beleg.klickbar;
+}
+
+void Malflaeche::nachtragen(const Geo& figur) {
+    if (!vonDerTafel(figur)) {
+        beleg = {};
+        return;
+    }
+    beleg.schreibungen = Matrix->schreibungen();
+    beleg.objekte = Objekte.size();
+    beleg.klickbar = Klickbar.size();
 }
 
 void Malflaeche::AlleZeichnen() {
@@ -124,10 +162,19 @@ void Malflaeche::AlleZeichnen() {
 
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
-    // Taken before drawing: a figure that moves meanwhile makes the next element's add redraw.
-    standBeimNeuzeichnen = positionsStand();
+    // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
+    const std::uint64_t aenderungen = detail::aenderungsStand();
+    beleg = {};
     Matrix = NewMatrix();
     AlleZeichnen();
+    const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
+    const bool nurUnsere =
+        std::all_of(Objekte.begin(), Objekte.end(), unsere) &&
+        std::all_of(Klickbar.begin(), Klickbar.end(),
+                    [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
+    if (nurUnsere) {
+        beleg = {Matrix, Matrix->schreibungen(), aenderungen, Objekte.size(), Klickbar.size()};
+    }
     Repaint();
 }
 
@@ -593,7 +640,7 @@ void Malflaeche::Abwischen() {
     Selektiert = nullptr;
     DragEv.reset();
     ++abwischungen;
-    // Also records the stand, so the next element's add may draw just itself on the blank.
+    // Also vouches for the blank, so the next element's add may draw just itself on it.
     NeuZeichen();
 }
 

@@ -8,11 +8,10 @@
 namespace wirktafel {
 
 /// One coordinate of a figure's position: reads, writes and counts like a Ganzzahl, is safe to
-/// change from one thread while another draws the figure, and tells the surfaces of every change.
+/// change from one thread while another draws the figure, and lets the surfaces see every change.
 ///
 ///     ball->X += 5;  ball->X -= 5;  ++ball->X;  ball->Y--;
-///     auto y = ball->Y;   // a copy of the value now: y changes when you change y, not with the
-///     ball
+///     auto y = ball->Y;  // a copy of the value now: y changes when you change y, not with ball
 ///
 /// A copy (auto, or a Koordinate parameter) is a value of its own with the value of the moment;
 /// changing it leaves the figure where it is.
@@ -26,22 +25,22 @@ public:
 
     operator Ganzzahl() const noexcept { return wert.load(std::memory_order_relaxed); }
     Koordinate& operator=(Ganzzahl neu) noexcept {
-        positionGeaendert();
         wert.store(neu, std::memory_order_relaxed);
+        detail::geaendert();
         return *this;
     }
     // The atomic's arithmetic wraps around at the ends of the range, as the figures' does: no
     // overflow, whatever the values.
     /// Adds d.
     Koordinate& operator+=(Ganzzahl d) noexcept {
-        positionGeaendert();
         wert.fetch_add(d, std::memory_order_relaxed);
+        detail::geaendert();
         return *this;
     }
     /// Subtracts d.
     Koordinate& operator-=(Ganzzahl d) noexcept {
-        positionGeaendert();
         wert.fetch_sub(d, std::memory_order_relaxed);
+        detail::geaendert();
         return *this;
     }
     /// Adds 1; the new value.
@@ -50,13 +49,15 @@ public:
     Koordinate& operator--() noexcept { return *this -= 1; }
     /// Adds 1; the value before.
     Ganzzahl operator++(int) noexcept {
-        positionGeaendert();
-        return wert.fetch_add(1, std::memory_order_relaxed);
+        const Ganzzahl vorher = wert.fetch_add(1, std::memory_order_relaxed);
+        detail::geaendert();
+        return vorher;
     }
     /// Subtracts 1; the value before.
     Ganzzahl operator--(int) noexcept {
-        positionGeaendert();
-        return wert.fetch_sub(1, std::memory_order_relaxed);
+        const Ganzzahl vorher = wert.fetch_sub(1, std::memory_order_relaxed);
+        detail::geaendert();
+        return vorher;
     }
 
 private:

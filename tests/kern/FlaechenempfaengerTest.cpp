@@ -8,6 +8,7 @@
 #include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zeigergeste.h"
 
 namespace wirktafel {
 namespace {
@@ -57,24 +58,22 @@ private:
     std::string name;
 };
 
-// A click and a drag as the Qt layer reports them: each raw event first, then what the gesture
-// makes of it.
-void klick(Malflaeche& mal, float x, float y) {
-    mal.ZeigerGedrueckt({x, y}, Mausknopf::Links);
-    mal.ZeigerLosgelassen({x, y}, Mausknopf::Links);
-    mal.Angetippt({x, y});
+// A click and a drag as the window reports them, through the pointer gesture.
+Zeigerstand stand(float x, float y, Zeigerknoepfe knopf, Zeigerknoepfe gehalten) {
+    return {knopf, gehalten, x >= 0 && y >= 0 && x < 400 && y < 500, {x, y}};
 }
 
-void ziehen(Malflaeche& mal, Zeigerereignis von, Zeigerereignis nach) {
-    mal.ZeigerGedrueckt(von, Mausknopf::Links);
-    const Zeigerereignis erster{von.X + 1, von.Y + 1};
-    mal.ZeigerBewegt(erster);
-    mal.Gezogen(erster);
-    mal.ZeigerBewegt(nach);
-    mal.Gezogen(nach);
-    mal.ZeigerLosgelassen(nach, Mausknopf::Links);
-    mal.ZiehenBeendet();
-    mal.Angetippt(nach);
+void klick(Zeigergeste& geste, float x, float y) {
+    geste.Gedrueckt(stand(x, y, PrimaerKnopf, PrimaerKnopf));
+    geste.Losgelassen(stand(x, y, PrimaerKnopf, 0));
+}
+
+// Presses at von, moves one unit right and down (the step that grabs), then to nach, releases.
+void ziehen(Zeigergeste& geste, Zeigerereignis von, Zeigerereignis nach) {
+    geste.Gedrueckt(stand(von.X, von.Y, PrimaerKnopf, PrimaerKnopf));
+    geste.Bewegt(stand(von.X + 1, von.Y + 1, 0, PrimaerKnopf));
+    geste.Bewegt(stand(nach.X, nach.Y, 0, PrimaerKnopf));
+    geste.Losgelassen(stand(nach.X, nach.Y, PrimaerKnopf, 0));
 }
 
 TEST(Flaechenempfaenger, HearsPressesMovesAndReleasesAtThePointUnderThePointer) {
@@ -151,16 +150,17 @@ struct Zwei {
 };
 
 TEST(Flaechenempfaenger, HearsFirstAndLeavesTheMovableElementsTheirCalls) {
-    const auto gesten = [](Malflaeche& mal) {
-        klick(mal, 115, 115);                 // B is on top: B is clicked
-        ziehen(mal, {115, 115}, {150, 160});  // A is grabbed and moved
-        klick(mal, 300, 300);                 // empty surface
-        ziehen(mal, {300, 300}, {310, 310});  // empty surface
+    const auto gesten = [](const std::shared_ptr<Malflaeche>& mal) {
+        Zeigergeste geste(mal);
+        klick(geste, 115, 115);                 // B is on top: B is clicked
+        ziehen(geste, {115, 115}, {150, 160});  // A is grabbed and moved
+        klick(geste, 300, 300);                 // empty surface
+        ziehen(geste, {300, 300}, {310, 310});  // empty surface
     };
     Zwei ohne(false);
-    gesten(*ohne.mal);
+    gesten(ohne.mal);
     Zwei mit(true);
-    gesten(*mit.mal);
+    gesten(mit.mal);
     EXPECT_EQ(mit.elemente(), *ohne.log) << "the elements' receivers hear exactly the same";
     EXPECT_THAT(
         *mit.log,
@@ -174,6 +174,27 @@ TEST(Flaechenempfaenger, HearsFirstAndLeavesTheMovableElementsTheirCalls) {
                     "flaeche bewegt 310 310 Links", "flaeche losgelassen 310 310 Links"));
     auto lock = mit.mal->Sperren();
     EXPECT_EQ(mit.mal->Klickbar[0]->Objekt->GetX(), 134) << "A moved as without the receiver";
+}
+
+TEST(Flaechenempfaenger, LostReleaseIsToldAtTheNextEventThatShowsIt) {
+    auto mal = NewMalflaeche();
+    auto log = std::make_shared<Log>();
+    mal->NeuerFlaechenEmpfaenger(std::make_shared<Flaechenprotokoll>(log));
+    Zeigergeste geste(mal);
+    geste.Gedrueckt(stand(10, 10, PrimaerKnopf, PrimaerKnopf));
+    geste.Gedrueckt(stand(20, 20, MittelKnopf, PrimaerKnopf | MittelKnopf));
+    // The releases never came; a move shows the middle button gone, a press of the left one
+    // shows its release lost too.
+    geste.Bewegt(stand(30, 30, 0, PrimaerKnopf));
+    EXPECT_FALSE(mal->KnopfGehalten(Mausknopf::Mitte));
+    geste.Gedrueckt(stand(40, 40, PrimaerKnopf, PrimaerKnopf));
+    geste.Losgelassen(stand(40, 40, PrimaerKnopf, 0));
+    EXPECT_TRUE(mal->KnopfGehalten(Mausknopf::Keiner));
+    EXPECT_THAT(*log,
+                ElementsAre("flaeche gedrueckt 10 10 Links", "flaeche gedrueckt 20 20 Mitte",
+                            "flaeche losgelassen 30 30 Mitte", "flaeche bewegt 30 30 Links",
+                            "flaeche losgelassen 40 40 Links", "flaeche gedrueckt 40 40 Links",
+                            "flaeche losgelassen 40 40 Links"));
 }
 
 TEST(Flaechenempfaenger, ReceiverAddedDuringACallHearsFromTheNextEventOn) {

@@ -40,10 +40,10 @@ TEST(Koordinate, CountsLikeAWholeNumberAndWrapsAtTheEnds) {
     };
     for (const Fall& f : faelle) {
         Koordinate k{f.anfang};
-        const std::uint64_t stand = positionsStand();
+        const std::uint64_t stand = detail::aenderungsStand();
         EXPECT_EQ(f.rechnung(k), f.ergebnis) << f.name;
         EXPECT_EQ(static_cast<Ganzzahl>(k), f.danach) << f.name;
-        EXPECT_GT(positionsStand(), stand) << f.name << ": the surfaces are told";
+        EXPECT_GT(detail::aenderungsStand(), stand) << f.name << ": the surfaces are told";
     }
 }
 

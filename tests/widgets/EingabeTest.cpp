@@ -100,9 +100,9 @@ void PrintTo(const Geste& g, std::ostream* aus) {
     *aus << g.name;
 }
 
-class Zeigergeste : public testing::TestWithParam<Geste> {};
+class Zeigerereignisse : public testing::TestWithParam<Geste> {};
 
-TEST_P(Zeigergeste, GivesTheReceiverCallsOfTheGestureAndLeavesNothingHeld) {
+TEST_P(Zeigerereignisse, GiveTheReceiverCallsOfTheGestureAndLeaveNothingHeld) {
     const Geste& g = GetParam();
     Fenster f;
     ASSERT_TRUE(f.bereit);
@@ -122,9 +122,12 @@ Log und(Log a, const Log& b) {
     return a;
 }
 
-// Qt's first move after a press is a pixel or two away; the surface grabs what lies under it.
+// What a gesture means is the surface's Zeigergeste's, tested in the core; these rows check that
+// Qt's events reach it as they should: the buttons (left, right, another, several held), the
+// double click, a release over the surface or off it. Qt's first move after a press is a pixel
+// or two away; the surface grabs what lies under it.
 INSTANTIATE_TEST_SUITE_P(
-    Tafelwidget, Zeigergeste,
+    Tafelwidget, Zeigerereignisse,
     testing::Values(
         Geste{"ClickIsATap",
               {druck(110, 110), los(110, 110)},
@@ -143,12 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "losgelassen A 194 514"},
                   klickAufB),
               {194, 514}},
-        Geste{"DragOutsideTheWindowThenADragOnEmptySurfaceMovesNothing",
-              {druck(105, 105), zug(106, 106), zug(-20, -30), los(-20, -30), druck(300, 300),
-               zug(301, 301), zug(350, 320), los(350, 320), druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A -26 -36"},
-                  klickAufB),
-              {-26, -36}},
         Geste{"DragWithTheSecondaryButtonEndsWithoutATap",
               {druck(105, 105, Qt::RightButton), zug(106, 105), zug(125, 105),
                los(125, 105, Qt::RightButton), druck(125, 105), los(125, 105)},
@@ -171,23 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
               {"angeklickt A 100 100", "losgelassen A 100 100", "angeklickt A 100 100",
                "losgelassen A 100 100"},
               {100, 100}},
-        Geste{"PrimaryReleaseOutsideAfterAPressWithoutAMoveIsNoTap",
-              {druck(110, 110), los(110, 600), druck(210, 210), los(210, 210)},
-              klickAufB,
-              {100, 100}},
         Geste{"AnotherButtonDuringTheDragNeitherEndsItNorStartsAGesture",
               {druck(105, 105), druck(105, 105, Qt::RightButton), zug(106, 105), zug(115, 105),
                los(115, 105, Qt::RightButton), zug(125, 105), los(125, 105)},
               {"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 109 100",
                "losgelassen A 119 100"},
-              {119, 100}},
-        Geste{"ReleaseJustPastTheSurfacesFarEdgeIsOutside",
-              {druck(105, 105), zug(106, 105), zug(399, 499), zug(400, 499), los(400, 499),
-               druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 393 494",
-                   "losgelassen A 394 494"},
-                  klickAufB),
-              {394, 494}}),
+              {119, 100}}),
     [](const testing::TestParamInfo<Geste>& fall) { return std::string(fall.param.name); });
 
 TEST(Tafelwidget, GestureWhoseReleaseNeverCameEndsAsADragWithoutATap) {

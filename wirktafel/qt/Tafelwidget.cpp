@@ -13,7 +13,7 @@
 namespace wirktafel {
 
 Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
-    : QWidget(eltern), mal(std::move(mal_)) {
+    : QWidget(eltern), mal(std::move(mal_)), geste(mal) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // By click and by Tab, so that a program's keyboard receivers hear every key without the
@@ -49,21 +49,6 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
 
 // Pointer.
 
-namespace {
-Mausknopf knopfVon(Qt::MouseButton knopf) {
-    switch (knopf) {
-        case Qt::LeftButton:
-            return Mausknopf::Links;
-        case Qt::RightButton:
-            return Mausknopf::Rechts;
-        case Qt::MiddleButton:
-            return Mausknopf::Mitte;
-        default:
-            return Mausknopf::Keiner;
-    }
-}
-}  // namespace
-
 Zeigerereignis Tafelwidget::inEinheiten(QPointF logisch, double pixelProLogisch) {
     // A ratio that is no positive number (which Qt never gives) counts as 1.
     if (!(pixelProLogisch > 0)) pixelProLogisch = 1;
@@ -87,69 +72,40 @@ bool Tafelwidget::liegtAuf(QPointF logisch) const {
     return logisch.x() >= 0 && logisch.y() >= 0 && logisch.x() < width() && logisch.y() < height();
 }
 
-void Tafelwidget::gesteVerloren() {
-    const Geste alt = *geste;
-    geste.reset();
-    if (!alt.gezogen) return;
-    mal->ZiehenBeendet();
-    mal->ZiehenAbgebrochen();
+Zeigerknoepfe Tafelwidget::knoepfe(Qt::MouseButtons qt) {
+    // Qt's left button is the primary one (Qt swaps them for a left-handed mouse); every other
+    // button keeps Qt's own bit, which lies above the primary's and the secondary's.
+    const auto andere =
+        static_cast<Zeigerknoepfe>((qt & ~(Qt::LeftButton | Qt::RightButton)).toInt());
+    return (qt & Qt::LeftButton ? PrimaerKnopf : 0) | (qt & Qt::RightButton ? SekundaerKnopf : 0) |
+           andere;
 }
 
-void Tafelwidget::gedrueckt(QMouseEvent& ereignis) {
-    ereignis.accept();
-    setFocus(Qt::MouseFocusReason);
-    mal->ZeigerGedrueckt(lage(ereignis.position()), knopfVon(ereignis.button()));
-    // A press of the gesture's own button, or one with that button no longer held, shows that
-    // Qt lost its release (another program took the pointer meanwhile).
-    if (geste && (ereignis.button() == geste->knopf || !(ereignis.buttons() & geste->knopf))) {
-        gesteVerloren();
-    }
-    if (!geste) geste = Geste{ereignis.button()};
+Zeigerstand Tafelwidget::zeigerstand(const QMouseEvent& ereignis) const {
+    return {knoepfe(ereignis.button()), knoepfe(ereignis.buttons()), liegtAuf(ereignis.position()),
+            lage(ereignis.position())};
 }
 
 void Tafelwidget::mousePressEvent(QMouseEvent* ereignis) {
-    gedrueckt(*ereignis);
+    ereignis->accept();
+    setFocus(Qt::MouseFocusReason);
+    geste.Gedrueckt(zeigerstand(*ereignis));
 }
 
 void Tafelwidget::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     // Qt sends press, release, double click, release: the double click is the second press.
-    gedrueckt(*ereignis);
+    mousePressEvent(ereignis);
 }
 
 void Tafelwidget::mouseMoveEvent(QMouseEvent* ereignis) {
     ereignis->accept();
-    mal->ZeigerBewegt(lage(ereignis->position()));
-    if (!geste) return;
-    if (!(ereignis->buttons() & geste->knopf)) {
-        gesteVerloren();
-        return;
-    }
-    // Every move counts, the first one included: there is no minimum distance.
-    geste->gezogen = true;
-    mal->Gezogen(lage(ereignis->position()));
+    geste.Bewegt(zeigerstand(*ereignis));
 }
 
 void Tafelwidget::mouseReleaseEvent(QMouseEvent* ereignis) {
     ereignis->accept();
     setFocus(Qt::MouseFocusReason);
-    mal->ZeigerLosgelassen(lage(ereignis->position()), knopfVon(ereignis->button()));
-    if (!geste || ereignis->button() != geste->knopf) return;
-    // The gesture is over before any receiver runs, whatever the receiver does.
-    const Geste fertig = *geste;
-    geste.reset();
-
-    const bool darauf = liegtAuf(ereignis->position());
-    const Zeigerereignis wo = lage(ereignis->position());
-    if (fertig.gezogen) mal->ZiehenBeendet();
-    if (fertig.knopf == Qt::LeftButton && darauf) {
-        // After a drag this tap ends the holding; after a plain click it is the click.
-        mal->Angetippt(wo);
-        return;
-    }
-    // No tap follows, so the drag's end also ends the holding: left holding, the surface would
-    // swallow the next click and move this element with the next drag, wherever it started.
-    if (fertig.gezogen) mal->ZiehenAbgebrochen();
-    if (fertig.knopf == Qt::RightButton && darauf) mal->SekundaerAngetippt(wo);
+    geste.Losgelassen(zeigerstand(*ereignis));
 }
 
 void Tafelwidget::wheelEvent(QWheelEvent* ereignis) {

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
-#include <optional>
 
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/Malflaeche.h"
+#include "wirktafel/Zeigergeste.h"
 
 namespace wirktafel {
 
@@ -18,12 +18,9 @@ namespace wirktafel {
 /// The image is made again only when it is stale (after a refresh) or the widget's size changed;
 /// several refreshes between two frames cost one new image.
 ///
-/// Pointer. A press on the surface starts a gesture with that button; while it is held every
-/// move is a drag step (Qt keeps sending the moves to the surface when the pointer leaves it).
-/// Its release ends the drag (after at least one step), and is then the tap, the secondary tap,
-/// or the end of a drag that no tap follows, as Malflaeche describes. Presses of further buttons
-/// during a gesture are not gestures of their own. A double click is two gestures: Qt's
-/// double-click event stands for the second press.
+/// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
+/// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
+/// it. Qt's double-click event stands for the second press.
 ///
 /// Focus. The surface takes the keyboard focus by a press or a release on it, and by Tab. A
 /// press or release elsewhere in its window on something that cannot take the focus (the
@@ -67,24 +64,18 @@ protected:
     void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
-    // The pointer gesture in progress: from a press on the surface to the release of its button.
-    struct Geste {
-        Qt::MouseButton knopf;
-        bool gezogen = false;  // whether a drag step has been passed on
-    };
-
     [[nodiscard]] Zeigerereignis lage(QPointF logisch) const;
     [[nodiscard]] bool liegtAuf(QPointF logisch) const;
-    void gedrueckt(QMouseEvent& ereignis);
-    // Ends a gesture whose release never came (Qt lost the pointer): a drag that no tap follows.
-    void gesteVerloren();
+    [[nodiscard]] static Zeigerknoepfe knoepfe(Qt::MouseButtons qt);
+    // A Qt pointer event as the gesture takes it.
+    [[nodiscard]] Zeigerstand zeigerstand(const QMouseEvent& ereignis) const;
     void tasteRunter(const QKeyEvent& ereignis);
     [[nodiscard]] static bool nimmtKlickfokus(const QWidget* ziel);
 
     std::shared_ptr<Malflaeche> mal;
     std::atomic<bool> veraltet{true};
     QImage aktuellesBild;
-    std::optional<Geste> geste;
+    Zeigergeste geste;
 };
 
 }  // namespace wirktafel
