@@ -96,6 +96,10 @@ bool Wirktafel::MausknopfGehalten(Mausknopf knopf) const {
     return Mal ? Mal->KnopfGehalten(knopf) : knopf == Mausknopf::Keiner;
 }
 
+std::unique_lock<std::recursive_mutex> Wirktafel::Sperren() const {
+    return Mal ? Mal->Sperren() : std::unique_lock(eigeneSperre);
+}
+
 Ereignis Wirktafel::NaechstesEreignis() {
     if (!Mal) return {};
     return Mal->Ereignisse.Holen().value_or(Ereignis{});

@@ -220,6 +220,14 @@ public:
     // The queue keeps the latest 1024 events: when it is full, each new event pushes out the
     // oldest, so a program that looks seldom finds the latest ones and the window never waits.
 
+    /// The board's lock, held for as long as the returned object lives: while the program task
+    /// holds it, no receiver runs and the window does not draw; receivers run with it held. So a
+    /// variable that the program task and a receiver both use is safe when each uses it only
+    /// with the lock held (or make it a std::atomic). Hold it briefly: the window waits meanwhile.
+    ///
+    ///     { auto lock = wt.Sperren(); treffer = treffer + 1; }
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Sperren() const;
+
     /// The oldest event not yet taken, taken out; an Ereignis with Art Keins if there is none.
     /// Never waits: for a loop that also does other things (see TasteGehalten).
     [[nodiscard]] Ereignis NaechstesEreignis();
@@ -352,6 +360,8 @@ private:
     // The start of the clock on the steady clock, and the milliseconds StoppeUhr read.
     std::chrono::steady_clock::time_point startMonoton{};
     Ganzzahl gestoppteMillisekunden = 0;
+    // What Sperren locks on a board without a surface.
+    mutable std::recursive_mutex eigeneSperre;
     // Whether an error was shown (see detail::fehlerGezeigt).
     std::atomic<bool> fehler{false};
 };

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
@@ -157,6 +158,39 @@ TEST(Tasten, BoardWithoutSurfaceHoldsNoKeyAndGetsNoEvents) {
     EXPECT_EQ(wt.NaechstesEreignis().Art, Ereignis::Keins);
     EXPECT_EQ(wt.WarteAufEreignis().Art, Ereignis::Keins) << "no surface: no waiting for ever";
     EXPECT_EQ(wt.WarteAufEreignis(10).Art, Ereignis::Keins);
+}
+
+// A counter shared by the program task and a keyboard receiver, used only under the board's lock:
+// no step is lost. Run under ThreadSanitizer too, which reports a race if the lock does not cover
+// the receiver.
+TEST(Tasten, BoardsLockGuardsAVariableSharedWithAReceiver) {
+    Wirktafel wt;
+    wt.Mal = NewMalflaeche();
+    Ganzzahl zaehler = 0;  // a plain variable, as a learner writes it
+    struct Zaehlen : TastaturInterface {
+        Ganzzahl& z;
+        explicit Zaehlen(Ganzzahl& zaehler) : z(zaehler) {}
+        void TasteGedrueckt(const std::string&) override { ++z; }
+    };
+    wt.NeuerTastaturEmpfaenger(std::make_shared<Zaehlen>(zaehler));
+    constexpr int runden = 2000;
+    std::thread fenster([&] {
+        for (int i = 0; i < runden; ++i) {
+            wt.Mal->TasteRunter({"A"});
+            wt.Mal->TasteHoch({"A"});
+        }
+    });
+    for (int i = 0; i < runden; ++i) {
+        auto lock = wt.Sperren();
+        zaehler += 10;
+    }
+    fenster.join();
+    auto lock = wt.Sperren();
+    EXPECT_EQ(zaehler, runden * 11);
+
+    Wirktafel ohneFlaeche;
+    auto eigene = ohneFlaeche.Sperren();
+    EXPECT_TRUE(eigene.owns_lock());
 }
 
 }  // namespace

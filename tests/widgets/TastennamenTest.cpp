@@ -12,7 +12,7 @@ namespace {
 TEST(Tastennamen, EveryNameTheWindowGivesIsAConstantAndEveryConstantIsGiven) {
     // Printable ASCII, Qt's special keys, and the X11 keysyms of the modifier keys' sides.
     std::set<std::string> gegeben;
-    const quint32 keysyms[] = {0, 0xffe1, 0xffe2, 0xffe3, 0xffe4, 0xffe7,
+    const quint32 keysyms[] = {0,      0xffe1, 0xffe2, 0xffe3, 0xffe4, 0xffe7,
                                0xffe8, 0xffe9, 0xffea, 0xffeb, 0xffec};
     const auto pruefen = [&](int taste) {
         for (const quint32 keysym : keysyms) {
