@@ -13,7 +13,8 @@ for b in ergebnisse:
     if b.get("aggregate_name") != "median":
         continue
     name, _, n = b["run_name"].partition("/")
-    if not n.isdigit():
+    n = n.partition("/")[0]
+    if not n.isdigit() or name == "BM_EmpfaengerGriffUndLoslassen":
         continue
     zeit_ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     reihen.setdefault(name, []).append((int(n), zeit_ms))
@@ -23,7 +24,9 @@ namen = {
     "BM_BlankeSchleife": "full redraw (bare loop)",
     "BM_QPainter": "full redraw (QPainter)",
     "BM_KreiseAufbauen": "setting up n circles",
-    "BM_Ziehschritt": "one drag step with image",
+    "BM_ZiehschrittGanz": "drag step end to end",
+    "BM_ZiehschrittOhneBild": "drag step without the image",
+    "BM_GriffUndLoslassen": "grab and release through the handlers",
 }
 fig, ax = plt.subplots(figsize=(7, 4.5))
 for name, punkte in sorted(reihen.items()):

@@ -30,31 +30,6 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
     return x == 0 || x == MatrixBreite - 1 || y == 0 || y == MatrixHoehe - 1;
 }
 
-constexpr std::uint32_t alsPixel(Grau16 grau) {
-    const std::uint32_t stufe = grau >> 8;
-    return 0xff000000u | (stufe << 16) | (stufe << 8) | stufe;
-}
-
-// The eight pixels that each value of a byte of point bits stands for, lowest bit first.
-struct Achterpixel {
-    std::array<std::array<std::uint32_t, 8>, 256> pixel{};
-    constexpr Achterpixel() {
-        for (std::size_t wert = 0; wert < 256; ++wert)
-            for (std::size_t bit = 0; bit < 8; ++bit)
-                pixel[wert][bit] = alsPixel((wert >> bit) & 1 ? Schwarz : Weiss);
-    }
-};
-constexpr Achterpixel achterpixel;
-
-// Writes the 400 pixels of one point row, eight at a time.
-void zeileAusmalen(const std::array<std::uint64_t, Matrix::WorteJeZeile>& bits,
-                   std::uint32_t* ziel) {
-    for (std::size_t achter = 0; achter < static_cast<std::size_t>(MatrixBreite) / 8; ++achter) {
-        const auto wert = (bits[achter / 8] >> (achter % 8 * 8)) & 0xff;
-        std::memcpy(ziel + achter * 8, achterpixel.pixel[wert].data(), 8 * sizeof(std::uint32_t));
-    }
-}
-
 // Whether figur is of exactly one of the board's own kinds. They draw from nothing but their
 // fields, only set points, never call back, and every change of their position is counted
 // (Koordinate; their other fields are constant). A kind of a program's own, one derived from
@@ -63,6 +38,51 @@ bool vonDerTafel(const Geo& figur) {
     const std::type_info& art = typeid(figur);
     return art == typeid(Punkt) || art == typeid(Kreis) || art == typeid(Rechteck) ||
            art == typeid(Linie);
+}
+
+// A box of points on the matrix, both corners included; empty when x0 > x1.
+struct Bereich {
+    Ganzzahl x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    [[nodiscard]] bool leer() const { return x0 > x1 || y0 > y1; }
+};
+
+// The box from a to a + d (d may be negative) in one coordinate, in exact arithmetic, cut to
+// [0, grenze); when a + d lies beyond the 64-bit range the figure's own arithmetic wraps
+// around, so its points may lie anywhere: then the whole range.
+void spanne(Ganzzahl a, Ganzzahl d, Ganzzahl grenze, Ganzzahl& von, Ganzzahl& bis) {
+    Ganzzahl ende = 0;
+    if (__builtin_add_overflow(a, d, &ende)) {
+        von = 0;
+        bis = grenze - 1;
+        return;
+    }
+    von = std::max<Ganzzahl>(std::min(a, ende), 0);
+    bis = std::min<Ganzzahl>(std::max(a, ende), grenze - 1);
+}
+
+// A box on the matrix that holds every point a figure of the board's own kinds draws, from
+// its fields as they are now.
+Bereich umriss(const Geo& figur) {
+    Bereich k;
+    const Ganzzahl x = figur.GetX(), y = figur.GetY();
+    Ganzzahl dx = 0, dy = 0;
+    if (const auto* r = dynamic_cast<const Rechteck*>(&figur)) {
+        dx = r->Breite;
+        dy = r->Hoehe;
+    } else if (const auto* l = dynamic_cast<const Linie*>(&figur)) {
+        dx = l->Breite;
+        dy = l->Hoehe;
+    } else if (const auto* c = dynamic_cast<const Kreis*>(&figur)) {
+        if (c->Radius < 0) return k;  // draws nothing
+        // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r.
+        if (__builtin_mul_overflow(c->Radius, Ganzzahl{2}, &dx)) {
+            return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
+        }
+        dy = dx;
+    }
+    spanne(x, dx, MatrixBreite, k.x0, k.x1);
+    spanne(y, dy, MatrixHoehe, k.y0, k.y1);
+    return k;
 }
 
 }  // namespace
@@ -142,6 +162,7 @@ void Malflaeche::nachtragen(const Geo& figur) {
         beleg = {};
         return;
     }
+    if (beleg.rest && &figur != beleg.ohne.get()) figur.Zeichnen(*beleg.rest);
     beleg.schreibungen = Matrix->schreibungen();
     beleg.objekte = Objekte.size();
     beleg.klickbar = Klickbar.size();
@@ -165,16 +186,44 @@ void Malflaeche::NeuZeichen() {
     // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
     const std::uint64_t aenderungen = detail::aenderungsStand();
     beleg = {};
-    Matrix = NewMatrix();
-    AlleZeichnen();
     const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
     const bool nurUnsere =
         std::all_of(Objekte.begin(), Objekte.end(), unsere) &&
         std::all_of(Klickbar.begin(), Klickbar.end(),
                     [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
-    if (nurUnsere) {
-        beleg = {Matrix, Matrix->schreibungen(), aenderungen, Objekte.size(), Klickbar.size()};
+    if (!nurUnsere) {
+        Matrix = NewMatrix();
+        AlleZeichnen();
+        Repaint();
+        return;
     }
+
+    // The held figure, if it is on the surface: then the rest is drawn first, without it.
+    std::shared_ptr<const Geo> gehalten = Dragging && Selektiert ? Selektiert->Objekt : nullptr;
+    const auto istGehalten = [&](const Geo* figur) { return figur == gehalten.get(); };
+    const bool drauf =
+        gehalten &&
+        (std::any_of(Objekte.begin(), Objekte.end(),
+                     [&](const std::shared_ptr<Geo>& f) { return istGehalten(f.get()); }) ||
+         std::any_of(Klickbar.begin(), Klickbar.end(), [&](const std::shared_ptr<Verschiebbar>& e) {
+             return istGehalten(e->Objekt.get());
+         }));
+    std::shared_ptr<wirktafel::Matrix> rest;
+    if (drauf) {
+        rest = NewMatrix();
+        for (const auto& figur : Objekte)
+            if (!istGehalten(figur.get())) figur->Zeichnen(*rest);
+        for (const auto& element : Klickbar)
+            if (!istGehalten(element->Objekt.get())) element->Objekt->Zeichnen(*rest);
+        Matrix = std::make_shared<wirktafel::Matrix>(*rest);
+        gehalten->Zeichnen(*Matrix);
+    } else {
+        gehalten = nullptr;
+        Matrix = NewMatrix();
+        AlleZeichnen();
+    }
+    beleg = {Matrix,          Matrix->schreibungen(), aenderungen,        Objekte.size(),
+             Klickbar.size(), std::move(rest),        std::move(gehalten)};
     Repaint();
 }
 
@@ -196,65 +245,6 @@ Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /
     return pixel(xx, yy);
 }
 
-void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
-                           std::ptrdiff_t zeilenSchritt) const {
-    if (w <= 0 || h <= 0) return;
-    auto lock = Sperren();
-    constexpr std::uint32_t schwarz = alsPixel(Schwarz);
-    constexpr std::uint32_t weiss = alsPixel(Weiss);
-    constexpr std::size_t neben = MatrixBreite;  // stands for every column off the matrix
-
-    // Every pixel of a column shows the same point column and every pixel of a row the same
-    // point row, so the divisions are made once per column and once per row. Columns off the
-    // matrix all look alike, and so do rows off it.
-    const auto breite = static_cast<std::size_t>(w);
-    std::vector<std::uint16_t> spalten(breite);
-    bool deckungsgleich = breite >= neben;  // pixel column x shows point column x, for all x
-    for (std::size_t xx = 0; xx < breite; ++xx) {
-        const Ganzzahl x = punktBei(static_cast<Ganzzahl>(xx), Zoom);
-        spalten[xx] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : neben;
-        if (xx < neben && spalten[xx] != xx) deckungsgleich = false;
-    }
-
-    // The colours of one point row: entry x for point column x, the last for columns off it.
-    // At zoom 1 the image row takes them directly, and its first 400 pixels are those colours.
-    std::array<std::uint32_t, neben + 1> farben{};
-    const auto& zeilen = Matrix->Zeilen;
-    std::optional<Ganzzahl> vorige;  // the point row of the previous image row
-    for (Ganzzahl yy = 0; yy < h; ++yy) {
-        std::uint32_t* zeile = bild + yy * zeilenSchritt;
-        Ganzzahl y = punktBei(yy, Zoom);
-        if (y < 0 || y >= MatrixHoehe) y = MatrixHoehe;  // any row off the matrix
-        if (vorige == y) {
-            std::memcpy(zeile, zeile - zeilenSchritt, breite * sizeof(std::uint32_t));
-            continue;
-        }
-        vorige = y;
-
-        std::uint32_t* ziel = deckungsgleich ? zeile : farben.data();
-        if (y == 0 || y == MatrixHoehe - 1) {
-            std::fill(ziel, ziel + neben, schwarz);  // the frame's rows run on across the image
-            farben[neben] = schwarz;
-        } else {
-            if (y < MatrixHoehe) {
-                zeileAusmalen(zeilen[static_cast<std::size_t>(y)], ziel);
-            } else {
-                std::fill(ziel, ziel + neben, weiss);
-            }
-            ziel[0] = schwarz;  // and so do its columns
-            ziel[neben - 1] = schwarz;
-            farben[neben] = weiss;
-        }
-        if (deckungsgleich) {
-            for (std::size_t xx = neben; xx < breite; ++xx) {
-                zeile[xx] = spalten[xx] < neben ? zeile[spalten[xx]] : farben[neben];
-            }
-        } else {
-            for (std::size_t xx = 0; xx < breite; ++xx) zeile[xx] = farben[spalten[xx]];
-        }
-    }
-}
-
 // Input handlers.
 
 Malflaeche::Punktlage Malflaeche::punktUnter(const Zeigerereignis& ev) const {
@@ -266,8 +256,6 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     Selektiert->Objekt->SetX(differenz(p.x, DragX));
     Selektiert->Objekt->SetY(differenz(p.y, DragY));
 }
-
-namespace {}  // namespace
 
 template <typename Aufruf, typename Ergebnis>
 Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
@@ -317,6 +305,34 @@ void Malflaeche::SetzeFehleranzeige(std::function<void(const std::string& meldun
 Ganzzahl Malflaeche::Fehlerzahl() const {
     auto lock = Sperren();
     return fehlerzahl;
+}
+
+void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
+    const auto figur = Selektiert->Objekt;
+    // The matrix is the rest with the held figure on top, and nothing but the surface changed
+    // since: then the figure's old points lie inside its box, and outside it the matrix is the
+    // rest. Taking the box back from the rest and drawing the figure at its new place gives
+    // what a full redraw gives, as long as the figure's own move is the only change since:
+    // SetX and SetY of the board's kinds count one change each.
+    const bool schnell = belegt() && beleg.rest && beleg.ohne == figur;
+    const Bereich alt = schnell ? umriss(*figur) : Bereich{};
+    selektiertNach(ev);
+    if (!schnell || detail::aenderungsStand() != beleg.aenderungen + 2) {
+        NeuZeichen();
+        return;
+    }
+    beleg.aenderungen += 2;
+    if (!alt.leer()) Matrix->uebernehmen(*beleg.rest, alt.x0, alt.y0, alt.x1, alt.y1);
+    figur->Zeichnen(*Matrix);
+    beleg.schreibungen = Matrix->schreibungen();
+    // Only the points of the old and the new box may have changed.
+    const Bereich neu = umriss(*figur);
+    const Bereich beide = alt.leer() ? neu
+                          : neu.leer()
+                              ? alt
+                              : Bereich{std::min(alt.x0, neu.x0), std::min(alt.y0, neu.y0),
+                                        std::max(alt.x1, neu.x1), std::max(alt.y1, neu.y1)};
+    if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
 }
 
 namespace {
@@ -380,9 +396,8 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         const Anruf anruf(*Selektiert);
         if (!geschuetzt([&] { return anruf.verschoben(); }, false)) return;
         if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
-        selektiertNach(ev);
         DragEv = ev;
-        NeuZeichen();
+        gehaltenNach(ev);
         return;
     }
 
@@ -414,8 +429,11 @@ void Malflaeche::ZiehenBeendet() {
     const Anruf anruf(*Selektiert);
     if (!geschuetzt([&] { return anruf.losgelassen(); }, false)) return;
     // A grab always stores its event, so DragEv is set here; the check only guards the invariant.
-    if (DragEv) selektiertNach(*DragEv);
-    NeuZeichen();
+    if (DragEv) {
+        gehaltenNach(*DragEv);
+    } else {
+        NeuZeichen();
+    }
 }
 
 void Malflaeche::ZiehenAbgebrochen() {

@@ -228,9 +228,20 @@ public:
     void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
 
     /// Fills a whole image of w by h pixels with what zeichnen gives for each pixel, as 32-bit
-    /// pixels 0xffRRGGBB; zeilenSchritt is the distance between two rows in pixels. Takes the
-    /// lock once for the image, not once a pixel.
+    /// pixels 0xffRRGGBB (black 0xff000000, white 0xffffffff); zeilenSchritt is the distance
+    /// between two rows in pixels. Made from Punkte as it is now, direct writes included. Holds
+    /// the lock while it copies the points that the image shows, not while it writes pixels.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt) const;
+
+    /// A rectangle of image pixels: x, y its top-left pixel, w, h its size.
+    struct Bildteil {
+        Ganzzahl x, y, w, h;
+    };
+    /// Like the whole image, but fills only the pixels of teil, cut to the w by h image, and
+    /// leaves every other pixel as it is: bild is still the whole image's first pixel. Each
+    /// pixel gets what the whole image would give it.
+    void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt,
+                   Bildteil teil) const;
 
     // More figures, and wiping the surface.
 
@@ -262,23 +273,33 @@ private:
     // first `objekte` static figures and first `klickbar` elements gives. Made by a full redraw
     // of figures of the board's own kinds only, kept up to date by the figures the surface
     // draws on top. It holds while all its counts are still those of now (see belegt).
+    //
+    // While an element is held, the full redraw also keeps `rest`: what a full redraw of every
+    // figure but the held one (`ohne`) gives. A drag step then only takes the held figure's
+    // old place back from rest and draws the figure at its new place, whatever the number of
+    // other figures.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
         std::uint64_t schreibungen = 0;                   // matrix->schreibungen() then
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
+        std::shared_ptr<wirktafel::Matrix> rest;  // null while nothing is held
+        std::shared_ptr<const Geo> ohne;
     };
     // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
     // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
     [[nodiscard]] bool belegt() const;
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
-    // figure is of the board's own kinds.
+    // figure is of the board's own kinds, and draws it into the rest too.
     void nachtragen(const Geo& figur);
+    // Puts the held element's figure at the point under ev less the offset from the grab and
+    // redraws: only its old and new places when the rest allows it, in full otherwise.
+    void gehaltenNach(const Zeigerereignis& ev);
 
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0};
+    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0, nullptr, nullptr};
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
     Ergebnis geschuetzt(Aufruf&& aufruf, Ergebnis ersatz);

@@ -54,26 +54,17 @@ inline constexpr Ganzzahl MatrixHoehe = 500;
 ///
 /// Points are only ever set. A picture is cleared by making a new matrix with NewMatrix.
 struct Matrix {
-    /// 64-bit words that hold one point row in Zeilen.
-    static constexpr std::size_t WorteJeZeile = (MatrixBreite + 63) / 64;
-
     /// Punkte[x][y] is true when the point (x, y) is set. The points of one column lie together,
     /// one byte each. A program may read and write them; a surface notices the writes.
     std::array<std::array<Punktwert, MatrixHoehe>, MatrixBreite> Punkte{};
 
-    /// The same points by rows, 64 to a word: bit x % 64 of Zeilen[y][x / 64] is Punkte[x][y].
-    /// The surface's image is made from these, a row at a time, as the screen wants it.
-    std::array<std::array<std::uint64_t, WorteJeZeile>, MatrixHoehe> Zeilen{};
-
     /// Sets the point (x, y) when it lies on the matrix (0 <= x < 400, 0 <= y < 500); any other
-    /// point is skipped. Every figure draws through this clipped write, which keeps Punkte and
-    /// Zeilen alike.
+    /// point is skipped. Every figure draws through this clipped write.
     [[gnu::always_inline]] void setzePunkt(Ganzzahl x, Ganzzahl y) noexcept {
         if (x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe) {
             const auto sx = static_cast<std::size_t>(x);
             const auto sy = static_cast<std::size_t>(y);
             Punkte[sx][sy].gesetzt = true;
-            Zeilen[sy][sx / 64] |= std::uint64_t{1} << (sx % 64);
             ++geschrieben;
         }
     }
@@ -83,6 +74,12 @@ struct Matrix {
         return x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe &&
                Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
+
+    /// Copies the points of the box from (x0, y0) to (x1, y1), both included, from von: for a
+    /// surface that keeps a matrix of its own to take a part of the picture back from. The box
+    /// must lie on the matrix (0 <= x0 <= x1 < 400, 0 <= y0 <= y1 < 500). Counts as one write.
+    void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
+                     Ganzzahl y1) noexcept;
 
     /// How many points setzePunkt wrote into this matrix (and into the one it was copied from).
     /// A surface compares it across its shortcuts to see whether anyone but itself drew.

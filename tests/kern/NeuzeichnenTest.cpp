@@ -4,6 +4,7 @@
 // against a full redraw made here from the surface's lists, and compare the matrices.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -313,6 +314,105 @@ TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
     EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
 }
 
+// A raster that keeps the boxes it is asked to refresh, and counts whole refreshes.
+class Kastenraster : public RasterAnbindung {
+public:
+    void Auffrischen() override { ++ganze; }
+    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override {
+        kaesten.push_back({x0, y0, x1, y1});
+    }
+    int ganze = 0;
+    std::vector<std::array<Ganzzahl, 4>> kaesten;
+};
+
+TEST(Neuzeichnen, ADragStepRefreshesABoxThatHoldsEveryPointItChanged) {
+    struct Fall {
+        const char* was;
+        std::shared_ptr<Geo> figur;
+        Zeigerereignis griff;  // where it is grabbed
+    };
+    const Fall faelle[] = {
+        {"circle", NewKreis(100, 100, 10), {110, 110}},
+        {"circle reaching off the matrix", NewKreis(-5, 480, 12), {7, 492}},
+        {"rectangle", NewRechteck(50, 300, 40, 20), {50, 300}},
+        {"rectangle reaching off the matrix", NewRechteck(380, 20, 40, 20), {385, 25}},
+        {"line", NewLinie(200, 50, -60, 90), {200, 50}},
+        {"point", std::make_shared<Punkt>(300, 200), {300, 200}},
+    };
+    for (const Fall& f : faelle) {
+        auto mal = NewMalflaeche();
+        auto raster = std::make_shared<Kastenraster>();
+        mal->SetzeRaster(raster);
+        mal->NeuesRechteck(60, 60, 300, 300);  // crossed by every figure's path
+        mal->NeuesElementHinzu(std::make_shared<Stumm>(), "F", f.figur);
+        mal->Gezogen(f.griff);
+        ASSERT_TRUE(mal->Dragging) << f.was;
+        for (int schritt = 1; schritt <= 12; ++schritt) {
+            const Matrix vorher = *mal->Matrix;
+            const int ganzeVorher = raster->ganze;
+            raster->kaesten.clear();
+            mal->Gezogen({f.griff.X + 7.0f * static_cast<float>(schritt),
+                          f.griff.Y - 3.0f * static_cast<float>(schritt)});
+            EXPECT_EQ(raster->ganze, ganzeVorher) << f.was << ", step " << schritt;
+            // No box when nothing on the matrix can have changed: then nothing may change.
+            ASSERT_LE(raster->kaesten.size(), 1u) << f.was << ", step " << schritt;
+            const auto [x0, y0, x1, y1] =
+                raster->kaesten.empty() ? std::array<Ganzzahl, 4>{1, 1, 0, 0} : raster->kaesten[0];
+            EXPECT_LT((x1 - x0 + 1) * (y1 - y0 + 1), MatrixBreite * MatrixHoehe / 4)
+                << f.was << ", step " << schritt << ": a box, not the whole surface";
+            for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
+                for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+                    if (vorher.IstGesetzt(x, y) == mal->Matrix->IstGesetzt(x, y)) continue;
+                    ASSERT_TRUE(x0 <= x && x <= x1 && y0 <= y && y <= y1)
+                        << f.was << ", step " << schritt << ": (" << x << ", " << y
+                        << ") changed outside the box";
+                }
+            }
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << f.was << ", step " << schritt << ": " << unterschied(*mal->Matrix, *soll);
+        }
+    }
+}
+
+TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheHeldOne) {
+    // Static and movable figures of every kind of ours cross the dragged circle's path, and a
+    // static rectangle shares points with it at the start. With a figure of a program's own
+    // kind on the surface too, the steps are full redraws, and just as exact.
+    for (const bool mitEigener : {false, true}) {
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Stumm>();
+        mal->NeuesRechteck(90, 90, 20, 20);
+        mal->NeueLinie(0, 130, 399, 130);
+        mal->NeuerPunkt(150, 120);
+        mal->NeuesElementHinzu(empfaenger, "K", NewKreis(140, 100, 25));
+        auto gezogener = NewKreis(100, 100, 10);
+        mal->NeuesElementHinzu(empfaenger, "Z", gezogener);
+        mal->NeuesElementHinzu(empfaenger, "R", NewRechteck(200, 80, 30, 60));
+        if (mitEigener) mal->Hinzu(std::make_shared<Kreuz>(160, 110, 8));
+        mal->Gezogen({110, 110});  // grabs Z at its centre
+        ASSERT_TRUE(mal->Dragging);
+        ASSERT_EQ(mal->Selektiert->Objekt, gezogener);
+        const Matrix* matrix = mal->Matrix.get();
+        Ganzzahl x = 110;
+        for (int schritt = 0; schritt < 40; ++schritt) {
+            x += 5;
+            mal->Gezogen({static_cast<float>(x), static_cast<float>(110 + schritt % 7)});
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << (mitEigener ? "with" : "without") << " a figure of the program's own, step "
+                << schritt << ": " << unterschied(*mal->Matrix, *soll);
+            if (schritt == 20) mal->NeuesRechteck(x - 20, 100, 40, 5);  // a receiver would
+        }
+        mal->ZiehenBeendet();
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
+        EXPECT_EQ(mal->Matrix.get() == matrix, !mitEigener)
+            << (mitEigener ? "with" : "without")
+            << " a figure of the program's own: the steps redraw only the held circle if and "
+               "only if the surface can vouch for the rest";
+    }
+}
+
 // A receiver that answers at random and remembers whether it agreed since it was last asked.
 class Wuerfelempfaenger : public MausInterface {
 public:
@@ -337,8 +437,9 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
     // add, NeuZeichen, Abwischen and every drag step a receiver agreed to; the matrix before
     // with the new figure on top after Hinzu; the matrix before with the write after a write by
     // hand; and the matrix before after anything else.
-    int kurzwege = 0;  // adds that kept the matrix object, so took the shortcut
-    for (std::uint64_t saat = 1; saat <= 300; ++saat) {
+    int kurzwege = 0;    // adds that kept the matrix object, so took the shortcut
+    int kurzeZuege = 0;  // drag steps and drops that did
+    for (std::uint64_t saat = 1; saat <= 150; ++saat) {
         std::mt19937_64 zufall(saat);
         const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
             return std::uniform_int_distribution<Ganzzahl>(von, bis)(zufall);
@@ -349,10 +450,13 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
         std::shared_ptr<const Matrix> gehalten;     // a matrix the program keeps
         std::unique_ptr<Matrix> gehaltenVorher;
         auto soll = std::make_unique<Matrix>(basis);
+        // Every other run has figures of the board's own kinds only, so that the drag steps'
+        // shortcut gets its chance as well.
+        const bool nurUnsere = saat % 2 == 0;
 
         const auto neueFigur = [&]() -> std::shared_ptr<Geo> {
             const Ganzzahl x = wurf(-30, 420), y = wurf(-30, 520);
-            switch (wurf(0, 5)) {
+            switch (wurf(0, nurUnsere ? 3 : 5)) {
                 case 0:
                     return NewKreis(x, y, wurf(-1, 40));
                 case 1:
@@ -384,7 +488,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
         };
 
         for (int schritt = 0; schritt < 80; ++schritt) {
-            const Ganzzahl art = wurf(0, 15);
+            // While an element is held, drag steps come in runs, as the user's do.
+            const Ganzzahl art = mal->Dragging && wurf(0, 2) != 0 ? 11 : wurf(0, 15);
             std::string was;
             bool voll = false;  // whether the step is a full redraw
             empfaenger->zugestimmt = false;
@@ -448,12 +553,17 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
                 voll = true;
             } else if (art <= 12) {
                 was = "Gezogen";
+                const Matrix* vorher = mal->Matrix.get();
+                const bool hielt = mal->Dragging;
                 mal->Gezogen(zeigerBei());
                 voll = empfaenger->zugestimmt;
+                kurzeZuege += hielt && voll && mal->Matrix.get() == vorher;
             } else if (art == 13) {
                 was = "ZiehenBeendet";
+                const Matrix* vorher = mal->Matrix.get();
                 mal->ZiehenBeendet();
                 voll = empfaenger->zugestimmt;
+                kurzeZuege += voll && mal->Matrix.get() == vorher;
             } else if (art == 14) {
                 was = "Angetippt";
                 mal->Angetippt(zeigerBei());
@@ -478,7 +588,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
             }
         }
     }
-    EXPECT_GT(kurzwege, 1000) << "the shortcut was hardly ever taken, so hardly tested";
+    EXPECT_GT(kurzwege, 500) << "the shortcut was hardly ever taken, so hardly tested";
+    EXPECT_GT(kurzeZuege, 150) << "the drag steps' shortcut was hardly ever taken";
 }
 
 }  // namespace

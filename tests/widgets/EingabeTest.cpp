@@ -228,6 +228,58 @@ TEST(Tafelwidget, AcceptedDragStepShowsTheElementAtItsNewPlaceInThePaintedImage)
     QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {156, 136});
 }
 
+TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShowTheMatrix) {
+    for (const float zoom : {1.0f, 1.7f, 0.6f}) {
+        Fenster f;
+        ASSERT_TRUE(f.bereit);
+        // Figures of the board's own kinds only, so that a drag step redraws just the circle.
+        f.tafel.Abwischen();
+        {
+            auto lock = f.tafel.Mal->Sperren();
+            f.tafel.Mal->Zoom = zoom;
+            f.tafel.Zoom = zoom;
+        }
+        f.tafel.NeuesRechteck(40, 40, 200, 100);
+        f.tafel.NeueLinie(0, 90, 399, 95);
+        f.tafel.NeuerKreisInteraktiv(std::make_shared<Protokollempfaenger>(f.log), "K", 50, 50, 15);
+        f.tafel.Fenster->InhaltAuffrischen();
+        // The queued refresh, then the repaint it asks for.
+        const auto malen = [] {
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        };
+        const auto bei = [&](double x, double y) {
+            return QPoint(static_cast<int>(x * zoom), static_cast<int>(y * zoom));
+        };
+        QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, bei(65, 65));
+        QTest::mouseMove(f.flaeche(), bei(66, 65));
+        malen();
+        for (int schritt = 1; schritt <= 6; ++schritt) {
+            // A mark far from the circle's path: a step that made the whole image again would
+            // paint over it.
+            auto& bild = const_cast<QImage&>(f.flaeche()->bild());
+            ASSERT_FALSE(bild.isNull());
+            bild.setPixel(bild.width() - 3, bild.height() - 3, 0xff123456u);
+            QTest::mouseMove(f.flaeche(), bei(66 + 9 * schritt, 65 + 4 * schritt));
+            malen();
+            const QImage& jetzt = f.flaeche()->bild();
+            QImage ganz(jetzt.width(), jetzt.height(), QImage::Format_RGB32);
+            f.tafel.Mal->Bildmalen(reinterpret_cast<std::uint32_t*>(ganz.bits()), ganz.width(),
+                                   ganz.height(), ganz.bytesPerLine() / 4);
+            EXPECT_EQ(jetzt.pixel(jetzt.width() - 3, jetzt.height() - 3), 0xff123456u)
+                << "zoom " << zoom << ", step " << schritt << ": the whole image was made again";
+            for (int y = 0; y < jetzt.height(); ++y) {
+                for (int x = 0; x < jetzt.width(); ++x) {
+                    if (x == jetzt.width() - 3 && y == jetzt.height() - 3) continue;
+                    ASSERT_EQ(jetzt.pixel(x, y), ganz.pixel(x, y))
+                        << "zoom " << zoom << ", step " << schritt << ", pixel (" << x << ", " << y
+                        << ")";
+                }
+            }
+        }
+        QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, bei(120, 89));
+    }
+}
+
 // Positions.
 
 TEST(Tafelwidget, PositionIsTheWholePixelDividedByThePixelsPerUnitRoundedToOneDecimal) {

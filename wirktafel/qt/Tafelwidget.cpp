@@ -28,6 +28,58 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     }
 }
 
+void Tafelwidget::bildVeraltet() {
+    std::lock_guard lock(veraltetSperre);
+    ganzVeraltet = true;
+}
+
+void Tafelwidget::teilVeraltet(Punktkasten kasten) {
+    std::lock_guard lock(veraltetSperre);
+    if (teil) {
+        kasten = {std::min(teil->x0, kasten.x0), std::min(teil->y0, kasten.y0),
+                  std::max(teil->x1, kasten.x1), std::max(teil->y1, kasten.y1)};
+    }
+    teil = kasten;
+}
+
+QRect Tafelwidget::pixelVon(const Punktkasten& kasten, float zoom, int w, int h) {
+    // The pixel xx shows the point xx / zoom truncated, so the points x0 to x1 show in the
+    // pixels from x0 * zoom up to below (x1 + 1) * zoom.
+    const auto von = [&](Ganzzahl p, int grenze) {
+        return std::clamp(static_cast<int>(std::floor(static_cast<double>(p) * zoom)) - 1, 0,
+                          grenze);
+    };
+    const auto bis = [&](Ganzzahl p, int grenze) {
+        return std::clamp(static_cast<int>(std::ceil(static_cast<double>(p + 1) * zoom)) + 1, 0,
+                          grenze);
+    };
+    const int xa = von(kasten.x0, w), ya = von(kasten.y0, h);
+    return {xa, ya, bis(kasten.x1, w) - xa, bis(kasten.y1, h) - ya};
+}
+
+void Tafelwidget::veraltetesNeuMalen() {
+    std::optional<Punktkasten> kasten;
+    {
+        std::lock_guard lock(veraltetSperre);
+        if (!ganzVeraltet) kasten = teil;
+    }
+    if (!kasten || aktuellesBild.isNull()) {
+        update();
+        return;
+    }
+    float zoom = 1;
+    {
+        auto lock = mal->Sperren();
+        zoom = mal->Zoom;
+    }
+    // In Qt's logical units, widened to whole units.
+    const QRect pixel = pixelVon(*kasten, zoom, aktuellesBild.width(), aktuellesBild.height());
+    const qreal proEinheit = devicePixelRatioF();
+    const QRectF logisch(pixel.x() / proEinheit, pixel.y() / proEinheit, pixel.width() / proEinheit,
+                         pixel.height() / proEinheit);
+    update(logisch.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void Tafelwidget::paintEvent(QPaintEvent*) {
     // The image has one pixel per screen pixel: the widget's size in toolkit units times the
     // pixels per unit, each rounded to the nearest whole number.
@@ -37,11 +89,33 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
     if (w <= 0 || h <= 0) return;
 
     const bool neueGroesse = aktuellesBild.width() != w || aktuellesBild.height() != h;
-    if (veraltet.exchange(false) || neueGroesse) {
+    bool ganz = neueGroesse;
+    std::optional<Punktkasten> kasten;
+    {
+        std::lock_guard lock(veraltetSperre);
+        ganz = ganz || ganzVeraltet;
+        kasten = teil;
+        ganzVeraltet = false;
+        teil.reset();
+    }
+    const auto pixel = [&] { return reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()); };
+    if (ganz) {
         if (neueGroesse) aktuellesBild = QImage(w, h, QImage::Format_RGB32);
-        mal->Bildmalen(reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()), w, h,
-                       aktuellesBild.bytesPerLine() / 4);
+        mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4);
         aktuellesBild.setDevicePixelRatio(proEinheit);
+    } else if (kasten) {
+        // Only the pixels of the stale box are made again; every other pixel already shows the
+        // matrix as it is.
+        float zoom = 1;
+        {
+            auto lock = mal->Sperren();
+            zoom = mal->Zoom;
+        }
+        const QRect r = pixelVon(*kasten, zoom, w, h);
+        if (!r.isEmpty()) {
+            mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4,
+                           {r.x(), r.y(), r.width(), r.height()});
+        }
     }
     QPainter maler(this);
     maler.drawImage(QPointF(0, 0), aktuellesBild);

@@ -3,8 +3,9 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
-#include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/Malflaeche.h"
@@ -16,7 +17,8 @@ namespace wirktafel {
 /// passes pointer, wheel and key events on to the surface's handlers.
 ///
 /// The image is made again only when it is stale (after a refresh) or the widget's size changed;
-/// several refreshes between two frames cost one new image.
+/// several refreshes between two frames cost one new image. A refresh of a box of points (a drag
+/// step) makes only the pixels that show it again, and repaints only their rectangle.
 ///
 /// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
 /// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
@@ -39,8 +41,19 @@ class Tafelwidget : public QWidget {
 public:
     explicit Tafelwidget(std::shared_ptr<Malflaeche> mal, QWidget* eltern = nullptr);
 
-    /// Marks the image as stale. Safe from any thread; the caller asks for the repaint.
-    void bildVeraltet() { veraltet.store(true); }
+    /// A box of points, both corners included.
+    struct Punktkasten {
+        Ganzzahl x0, y0, x1, y1;
+    };
+
+    /// Marks the whole image as stale. Safe from any thread; the caller asks for the repaint.
+    void bildVeraltet();
+    /// Marks as stale only the pixels that show the points of the box; the boxes marked before
+    /// the next frame join into one that holds them all. Safe from any thread; the caller asks
+    /// for the repaint.
+    void teilVeraltet(Punktkasten kasten);
+    /// Asks Qt to repaint what is stale: the whole widget, or only the pixels of the stale box.
+    void veraltetesNeuMalen();
 
     /// The image as last painted (for tests).
     [[nodiscard]] const QImage& bild() const { return aktuellesBild; }
@@ -76,7 +89,14 @@ private:
     [[nodiscard]] static bool nimmtKlickfokus(const QWidget* ziel);
 
     std::shared_ptr<Malflaeche> mal;
-    std::atomic<bool> veraltet{true};
+    // The pixels of the box at the zoom z in an image of w by h pixels, with a pixel to spare
+    // on every side for the float rounding; empty if none.
+    [[nodiscard]] static QRect pixelVon(const Punktkasten& kasten, float zoom, int w, int h);
+
+    // What is stale: the whole image, or the pixels of teil (or nothing).
+    mutable std::mutex veraltetSperre;
+    bool ganzVeraltet = true;
+    std::optional<Punktkasten> teil;
     QImage aktuellesBild;
     Zeigergeste geste;
 };
