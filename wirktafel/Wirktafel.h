@@ -27,7 +27,6 @@
 //                row cost one image.
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -62,6 +61,10 @@ using Programmfunktion = std::function<void(Wirktafel&)>;
 /// Opens the board's window, starts f with the board in a thread of its own, and runs the window
 /// until the user closes it; then returns the board. Call it once, on the main thread. The
 /// program task is never waited for: when the window closes, it ends with the process.
+///
+/// An exception that escapes f or a receiver does not end the program at once: "Fehler: " and
+/// its message go to standard error and into the text line, the window stays open, and once the
+/// user has closed it the process ends with exit status 1 instead of returning.
 Wirktafel& NewWirktafel(Programmfunktion f);
 
 /// The text line shows at most this many bytes of a text.
@@ -211,8 +214,7 @@ public:
     //
     //     for (;;) {
     //         wirktafel::Ereignis e = wt.WarteAufEreignis();
-    //         if (e.Art == wirktafel::Ereignis::TasteGedrueckt && e.Taste ==
-    //         wirktafel::Tasten::Left)
+    //         if (e.Art == wirktafel::Ereignis::TasteGedrueckt && e.Taste == Tasten::Left)
     //             ball->X -= 10;
     //         ...
     //     }
