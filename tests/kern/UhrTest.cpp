@@ -142,11 +142,14 @@ TEST(Uhr, MillisecondsFromTheStartOnASteadyClock) {
     t.wt.Pause(30);
     // The wall clock's start moved a day back: the milliseconds do not follow it.
     t.wt.Startzeit = Wanduhr::now() - 24h;
+    const auto vorDemLesen = Dauer::now();
     const Ganzzahl laufend = t.wt.LeseUhrMillisekunden();
     EXPECT_GE(laufend, 30);
+    EXPECT_GE(laufend, ms(vorDemLesen - nachDemStart));
     EXPECT_LE(laufend, ms(Dauer::now() - vorDemStart));
 
-    const Ganzzahl gestoppt = t.wt.StoppeUhr() >= 0 ? t.wt.LeseUhrMillisekunden() : -1;
+    (void)t.wt.StoppeUhr();
+    const Ganzzahl gestoppt = t.wt.LeseUhrMillisekunden();
     const auto nachDemStopp = Dauer::now();
     EXPECT_GE(gestoppt, laufend);
     EXPECT_LE(gestoppt, ms(nachDemStopp - vorDemStart));
