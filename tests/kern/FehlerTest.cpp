@@ -208,7 +208,9 @@ TEST(Fehler, ProgramFunctionsExceptionIsShownAndRemembered) {
         detail::programmAusfuehren(wt, f.f);
         const bool sollFehler = std::string(f.konsole) != "";
         EXPECT_EQ(detail::fehlerGezeigt(wt), sollFehler) << f.name;
-        if (f.textzeile) EXPECT_EQ(textzeile->text, f.textzeile) << f.name;
+        if (f.textzeile) {
+            EXPECT_EQ(textzeile->text, f.textzeile) << f.name;
+        }
         if (sollFehler) {
             EXPECT_EQ(fehler.text().rfind(f.konsole, 0), 0u) << f.name << ": " << fehler.text();
             EXPECT_EQ(textzeile->text.rfind("Fehler: ", 0), 0u) << f.name;
