@@ -1,6 +1,8 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <unistd.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
 
 #include "klickSpur/MoveYour.h"
 #include "tests/klickSpur/Textzeile.h"
@@ -9,31 +11,16 @@ namespace {
 
 using wirktafel::Ganzzahl;
 
-// Runs doLauf with the given console input on standard input and gives what it wrote to
-// standard output.
+// Runs doLauf with the given console input on std::cin and gives what it wrote to std::cout.
 std::string mitEingabe(const std::string& eingabe, wirktafel::Wirktafel& wt) {
-    int ein[2], aus[2];
-    EXPECT_EQ(pipe(ein), 0);
-    EXPECT_EQ(pipe(aus), 0);
-    EXPECT_EQ(write(ein[1], eingabe.data(), eingabe.size()), static_cast<ssize_t>(eingabe.size()));
-    close(ein[1]);
-    const int altesEin = dup(0), altesAus = dup(1);
-    dup2(ein[0], 0);
-    dup2(aus[1], 1);
-    close(ein[0]);
-    close(aus[1]);
-
+    std::istringstream ein(eingabe);
+    std::ostringstream aus;
+    std::streambuf* const altesEin = std::cin.rdbuf(ein.rdbuf());
+    std::streambuf* const altesAus = std::cout.rdbuf(aus.rdbuf());
     doLauf(wt);
-
-    dup2(altesEin, 0);
-    dup2(altesAus, 1);
-    close(altesEin);
-    close(altesAus);
-    std::string ausgabe;
-    char puffer[256];
-    for (ssize_t n; (n = read(aus[0], puffer, sizeof puffer)) > 0;) ausgabe.append(puffer, n);
-    close(aus[0]);
-    return ausgabe;
+    std::cin.rdbuf(altesEin);
+    std::cout.rdbuf(altesAus);
+    return aus.str();
 }
 
 struct Fall {
