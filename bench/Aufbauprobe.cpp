@@ -2,7 +2,8 @@
 // program task has it, to the end of the window's first paint that shows every circle. Prints
 // three numbers: that time in ms, the time the program task took to add the circles in ms, and
 // how many paints of the surface ran meanwhile. Runs on whatever platform Qt is given
-// (script/bench uses the offscreen one).
+// (script/bench uses the offscreen one). "aufbauprobe N ohneFenster" sets up the same circles on
+// a board without a window.
 #include <QApplication>
 #include <QTimer>
 #include <atomic>
@@ -56,8 +57,25 @@ private:
 
 }  // namespace
 
+// The same set-up on a board without a window, for comparison: what the program task costs
+// when nothing paints beside it.
+class Ohne : public wirktafel::RasterAnbindung {
+public:
+    void Auffrischen() override {}
+};
+
 int main(int argc, char** argv) {
     const long anzahl = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000;
+    if (argc > 2 && std::string(argv[2]) == "ohneFenster") {
+        wirktafel::Wirktafel wt;
+        wt.Mal = wirktafel::NewMalflaeche();
+        wt.Mal->SetzeRaster(std::make_shared<Ohne>());
+        anfang = Uhr::now();
+        NewMoveYour(wt, anzahl);
+        const double dauer = ms(Uhr::now() - anfang);
+        std::printf("%.2f %.2f 0\n", dauer, dauer);
+        return 0;
+    }
     wirktafel::NewWirktafel([anzahl](wirktafel::Wirktafel& wt) {
         QMetaObject::invokeMethod(
             qApp, [] { qApp->installEventFilter(new Malwache); }, Qt::QueuedConnection);

@@ -70,6 +70,23 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
 
+// The least any image made eight pixels at a time costs: every eight pixels copied from a table
+// of 256 entries, as the image does, with no point read and nothing decided.
+void BM_Achterschreiben(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    std::vector<std::uint32_t> tabelle(256 * 8);
+    for (std::size_t i = 0; i < tabelle.size(); ++i) tabelle[i] = i % 3 ? 0xffffffffu : 0xff000000u;
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(g.w) * g.h);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i + 8 <= bild.size(); i += 8)
+            std::memcpy(&bild[i], &tabelle[(i * 7 / 8) % 256 * 8], 8 * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * g.w * g.h * 4);
+}
+BENCHMARK(BM_Achterschreiben)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
+
 // The floor: the image is written, not read, so nothing can make it faster than a memset.
 void BM_Memset(benchmark::State& state) {
     const Bildgroesse g = groessen[state.range(0)];

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,7 +40,9 @@ public:
 };
 
 // The click-tally program's board with n circles from its own receiver, set up once per count
-// and kept: setting up a million circles takes a while.
+// and kept for every benchmark here: setting up a million circles takes a while, and a board set
+// up again in memory that an earlier one left behind lies in it in another order, which changes
+// what a full redraw costs.
 struct Tafel {
     explicit Tafel(Ganzzahl n) {
         wt.Mal = wirktafel::NewMalflaeche();
@@ -55,11 +58,9 @@ struct Tafel {
 };
 
 Tafel& tafelMit(Ganzzahl n) {
-    static std::unique_ptr<Tafel> tafel;
-    if (!tafel || tafel->empfaenger->anzahl != n) {
-        tafel.reset();
-        tafel = std::make_unique<Tafel>(n);
-    }
+    static std::map<Ganzzahl, std::unique_ptr<Tafel>> tafeln;
+    auto& tafel = tafeln[n];
+    if (!tafel) tafel = std::make_unique<Tafel>(n);
     return *tafel;
 }
 
@@ -142,7 +143,12 @@ BENCHMARK(BM_ZiehschrittOhneBild)
 // The click-tally receiver's part of a grab and its release: the text line, the name looked up,
 // a square and a stroke added to the tally.
 void BM_EmpfaengerGriffUndLoslassen(benchmark::State& state) {
-    Tafel& tafel = tafelMit(state.range(0));
+    // A board of its own: every run adds two tally figures, millions in all, which the other
+    // benchmarks' full redraws would then draw too.
+    static std::map<Ganzzahl, std::unique_ptr<Tafel>> eigene;
+    auto& eigeneTafel = eigene[state.range(0)];
+    if (!eigeneTafel) eigeneTafel = std::make_unique<Tafel>(state.range(0));
+    Tafel& tafel = *eigeneTafel;
     auto& empfaenger = *tafel.empfaenger;
     const std::string name = kreisName(state.range(0) - 1);  // the last circle
     Ganzzahl x = 120;

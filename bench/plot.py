@@ -34,6 +34,9 @@ for name, punkte in sorted(reihen.items()):
     ax.plot([n for n, _ in punkte], [t for _, t in punkte], marker="o", label=namen.get(name, name))
 ax.axhline(1000 / 60, color="grey", linestyle="--", linewidth=0.8)
 ax.text(110, 1000 / 60 * 1.1, "one frame at 60 Hz", color="grey", fontsize=8)
+ax.axhline(4, color="grey", linestyle=":", linewidth=0.8)
+ax.text(110, 4 * 1.1, "4 ms, the drag step's limit for the click-tally program", color="grey",
+        fontsize=8)
 ax.set_xscale("log")
 ax.set_yscale("log")
 ax.set_xlabel("circles of radius 20")

@@ -49,17 +49,19 @@ print("```\n")
 # The image against its floor.
 for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
     print(f"Image {text} (1,000 circles on the board):\n")
-    print("| zoom | ours | memset | memcpy | ours / memset | ours / memcpy |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    print("| zoom | ours | memset | memcpy | eight pixels from a table | ours / memset"
+          " | ours / memcpy |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
     memset = ms(f"BM_Memset/groesse:{groesse}")[0]
     memcpy = ms(f"BM_Memcpy/groesse:{groesse}")[0]
+    acht = ms(f"BM_Achterschreiben/groesse:{groesse}")[0]
     for zoom10 in (5, 10, 11, 15, 20, 30, 37):
         name = f"BM_Bildmalen/groesse:{groesse}/zoom10:{zoom10}"
         if name not in laeufe:
             continue
         unser = ms(name)[0]
         print(f"| {zoom10 / 10:g} | {mit_spanne(name)} | {mit_spanne(f'BM_Memset/groesse:{groesse}')}"
-              f" | {zeit(memcpy)} | {unser / memset:.1f} | {unser / memcpy:.1f} |")
+              f" | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.1f} | {unser / memcpy:.1f} |")
     print()
 if "BM_BildmalenTeil" in laeufe:
     print(f"Image of a 72 by 72 part at zoom 1: {mit_spanne('BM_BildmalenTeil')}.\n")
@@ -75,25 +77,29 @@ for n in (100, 1000, 10000):
 print()
 
 # Set-up: through the board, and in the real program.
-probe = {}
+probe, ohne = {}, {}
 for zeile in (ordner / "aufbau.txt").read_text().split("\n"):
     teile = zeile.split()
     if len(teile) == 4:
         probe.setdefault(int(teile[0]), []).append([float(t) for t in teile[1:]])
-print("| circles | through the board | per circle | real program, count to last picture |"
-      " program task alone | paints meanwhile |")
-print("|---:|---:|---:|---:|---:|---:|")
+    elif len(teile) == 5 and teile[4] == "ohne":
+        ohne.setdefault(int(teile[0]), []).append(float(teile[1]))
+print("| circles | through the board | per circle | the program's set-up, no window |"
+      " real program, count to last picture | its program task | paints meanwhile |")
+print("|---:|---:|---:|---:|---:|---:|---:|")
 for n in (1000, 10000, 20000, 100000, 1000000):
     name = f"BM_KreiseAufbauen/{n}"
     brett = f"{mit_spanne(name)}" if name in laeufe else ""
     pro = f"{ms(name)[0] / n * 1000:.2f} µs" if name in laeufe else ""
-    echt = aufgabe = malen = ""
+    echt = aufgabe = malen = allein = ""
+    if n in ohne:
+        allein = f"{zeit(statistics.median(ohne[n]))} ({zeit(min(ohne[n]))} to {zeit(max(ohne[n]))})"
     if n in probe:
         gesamt = [p[0] for p in probe[n]]
         echt = f"{zeit(statistics.median(gesamt))} ({zeit(min(gesamt))} to {zeit(max(gesamt))})"
         aufgabe = zeit(statistics.median(p[1] for p in probe[n]))
         malen = f"{statistics.median(p[2] for p in probe[n]):.0f}"
-    print(f"| {zahl(n)} | {brett} | {pro} | {echt} | {aufgabe} | {malen} |")
+    print(f"| {zahl(n)} | {brett} | {pro} | {allein} | {echt} | {aufgabe} | {malen} |")
 print()
 
 # The drag step, end to end and without the image.

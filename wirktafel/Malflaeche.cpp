@@ -35,9 +35,11 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
 // (Koordinate; their other fields are constant). A kind of a program's own, one derived from
 // ours included, may draw from anything and change without a trace.
 bool vonDerTafel(const Geo& figur) {
-    const std::type_info& art = typeid(figur);
-    return art == typeid(Punkt) || art == typeid(Kreis) || art == typeid(Rechteck) ||
-           art == typeid(Linie);
+    // By address: the board's kinds have one type_info each in the program, and a kind that
+    // would compare equal by name only at most costs the shortcut, never a wrong picture.
+    const std::type_info* art = &typeid(figur);
+    return art == &typeid(Kreis) || art == &typeid(Rechteck) || art == &typeid(Linie) ||
+           art == &typeid(Punkt);
 }
 
 // A box of points on the matrix, both corners included; empty when x0 > x1.
@@ -152,9 +154,8 @@ bool Malflaeche::belegt() const {
     // Two owners: the field Matrix and the Beleg. A third would see a write into the matrix
     // that a full redraw, which replaces it, would not make.
     return beleg.matrix && beleg.matrix == Matrix && Matrix.use_count() == 2 &&
-           Matrix->schreibungen() == beleg.schreibungen &&
-           detail::aenderungsStand() == beleg.aenderungen && Objekte.size() == beleg.objekte &&
-           Klickbar.size() == beleg.klickbar;
+           !Matrix->wurdeGeschrieben() && detail::aenderungsStand() == beleg.aenderungen &&
+           Objekte.size() == beleg.objekte && Klickbar.size() == beleg.klickbar;
 }
 
 void Malflaeche::nachtragen(const Geo& figur) {
@@ -163,7 +164,7 @@ void Malflaeche::nachtragen(const Geo& figur) {
         return;
     }
     if (beleg.rest && &figur != beleg.ohne.get()) figur.Zeichnen(*beleg.rest);
-    beleg.schreibungen = Matrix->schreibungen();
+    Matrix->geschriebenVergessen();
     beleg.objekte = Objekte.size();
     beleg.klickbar = Klickbar.size();
 }
@@ -222,8 +223,9 @@ void Malflaeche::NeuZeichen() {
         Matrix = NewMatrix();
         AlleZeichnen();
     }
-    beleg = {Matrix,          Matrix->schreibungen(), aenderungen,        Objekte.size(),
-             Klickbar.size(), std::move(rest),        std::move(gehalten)};
+    Matrix->geschriebenVergessen();
+    beleg = {Matrix,          aenderungen,     Objekte.size(),
+             Klickbar.size(), std::move(rest), std::move(gehalten)};
     Repaint();
 }
 
@@ -324,7 +326,7 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     beleg.aenderungen += 2;
     if (!alt.leer()) Matrix->uebernehmen(*beleg.rest, alt.x0, alt.y0, alt.x1, alt.y1);
     figur->Zeichnen(*Matrix);
-    beleg.schreibungen = Matrix->schreibungen();
+    Matrix->geschriebenVergessen();
     // Only the points of the old and the new box may have changed.
     const Bereich neu = umriss(*figur);
     const Bereich beide = alt.leer() ? neu

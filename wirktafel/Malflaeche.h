@@ -280,7 +280,6 @@ private:
     // other figures.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
-        std::uint64_t schreibungen = 0;                   // matrix->schreibungen() then
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
@@ -299,7 +298,7 @@ private:
 
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, Matrix->schreibungen(), detail::aenderungsStand(), 0, 0, nullptr, nullptr};
+    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
     Ergebnis geschuetzt(Aufruf&& aufruf, Ergebnis ersatz);

@@ -15,7 +15,7 @@ void Matrix::uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x
         for (auto y = anfang; y < anfang + anzahl; ++y)
             Punkte[x][y].gesetzt = von.Punkte[x][y].gesetzt;
     }
-    ++geschrieben;
+    geschrieben = true;
 }
 
 std::shared_ptr<Matrix> NewMatrix() {

@@ -65,8 +65,9 @@ struct Matrix {
             const auto sx = static_cast<std::size_t>(x);
             const auto sy = static_cast<std::size_t>(y);
             Punkte[sx][sy].gesetzt = true;
-            ++geschrieben;
         }
+        // Outside the test, and a plain store: a figure's run of writes costs next to nothing.
+        geschrieben = true;
     }
 
     /// Whether the point (x, y) is set; false for any point off the matrix.
@@ -77,16 +78,18 @@ struct Matrix {
 
     /// Copies the points of the box from (x0, y0) to (x1, y1), both included, from von: for a
     /// surface that keeps a matrix of its own to take a part of the picture back from. The box
-    /// must lie on the matrix (0 <= x0 <= x1 < 400, 0 <= y0 <= y1 < 500). Counts as one write.
+    /// must lie on the matrix (0 <= x0 <= x1 < 400, 0 <= y0 <= y1 < 500). Counts as a write.
     void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
                      Ganzzahl y1) noexcept;
 
-    /// How many points setzePunkt wrote into this matrix (and into the one it was copied from).
-    /// A surface compares it across its shortcuts to see whether anyone but itself drew.
-    [[nodiscard]] std::uint64_t schreibungen() const noexcept { return geschrieben; }
+    /// Whether setzePunkt or uebernehmen wrote into this matrix (or into the one it was copied
+    /// from) since geschriebenVergessen. A surface asks it to see whether anyone but itself drew.
+    [[nodiscard]] bool wurdeGeschrieben() const noexcept { return geschrieben; }
+    /// Forgets the writes so far; for the surface, right after it drew.
+    void geschriebenVergessen() noexcept { geschrieben = false; }
 
 private:
-    std::uint64_t geschrieben = 0;
+    bool geschrieben = false;
 };
 
 /// The blank template that NewMatrix copies: all points clear. Nothing writes it.

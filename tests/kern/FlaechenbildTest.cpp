@@ -130,6 +130,34 @@ TEST(Flaechenbild, PartGivesTheWholeImagesPixelsThereAndLeavesTheRest) {
     }
 }
 
+TEST(Flaechenbild, RepaintingThePartAChangeCoversGivesTheNewWholeImage) {
+    // As the window does after a drag step: the old image, then only the rectangle around the
+    // points that changed made again.
+    for (const float zoom : {1.0f, 1.1f, 2.0f, 0.5f}) {
+        auto mal = gemischteFlaeche();
+        mal->Zoom = zoom;
+        Bild alt(430, 520);
+        mal->Bildmalen(alt.pixel.data(), alt.w, alt.h, alt.schritt);
+        for (std::size_t x = 100; x < 141; ++x) {
+            mal->Matrix->Punkte[x][200] = !mal->Matrix->Punkte[x][200];
+            mal->Matrix->Punkte[x][240] = true;
+        }
+        // The pixels that show points 100 to 140 across and 200 to 240 down.
+        const auto pixelVon = [&](int punkt) {
+            return static_cast<Ganzzahl>(std::ceil(punkt * zoom));
+        };
+        const Malflaeche::Bildteil teil{pixelVon(100) - 1, pixelVon(200) - 1,
+                                        pixelVon(141) - pixelVon(100) + 2,
+                                        pixelVon(241) - pixelVon(200) + 2};
+        mal->Bildmalen(alt.pixel.data(), alt.w, alt.h, alt.schritt, teil);
+        Bild neu(430, 520);
+        mal->Bildmalen(neu.pixel.data(), neu.w, neu.h, neu.schritt);
+        int falsch = 0;
+        for (std::size_t i = 0; i < alt.pixel.size(); ++i) falsch += alt.pixel[i] != neu.pixel[i];
+        EXPECT_EQ(falsch, 0) << "zoom " << zoom;
+    }
+}
+
 TEST(Flaechenbild, ShowsPointsWrittenDirectlyIntoTheMatrix) {
     struct Fall {
         float zoom;

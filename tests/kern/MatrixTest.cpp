@@ -63,9 +63,9 @@ TEST(Matrix, UebernehmenCopiesExactlyTheBox) {
                 if ((x + y) % 3 == 0) ziel->setzePunkt(x, y);
             }
         }
-        const auto vorher = ziel->schreibungen();
+        ziel->geschriebenVergessen();
         ziel->uebernehmen(*von, f.x0, f.y0, f.x1, f.y1);
-        EXPECT_EQ(ziel->schreibungen(), vorher + 1);
+        EXPECT_TRUE(ziel->wurdeGeschrieben());
         for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
             for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
                 const bool drin = f.x0 <= x && x <= f.x1 && f.y0 <= y && y <= f.y1;
@@ -81,11 +81,13 @@ TEST(Matrix, UebernehmenCopiesExactlyTheBox) {
 TEST(Matrix, WritesByHandCountAsChangesAndDrawingDoesNot) {
     auto m = NewMatrix();
     auto stand = detail::aenderungsStand();
-    m->setzePunkt(1, 2);
-    EXPECT_EQ(detail::aenderungsStand(), stand) << "setzePunkt counts in the matrix instead";
-    EXPECT_EQ(m->schreibungen(), 1u);
+    EXPECT_FALSE(m->wurdeGeschrieben());
     m->setzePunkt(-1, 2);
-    EXPECT_EQ(m->schreibungen(), 1u) << "a point off the matrix writes nothing";
+    EXPECT_TRUE(m->wurdeGeschrieben()) << "a call for a point off the matrix counts too";
+    m->geschriebenVergessen();
+    m->setzePunkt(1, 2);
+    EXPECT_EQ(detail::aenderungsStand(), stand) << "setzePunkt is noted in the matrix instead";
+    EXPECT_TRUE(m->wurdeGeschrieben());
     const Matrix kopie = *m;  // copying is no write
     EXPECT_EQ(detail::aenderungsStand(), stand);
     EXPECT_TRUE(kopie.IstGesetzt(1, 2));

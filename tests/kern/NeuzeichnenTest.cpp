@@ -193,7 +193,7 @@ public:
     }
 };
 
-// What the document's full redraw gives for the surface's lists as they are now: a blank
+// What a full redraw gives, by its definition, for the surface's lists as they are now: a blank
 // matrix, every static figure, every element. Made here, not by the surface.
 std::unique_ptr<Matrix> vollGezeichnet(const Malflaeche& mal) {
     auto m = std::make_unique<Matrix>(basis);
@@ -431,7 +431,7 @@ private:
     std::mt19937_64& zufall;
 };
 
-TEST(Neuzeichnen, RandomStepsGiveWhatTheDocumentedOperationsGive) {
+TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
     // Random runs of every kind of step a program and the user can take. After each step the
     // matrix must be what the operation is defined to leave: a full redraw after an element's
     // add, NeuZeichen, Abwischen and every drag step a receiver agreed to; the matrix before
