@@ -76,11 +76,32 @@ TEST(Schritt3, TheBallRollsRightAndStopsShortOfTheFrame) {
 
 #elif SCHRITT == 4
 
-TEST(Schritt4, TheClockCountsThreeSeconds) {
+TEST(Schritt4, TheBallFollowsTheArrowKeysAndJumpsToAClick) {
+    Pruefstand p(lernerMain);
+    p.Starten();
+    EXPECT_EQ(p.Textzeile(), "Pfeiltasten!");
+    EXPECT_FALSE(p.Fertig()) << "waits for an event";
+    p.Taste("Left");
+    EXPECT_EQ(p.Textzeile(), "Ball bei 170 230");
+    p.Taste("Down");
+    p.Taste("Down");
+    EXPECT_EQ(p.Textzeile(), "Ball bei 170 250");
+    EXPECT_TRUE(p.Punkt(170, 270)) << "the ball's leftmost point";
+    p.Tippen(100, 100);
+    EXPECT_EQ(p.Textzeile(), "Ball bei 80 80");
+    EXPECT_TRUE(p.Punkt(80, 100)) << "the ball's leftmost point after the jump";
+    EXPECT_EQ(p.Zeit(), 0) << "waiting for events takes no virtual time";
+}
+
+#elif SCHRITT == 5
+
+TEST(Schritt5, TheClockCountsThreeSeconds) {
     Pruefstand p(lernerMain);
     p.Starten();
     EXPECT_EQ(p.Textzeile(), "Warte kurz ...");
-    p.Laufen(2999);
+    p.Laufen(1500);
+    EXPECT_EQ(p.Textzeile(), "Millisekunden: 1500");
+    p.Laufen(1499);
     EXPECT_EQ(p.Uhrfeld(), "0002");
     EXPECT_FALSE(p.Fertig());
     p.LaufenBisFertig();
@@ -89,9 +110,26 @@ TEST(Schritt4, TheClockCountsThreeSeconds) {
     EXPECT_EQ(p.Uhrfeld(), "0003");
 }
 
-#elif SCHRITT == 5
+#elif SCHRITT == 6
 
-TEST(Schritt5, BallAndMondCanBeTakenMovedAndPutDown) {
+TEST(Schritt6, AnExceptionOfTheProgramFailsTheCheckWithItsMessage) {
+    Pruefstand p(lernerMain);
+    p.Starten();
+    EXPECT_EQ(p.Textzeile(), "Gleich geht es schief");
+    try {
+        p.Laufen(1000);
+        ADD_FAILURE() << "the program's exception is not reported";
+    } catch (const wirktafel::pruefen::Pruefungsfehler& fehler) {
+        EXPECT_THAT(fehler.what(), testing::HasSubstr("Ausnahme"));
+        EXPECT_THAT(fehler.what(), testing::HasSubstr("basic_string"));
+    }
+    EXPECT_TRUE(p.Fertig());
+    EXPECT_EQ(p.Textzeile(), "Gleich geht es schief");
+}
+
+#elif SCHRITT == 7
+
+TEST(Schritt7, BallAndMondCanBeTakenMovedAndPutDown) {
     Pruefstand p(lernerMain);
     p.Starten();
     EXPECT_EQ(p.Textzeile(), "Zieh mich!");
@@ -105,9 +143,9 @@ TEST(Schritt5, BallAndMondCanBeTakenMovedAndPutDown) {
     EXPECT_EQ(p.Element("Mond"), (Lage{50, 50})) << "a click moves nothing";
 }
 
-#elif SCHRITT == 6
+#elif SCHRITT == 8
 
-TEST(Schritt6, AsksForACountAndDrawsThatManyCircles) {
+TEST(Schritt8, AsksForACountAndDrawsThatManyCircles) {
     struct Fall {
         const char* eingabe;
         const char* text;
