@@ -238,8 +238,9 @@ TEST(BildSpeichern, RefusesTargetsThatAreNoRegularFile) {
     ASSERT_TRUE(ordner.isValid());
     const QString fifo = ordner.filePath("fifo.png");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    const QString zuNull = ordner.filePath("null.png");
-    ASSERT_TRUE(QFile::link("/dev/null", zuNull));
+    // Links only to nodes of this test's own: a faulty save would replace what a link leads to.
+    const QString zuFifo = ordner.filePath("zu-fifo.png");
+    ASSERT_TRUE(QFile::link(fifo, zuFifo));
     const QString insLeere = ordner.filePath("leer.png");
     ASSERT_TRUE(QFile::link(ordner.filePath("fehlt.png"), insLeere));
     struct Fall {
@@ -247,11 +248,15 @@ TEST(BildSpeichern, RefusesTargetsThatAreNoRegularFile) {
         QString pfad;
     };
     std::vector<Fall> faelle = {
-        {"a FIFO", fifo}, {"a link to a device", zuNull}, {"a link to nothing", insLeere}};
+        {"a FIFO", fifo}, {"a link to a FIFO", zuFifo}, {"a link to nothing", insLeere}};
     // A device node of its own (the null device's numbers) needs the right to make one.
     const QString geraet = ordner.filePath("geraet.png");
-    if (mknod(geraet.toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+    if (mknod(geraet.toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
         faelle.push_back({"a device node", geraet});
+        const QString zuGeraet = ordner.filePath("zu-geraet.png");
+        ASSERT_TRUE(QFile::link(geraet, zuGeraet));
+        faelle.push_back({"a link to a device node", zuGeraet});
+    }
 
     Tafel t;
     for (const Fall& f : faelle) {
