@@ -21,7 +21,7 @@ public:
 
     // The pointer went down on the circle: one more catch.
     bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override {
-        if (!tafel.uhrLaeuft()) return false;  // the game is over
+        if (!tafel.UhrLaeuft()) return false;  // the game is over
         treffer = treffer + 1;
         springen();
         if (treffer == ziel) {

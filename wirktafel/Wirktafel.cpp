@@ -22,19 +22,19 @@ Ganzzahl Wirktafel::Zufall(Ganzzahl start, Ganzzahl ende) {
 
 void Wirktafel::NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, const std::string& name,
                                      Ganzzahl x, Ganzzahl y, Ganzzahl r) {
-    Mal->NeuerKreisInteraktiv(std::move(quelle), name, x, y, r);
+    if (Mal) Mal->NeuerKreisInteraktiv(std::move(quelle), name, x, y, r);
 }
 
 void Wirktafel::NeuesRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h) {
-    Mal->NeuesRechteck(x, y, b, h);
+    if (Mal) Mal->NeuesRechteck(x, y, b, h);
 }
 
 void Wirktafel::NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2) {
-    Mal->NeueLinie(x, y, x2, y2);
+    if (Mal) Mal->NeueLinie(x, y, x2, y2);
 }
 
 void Wirktafel::NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger) {
-    Mal->NeuerTastaturEmpfaenger(std::move(empfaenger));
+    if (Mal) Mal->NeuerTastaturEmpfaenger(std::move(empfaenger));
 }
 
 void Wirktafel::NeuerPunkt(Ganzzahl x, Ganzzahl y) {
@@ -68,7 +68,7 @@ void Wirktafel::Pause(Ganzzahl ms) const {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::string uhrText(Ganzzahl sekunden) {
+std::string detail::uhrText(Ganzzahl sekunden) {
     const std::string ziffern = std::to_string(std::max<Ganzzahl>(sekunden, 0));
     return std::string(ziffern.size() < 4 ? 4 - ziffern.size() : 0, '0') + ziffern;
 }
@@ -89,7 +89,7 @@ Ganzzahl Wirktafel::uhrSekunden() const {
 void Wirktafel::uhrZeigen(Ganzzahl sekunden) {
     // Written under uhrSperre, so the clock field gets its texts in the order they were read:
     // a tick cannot overwrite the "0000" of a start that came after it.
-    std::string text = uhrText(sekunden);
+    std::string text = detail::uhrText(sekunden);
     if (text == gezeigteUhr) return;
     gezeigteUhr = std::move(text);
     if (LabelTime) LabelTime->SetzeText(gezeigteUhr);
@@ -117,13 +117,13 @@ Ganzzahl Wirktafel::LeseUhr() const {
     return uhrSekunden();
 }
 
-bool Wirktafel::uhrLaeuft() const {
+bool Wirktafel::UhrLaeuft() const {
     return TimerLaeuft;
 }
 
-void Wirktafel::uhrAnzeigen() {
-    std::lock_guard lock(uhrSperre);
-    if (TimerLaeuft) uhrZeigen(uhrSekunden());
+void detail::uhrAnzeigen(Wirktafel& tafel) {
+    std::lock_guard lock(tafel.uhrSperre);
+    if (tafel.TimerLaeuft) tafel.uhrZeigen(tafel.uhrSekunden());
 }
 
 Ganzzahl Wirktafel::Textlaenge(const std::string& text) const {

@@ -15,6 +15,16 @@
 // NewWirktafel opens the window and runs doLauf in a thread of its own (the program task) while
 // the window takes input; it returns when the user closes the window. docs/DeinErstesProgramm.md
 // walks through a first program, and examples/ holds a few short ones.
+//
+// Words used here and in the other headers:
+//   Zeichnen     a figure sets its points in the point matrix (Geo::Zeichnen). Points are only
+//                ever set; nothing clears one.
+//   zeichnen     the pixel function: the colour of one pixel of the surface image, read from
+//                the matrix (Malflaeche::zeichnen).
+//   NeuZeichen   a full redraw: a new blank matrix, every figure drawn into it at its current
+//                place, then Repaint. Until then a moved figure still shows at its old place.
+//   Repaint      asks the window for a new image of the matrix at its next frame; several in a
+//                row cost one image.
 
 #include <atomic>
 #include <chrono>
@@ -37,47 +47,69 @@
 
 namespace wirktafel {
 
+class Wirktafel;
+
+/// The program function: runs in the program task with the board.
+using Programmfunktion = std::function<void(Wirktafel&)>;
+
+/// Opens the board's window, starts f with the board in a thread of its own, and runs the window
+/// until the user closes it; then returns the board. Call it once, on the main thread. The
+/// program task is never waited for: when the window closes, it ends with the process.
+Wirktafel& NewWirktafel(Programmfunktion f);
+
 /// The text line shows at most this many bytes of a text.
 inline constexpr std::size_t maxLaenge = 23;
 
+namespace detail {
+// What the window calls on the board; not for programs.
+void uhrAnzeigen(Wirktafel& tafel);
+[[nodiscard]] std::string uhrText(Ganzzahl sekunden);
+}  // namespace detail
+
 /// The board. Its operations may be called from the program task and from receivers at any
-/// time; they never wait for the window.
+/// time; they never wait for the window. A board without a window (no surface, no text line)
+/// takes every call and does nothing with it.
 class Wirktafel {
 public:
-    /// The drawing surface in the window's centre.
-    std::shared_ptr<Malflaeche> Mal;
-    /// The board's window.
-    std::shared_ptr<FensterAnbindung> Fenster;
-    /// The clock field at the toolbar's left end: "0000" until StarteUhr, then the clock's seconds.
-    std::shared_ptr<KnopfAnbindung> LabelTime;
-    /// The text line in the toolbar's middle.
-    std::shared_ptr<KnopfAnbindung> LabelText;
-    /// Start time of the board's clock, on the wall clock; zero until StarteUhr sets it. Read
-    /// the clock with LeseUhr, and change it only through StarteUhr.
-    std::chrono::system_clock::time_point Startzeit{};
-    /// The zoom factor shown in the zoom field; always equal to the surface's.
-    std::atomic<float> Zoom{1};
-    /// Whether the board's clock runs (see uhrLaeuft); set by StarteUhr and StoppeUhr.
-    std::atomic<bool> TimerLaeuft{false};
+    // Figures. Each is drawn at once on top of what the surface shows.
 
-    /// Shows t in the text line, cut to its first 23 bytes (bytes, not characters).
-    void TextZeigen(const std::string& t);
+    /// Adds a rectangle outline with its top-left corner at (x, y) and the extent b, h: it
+    /// covers the columns x to x + b and the rows y to y + h.
+    void NeuesRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
+    /// Adds a line from (x, y) to (x2, y2), both ends included.
+    void NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2);
+    /// Adds a circle outline of radius r whose bounding square starts at (x, y), so that its
+    /// centre is (x + r, y + r). A negative radius draws nothing; radius 0 draws the centre.
+    void NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r);
+    /// Adds a single point at (x, y). A point off the surface is kept but shows nothing.
+    void NeuerPunkt(Ganzzahl x, Ganzzahl y);
+    /// Adds a figure you made yourself (NewKreis, NewRechteck, NewLinie, a Punkt, or a kind of
+    /// your own). Keep it to move it later with SetX, SetY or Verschieben; the move shows at the
+    /// next NeuZeichen. Null is ignored.
+    void Hinzu(std::shared_ptr<Geo> figur);
+    /// Draws everything again: a blank surface, then every figure at its current place. Call it
+    /// after moving figures that you keep.
+    void NeuZeichen();
+    /// Removes every figure and movable element and shows a blank surface. A drag in progress
+    /// ends: nothing is held any more. Keyboard receivers stay, and so do the text line, the
+    /// clock and the zoom. Figures that the program keeps can be added again.
+    void Abwischen();
 
-    /// The board's text form: "String WT ".
-    [[nodiscard]] std::string String() const;
-
-    /// A random whole number from start up to below ende: r * (ende - start) + start with r
-    /// uniformly distributed in [0, 1), computed in 32-bit float and truncated toward zero.
-    [[nodiscard]] Ganzzahl Zufall(Ganzzahl start, Ganzzahl ende);
+    // Movable figures: the user presses and drags them, and a receiver of yours is asked first.
 
     /// Adds a movable circle of radius r whose bounding square starts at (x, y); quelle is told
     /// of its presses, drags and releases under the name name.
     void NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, const std::string& name,
                               Ganzzahl x, Ganzzahl y, Ganzzahl r);
-    /// Adds a rectangle outline with its top-left corner at (x, y) and the extent b, h.
-    void NeuesRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
-    /// Adds a line from (x, y) to (x2, y2).
-    void NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2);
+    /// Adds a figure you made yourself as a movable element: the user can press and drag it, and
+    /// quelle is asked about each press, drag step and release under the name name. Everything
+    /// is drawn again, so a figure of yours that moved shows at its new place. Null figures and
+    /// receivers are ignored.
+    void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
+                           std::shared_ptr<Geo> figur);
+
+    // Keys.
+
     /// Adds a keyboard receiver: from then on it is told the name of every key pressed on the
     /// board, after the receivers added before it. Keys reach the board while its surface has the
     /// keyboard focus (the user clicked it) or while nothing in the window has it. Safe from the
@@ -89,34 +121,15 @@ public:
     ///     wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>());
     void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
 
-    // More figures, wiping, the clock, pauses, closing and saving. Like the operations above they
-    // may be called from the program task and from receivers; none of them waits for the window.
+    // The text line in the toolbar's middle.
 
-    /// Adds a single point at (x, y). A point off the surface is kept but shows nothing.
-    void NeuerPunkt(Ganzzahl x, Ganzzahl y);
-    /// Adds a circle outline of radius r whose bounding square starts at (x, y), so that its
-    /// centre is (x + r, y + r). A negative radius draws nothing; radius 0 draws the centre.
-    void NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r);
-    /// Adds a figure you made yourself (NewKreis, NewRechteck, NewLinie, a Punkt, or a kind of
-    /// your own). Keep it to move it later with SetX, SetY or Verschieben; the move shows at the
-    /// next NeuZeichen. Null is ignored.
-    void Hinzu(std::shared_ptr<Geo> figur);
-    /// Adds a figure you made yourself as a movable element: the user can press and drag it, and
-    /// quelle is asked about each press, drag step and release under the name name. Null figures
-    /// and receivers are ignored.
-    void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
-                           std::shared_ptr<Geo> figur);
-    /// Draws everything again: a blank surface, then every figure at its current place. Call it
-    /// after moving figures that you keep.
-    void NeuZeichen();
-    /// Removes every figure and movable element and shows a blank surface. A drag in progress
-    /// ends: nothing is held any more. Keyboard receivers stay, and so do the text line, the
-    /// clock and the zoom. Figures that the program keeps can be added again.
-    void Abwischen();
+    /// Shows t in the text line, cut to its first 23 bytes (bytes, not characters).
+    void TextZeigen(const std::string& t);
+    /// How many bytes of text the text line would show: its length in bytes, at most 23 (see
+    /// TextZeigen). Bytes, not characters: "Größe" has 7.
+    [[nodiscard]] Ganzzahl Textlaenge(const std::string& text) const;
 
-    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Meant
-    /// for the program task: called from a receiver, it holds up the whole window meanwhile.
-    void Pause(Ganzzahl ms) const;
+    // The clock in the toolbar's left corner, and pauses.
 
     /// Starts the board's clock from 0: from now on the clock field shows the whole seconds
     /// since this call as four digits ("0000", "0007", "0123"; from 10000 s on with all their
@@ -132,18 +145,18 @@ public:
     /// wall clock: if that is set back before the start, it reads 0 until it catches up.
     [[nodiscard]] Ganzzahl LeseUhr() const;
     /// Whether the clock runs: true from StarteUhr to StoppeUhr.
-    [[nodiscard]] bool uhrLaeuft() const;
+    [[nodiscard]] bool UhrLaeuft() const;
+    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Meant
+    /// for the program task: called from a receiver, it holds up the whole window meanwhile.
+    void Pause(Ganzzahl ms) const;
 
-    /// How many bytes of text the text line would show: its length in bytes, at most 23 (see
-    /// TextZeigen). Bytes, not characters: "Größe" has 7.
-    [[nodiscard]] Ganzzahl Textlaenge(const std::string& text) const;
+    // The window.
 
     /// Asks the window to close, as if the user had closed it: NewWirktafel then returns, and a
     /// program whose main returns after it ends with exit status 0. The window closes soon after
     /// the call, not during it; the program task goes on until the process ends. Once the window
     /// is closed, this does nothing.
     void Schliessen();
-
     /// Writes the surface's points as a PNG image of 400 by 500 pixels to the file pfad: one
     /// pixel per point, black for a set point and white for every other, whatever the zoom and
     /// without the frame that the window draws around the points. The file is always PNG,
@@ -154,11 +167,39 @@ public:
     /// with the core alone (wirktafelKern).
     bool BildSpeichern(const std::string& pfad) const;
 
-    /// Brings the clock field up to date while the clock runs. The window calls it several times
-    /// a second; it changes the field's text only when the seconds shown change.
-    void uhrAnzeigen();
+    // Chance.
+
+    /// A random whole number from start up to below ende: r * (ende - start) + start with r
+    /// uniformly distributed in [0, 1), computed in 32-bit float and truncated toward zero.
+    [[nodiscard]] Ganzzahl Zufall(Ganzzahl start, Ganzzahl ende);
+    /// The board's text form: "String WT ".
+    [[nodiscard]] std::string String() const;
+
+    // The board's fields. The window fills in the first four when it opens (a board made
+    // without a window has none of them, or stand-ins a test gives it); the clock and the zoom
+    // field keep the last three. A program reads them at most, through the operations above.
+
+    /// The drawing surface in the window's centre: the matrix, the figures, the drag state.
+    std::shared_ptr<Malflaeche> Mal;
+    /// The board's window.
+    std::shared_ptr<FensterAnbindung> Fenster;
+    /// The clock field at the toolbar's left end: "0000" until StarteUhr, then the clock's seconds.
+    std::shared_ptr<KnopfAnbindung> LabelTime;
+    /// The text line in the toolbar's middle.
+    std::shared_ptr<KnopfAnbindung> LabelText;
+    /// Start time of the board's clock, on the wall clock; zero until StarteUhr sets it. Read
+    /// the clock with LeseUhr, and change it only through StarteUhr.
+    std::chrono::system_clock::time_point Startzeit{};
+    /// The zoom factor shown in the zoom field; always equal to the surface's.
+    std::atomic<float> Zoom{1};
+    /// Whether the board's clock runs (see UhrLaeuft); set by StarteUhr and StoppeUhr.
+    std::atomic<bool> TimerLaeuft{false};
 
 private:
+    // Brings the clock field up to date while the clock runs; the window calls it several times
+    // a second, and it changes the field's text only when the seconds shown change.
+    friend void detail::uhrAnzeigen(Wirktafel& tafel);
+
     // The whole seconds on the clock; with uhrSperre held.
     [[nodiscard]] Ganzzahl uhrSekunden() const;
     // Shows the seconds in the clock field unless it shows them already; with uhrSperre held.
@@ -171,17 +212,5 @@ private:
     // What uhrZeigen last wrote into the clock field.
     std::string gezeigteUhr = "0000";
 };
-
-/// The clock field's text for the whole seconds given: at least four digits, with leading
-/// zeros ("0000", "0007", "9999", "10000"). Negative values show as "0000".
-[[nodiscard]] std::string uhrText(Ganzzahl sekunden);
-
-/// The program function: runs in the program task with the board.
-using Programmfunktion = std::function<void(Wirktafel&)>;
-
-/// Opens the board's window, starts f with the board in a thread of its own, and runs the window
-/// until the user closes it; then returns the board. Call it once, on the main thread. The
-/// program task is never waited for: when the window closes, it ends with the process.
-Wirktafel& NewWirktafel(Programmfunktion f);
 
 }  // namespace wirktafel

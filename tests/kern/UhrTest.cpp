@@ -43,49 +43,50 @@ TEST(Uhr, FieldTextHasAtLeastFourDigits) {
         {std::numeric_limits<Ganzzahl>::min(), "0000"},
         {std::numeric_limits<Ganzzahl>::max(), "9223372036854775807"},
     };
-    for (const Fall& f : faelle) EXPECT_EQ(uhrText(f.sekunden), f.text) << f.sekunden << " s";
+    for (const Fall& f : faelle)
+        EXPECT_EQ(detail::uhrText(f.sekunden), f.text) << f.sekunden << " s";
 }
 
 TEST(Uhr, NeverStartedReadsZeroAndLeavesTheFieldAtFourZeros) {
     Tafel t;
-    EXPECT_FALSE(t.wt.uhrLaeuft());
+    EXPECT_FALSE(t.wt.UhrLaeuft());
     EXPECT_EQ(t.wt.LeseUhr(), 0);
-    t.wt.uhrAnzeigen();
+    detail::uhrAnzeigen(t.wt);
     EXPECT_EQ(t.wt.StoppeUhr(), 0);
-    t.wt.uhrAnzeigen();
-    EXPECT_FALSE(t.wt.uhrLaeuft());
+    detail::uhrAnzeigen(t.wt);
+    EXPECT_FALSE(t.wt.UhrLaeuft());
     EXPECT_THAT(t.feld->texte, testing::ElementsAre("0000")) << "nothing was written";
 }
 
 TEST(Uhr, RunningClockShowsTheSecondsSinceItsStartAndStoppingFreezesThem) {
     Tafel t;
     t.wt.StarteUhr();
-    EXPECT_TRUE(t.wt.uhrLaeuft());
+    EXPECT_TRUE(t.wt.UhrLaeuft());
     EXPECT_TRUE(t.wt.TimerLaeuft.load());
     EXPECT_NE(t.wt.Startzeit, Wanduhr::time_point{});
 
     // Half a second of slack on either side of a whole number of seconds.
     t.wt.Startzeit = Wanduhr::now() - 7s - 500ms;
     EXPECT_EQ(t.wt.LeseUhr(), 7);
-    t.wt.uhrAnzeigen();
-    t.wt.uhrAnzeigen();
+    detail::uhrAnzeigen(t.wt);
+    detail::uhrAnzeigen(t.wt);
     EXPECT_THAT(t.feld->texte, testing::ElementsAre("0000", "0007"))
         << "a tick writes the field only when the seconds shown change";
 
     t.wt.Startzeit = Wanduhr::now() - 12345s - 500ms;
-    t.wt.uhrAnzeigen();
+    detail::uhrAnzeigen(t.wt);
     EXPECT_EQ(t.feld->Text(), "12345");
 
     EXPECT_EQ(t.wt.StoppeUhr(), 12345);
-    EXPECT_FALSE(t.wt.uhrLaeuft());
+    EXPECT_FALSE(t.wt.UhrLaeuft());
     t.wt.Startzeit = Wanduhr::now() - 99999s;
-    t.wt.uhrAnzeigen();
+    detail::uhrAnzeigen(t.wt);
     EXPECT_EQ(t.wt.LeseUhr(), 12345) << "a stopped clock keeps its seconds";
     EXPECT_EQ(t.wt.StoppeUhr(), 12345) << "stopping again changes nothing";
     EXPECT_EQ(t.feld->Text(), "12345");
 
     t.wt.StarteUhr();
-    EXPECT_TRUE(t.wt.uhrLaeuft());
+    EXPECT_TRUE(t.wt.UhrLaeuft());
     EXPECT_EQ(t.feld->Text(), "0000") << "a new start shows 0 at once";
     EXPECT_LE(t.wt.LeseUhr(), 1);
 }
@@ -105,7 +106,7 @@ TEST(Uhr, StartAheadOfTheWallClockOrAtTheEndsOfItsRangeReadsWithoutOverflow) {
         t.wt.StarteUhr();
         t.wt.Startzeit = f.start;
         EXPECT_EQ(t.wt.LeseUhr(), 0) << f.name;
-        t.wt.uhrAnzeigen();
+        detail::uhrAnzeigen(t.wt);
         EXPECT_EQ(t.feld->Text(), "0000") << f.name;
     }
     // The zero time point, 1970, is a long way back but well inside the range.

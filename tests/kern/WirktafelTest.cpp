@@ -124,6 +124,14 @@ TEST(Wirktafel, PassesPointsCirclesAndOwnFiguresOnToItsSurface) {
 
 TEST(Wirktafel, OperationsOnABoardWithoutSurfaceOrWindowDoNothing) {
     Wirktafel wt;
+    wt.NeuesRechteck(1, 2, 3, 4);
+    wt.NeueLinie(10, 10, 5, 20);
+    wt.NeuerKreisInteraktiv(std::make_shared<Mausstumm>(), "K", 1, 1, 1);
+    struct Tasten : TastaturInterface {
+        void TasteGedrueckt(const std::string&) override {}
+    };
+    wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>());
+    wt.TextZeigen("ohne Textzeile");
     wt.NeuerPunkt(1, 1);
     wt.NeuerKreis(1, 1, 1);
     wt.Hinzu(NewKreis(1, 1, 1));
@@ -132,7 +140,8 @@ TEST(Wirktafel, OperationsOnABoardWithoutSurfaceOrWindowDoNothing) {
     wt.Abwischen();
     wt.Schliessen();
     wt.StarteUhr();
-    EXPECT_TRUE(wt.uhrLaeuft()) << "the clock runs without a clock field too";
+    detail::uhrAnzeigen(wt);
+    EXPECT_TRUE(wt.UhrLaeuft()) << "the clock runs without a clock field too";
     EXPECT_EQ(wt.Mal, nullptr);
 }
 

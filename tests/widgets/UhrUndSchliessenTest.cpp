@@ -43,7 +43,7 @@ TEST(Uhrfeld, CountsTheClocksSecondsAndKeepsThemWhenItStops) {
     Fenster f;
     ASSERT_TRUE(f.bereit);
     Fenster::imProgramm([&] { f.tafel.StarteUhr(); });
-    EXPECT_TRUE(f.tafel.uhrLaeuft());
+    EXPECT_TRUE(f.tafel.UhrLaeuft());
 
     // A clock started 42 and a half seconds ago. The tick runs on this thread, and the program
     // task has ended, so Startzeit may be set here without a race.

@@ -97,7 +97,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     // field when the seconds shown change; five ticks a second keep it a fifth of a second
     // behind at most, and cost nothing while the clock stands.
     auto* uhrTakt = new QTimer(this);
-    connect(uhrTakt, &QTimer::timeout, this, [this] { tafel.uhrAnzeigen(); });
+    connect(uhrTakt, &QTimer::timeout, this, [this] { detail::uhrAnzeigen(tafel); });
     uhrTakt->start(200);
 }
 
