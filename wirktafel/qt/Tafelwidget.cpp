@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "wirktafel/qt/Tastennamen.h"
 
@@ -36,12 +37,26 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
 
     const bool neueGroesse = aktuellesBild.width() != w || aktuellesBild.height() != h;
     if (veraltet.exchange(false) || neueGroesse) {
-        if (neueGroesse) aktuellesBild = QImage(w, h, QImage::Format_RGB32);
-        mal->Bildmalen(reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()), w, h,
-                       aktuellesBild.bytesPerLine() / 4);
-        aktuellesBild.setDevicePixelRatio(proEinheit);
+        QImage neu = neueGroesse ? QImage(w, h, QImage::Format_RGB32) : QImage();
+        if (neueGroesse && neu.isNull()) {
+            // No memory for an image of this size: the last image stays (white where there is
+            // none), and the next paint tries again.
+            static std::atomic<bool> gemeldet{false};
+            if (!gemeldet.exchange(true))
+                std::fprintf(stderr,
+                             "wirktafel: no memory for a surface image of %d x %d pixels; "
+                             "showing the last one\n",
+                             w, h);
+            veraltet.store(true);
+        } else {
+            if (neueGroesse) aktuellesBild = std::move(neu);
+            mal->Bildmalen(reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()), w, h,
+                           aktuellesBild.bytesPerLine() / 4);
+            aktuellesBild.setDevicePixelRatio(proEinheit);
+        }
     }
     QPainter maler(this);
+    if (aktuellesBild.width() < w || aktuellesBild.height() < h) maler.fillRect(rect(), Qt::white);
     maler.drawImage(QPointF(0, 0), aktuellesBild);
 }
 
