@@ -29,7 +29,7 @@ namespace {
 using namespace wirktafel;
 
 [[noreturn]] void fehler(const std::string& was) {
-    std::fprintf(stderr, "Figuren: %s\n", was.c_str());
+    std::fprintf(stderr, "Figurenzeichnen: %s\n", was.c_str());
     std::abort();
 }
 
