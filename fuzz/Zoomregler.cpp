@@ -202,7 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             case 5: {
                 // A large paste: a piece repeated up to about 100 KB.
                 const std::string stueck = eingabe.ConsumeRandomLengthString(16);
-                const std::size_t mal = eingabe.ConsumeIntegralInRange<std::size_t>(1, 100000);
+                // Repeated 1 to 2^17 times, each power of two as likely as the next, so that
+                // pastes of every length up to 100 KB come, the longest not in every input.
+                const int stufe = eingabe.ConsumeIntegralInRange(0, 17);
+                const std::size_t mal = eingabe.ConsumeIntegralInRange<std::size_t>(
+                    std::size_t{1} << stufe, (std::size_t{2} << stufe) - 1);
                 // Only as many copies as fit into 100 KB (none of an empty piece), made at once.
                 const std::size_t kopien =
                     stueck.empty() ? 0
