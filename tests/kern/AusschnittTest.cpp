@@ -29,21 +29,24 @@ std::string ersterUnterschied(const Matrix& a, const Matrix& b) {
     return "";
 }
 
-// Corners that put a figure's edge, or the wrap-around of its far side, across the matrix.
+// Corners that put a figure's edge, or the wrap-around of its far side, across the matrix, for a
+// figure that reaches groesse points from its corner (either way). Wrap-around arithmetic, as
+// the figures compute.
 std::vector<Ganzzahl> eckenUm(Ganzzahl groesse) {
+    const Ganzzahl g = betrag(groesse);
     return {0,
             37,
-            -groesse / 2 + 200,
-            -groesse + 150,
-            -groesse - 10,
-            -groesse,
-            INT64_MAX - groesse + 3,
-            INT64_MAX - groesse / 2,
+            summe(differenz(0, g / 2), 200),
+            summe(differenz(0, g), 150),
+            differenz(differenz(0, g), 10),
+            differenz(0, g),
+            summe(differenz(INT64_MAX, g), 3),
+            differenz(INT64_MAX, g / 2),
             INT64_MAX,
             INT64_MAX - 100,
             INT64_MIN,
             INT64_MIN + 250,
-            INT64_MIN + groesse / 3};
+            summe(INT64_MIN, g / 3)};
 }
 
 TEST(Ausschnitt, ClippedCircleSetsThePointsOfTheWalk) {
@@ -97,8 +100,8 @@ TEST(Ausschnitt, ClippedRectangleSetsThePointsOfTheWalk) {
     for (const Ganzzahl b : groessen) {
         for (const Ganzzahl h : groessen) {
             for (const Ganzzahl x : eckenUm(b)) {
-                for (const Ganzzahl y :
-                     {Ganzzahl{0}, Ganzzahl{250}, -h + 100, INT64_MAX - h / 2, INT64_MIN}) {
+                for (const Ganzzahl y : {Ganzzahl{0}, Ganzzahl{250}, differenz(100, h),
+                                         differenz(INT64_MAX, h / 2), INT64_MIN}) {
                     // The walk: every column and row from corner to corner.
                     auto gelaufen = NewMatrix();
                     const Ganzzahl rechts = summe(x, b);

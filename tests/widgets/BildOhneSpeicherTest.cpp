@@ -11,6 +11,12 @@
 
 #include "wirktafel/qt/Tafelwidget.h"
 
+// Under AddressSanitizer an allocation beyond its largest size (the 10^15 bytes below) stops the
+// program unless the allocator may answer null, as the C library does when memory runs out.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
 namespace wirktafel {
 namespace {
 
