@@ -182,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::shared_ptr<Feld>& feld = aufbau->feld;
     aufbau->zuruecksetzen();
 
-    for (std::size_t schritt = 0; eingabe.remaining_bytes() > 0; ++schritt) {
+    // At most 64 steps an input keep each run short; the corpus holds the variety.
+    for (std::size_t schritt = 0; schritt < 64 && eingabe.remaining_bytes() > 0; ++schritt) {
         switch (eingabe.ConsumeIntegralInRange(0, 7)) {
             case 0:
                 feld->ersetzen(eingabe.ConsumeRandomLengthString(64));
