@@ -84,6 +84,29 @@ void XSitzung::ressourcenSetzen(const std::string& ressourcen) {
     free(xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr));
 }
 
+bool XSitzung::xrandr(const QStringList& argumente) {
+    QProcess werkzeug;
+    werkzeug.setProcessEnvironment(umgebung());
+    werkzeug.start("xrandr", argumente);
+    return werkzeug.waitForFinished(10000) && werkzeug.exitStatus() == QProcess::NormalExit &&
+           werkzeug.exitCode() == 0;
+}
+
+bool XSitzung::warteAufSelektion(const char* name, std::chrono::milliseconds frist) {
+    const xcb_atom_t selektion = atom(verbindung, name);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < frist.count()) {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, void (*)(void*)> antwort(
+            xcb_get_selection_owner_reply(verbindung,
+                                          xcb_get_selection_owner(verbindung, selektion), nullptr),
+            std::free);
+        if (antwort && antwort->owner != XCB_NONE) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 QProcessEnvironment XSitzung::umgebung() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display());
@@ -105,7 +128,8 @@ std::unique_ptr<QProcess> XSitzung::starten(const QString& programm, const QStri
 }
 
 std::optional<std::uint32_t> XSitzung::fensterFinden(const QString& titel,
-                                                     std::chrono::milliseconds frist) {
+                                                     std::chrono::milliseconds frist,
+                                                     const QString& merkmal) {
     QElapsedTimer uhr;
     uhr.start();
     while (uhr.elapsed() < frist.count()) {
@@ -113,7 +137,7 @@ std::optional<std::uint32_t> XSitzung::fensterFinden(const QString& titel,
         QProcessEnvironment env = umgebung();
         suche.setProcessEnvironment(env);
         suche.start("xdotool",
-                    {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(titel)});
+                    {"search", "--onlyvisible", merkmal, QStringLiteral("^%1$").arg(titel)});
         suche.waitForFinished(5000);
         const QString ausgabe = QString::fromLocal8Bit(suche.readAllStandardOutput()).trimmed();
         if (!ausgabe.isEmpty()) {

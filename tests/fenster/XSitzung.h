@@ -37,6 +37,13 @@ public:
     /// Sets the X resources (the root window's RESOURCE_MANAGER), e.g. "Xft.dpi:\t144\n".
     void ressourcenSetzen(const std::string& ressourcen);
 
+    /// Runs xrandr with the arguments given, in this server; true if it succeeded.
+    bool xrandr(const QStringList& argumente);
+
+    /// Waits until some client owns the selection of this name (e.g. "_XSETTINGS_S0").
+    bool warteAufSelektion(const char* name,
+                           std::chrono::milliseconds frist = std::chrono::seconds(10));
+
     /// An environment for programs in this server: the test's own, with DISPLAY set and Qt on
     /// its X11 platform.
     [[nodiscard]] QProcessEnvironment umgebung() const;
@@ -45,9 +52,11 @@ public:
     std::unique_ptr<QProcess> starten(const QString& programm, const QStringList& argumente = {},
                                       std::optional<QProcessEnvironment> env = std::nullopt);
 
-    /// The id of the visible top-level window with exactly this title, once it is mapped.
+    /// The id of the visible top-level window with exactly this title, once it is mapped;
+    /// with merkmal "--class", the window of this class instead.
     [[nodiscard]] std::optional<std::uint32_t> fensterFinden(
-        const QString& titel, std::chrono::milliseconds frist = std::chrono::seconds(20));
+        const QString& titel, std::chrono::milliseconds frist = std::chrono::seconds(20),
+        const QString& merkmal = QStringLiteral("--name"));
 
     /// The window's rectangle on the screen.
     [[nodiscard]] QRect fensterRechteck(std::uint32_t fenster);

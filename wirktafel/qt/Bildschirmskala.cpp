@@ -1,122 +1,89 @@
 #include "wirktafel/qt/Bildschirmskala.h"
 
-#include <xcb/xcb.h>
-
+#include <QGuiApplication>
+#include <QScreen>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
+#include <cstdio>
+#include <string>
 
 namespace wirktafel {
 
+std::optional<Bildschirmskala> bildschirmskalaErfragen() {
+    // The board's own factor from an earlier start must not enter the answer; what the user
+    // may have set there is replaced anyway.
+    qunsetenv("QT_SCALE_FACTOR");
+    int argc = 1;
+    char name[] = "wirktafel";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication probe(argc, argv);
+    // A new top-level window opens on the primary screen unless it is told otherwise.
+    const QScreen* bildschirm = QGuiApplication::primaryScreen();
+    if (bildschirm == nullptr) return std::nullopt;
+    return Bildschirmskala{bildschirm->name(), bildschirm->devicePixelRatio(),
+                           static_cast<int>(QGuiApplication::screens().size())};
+}
+
+bool umkehrbar(double pixelProEinheit) {
+    return std::isfinite(pixelProEinheit) && pixelProEinheit >= 0.01 && pixelProEinheit <= 100;
+}
+
+std::string skalierungsText(double systemskala) {
+    // Qt cuts a window's ratio down to a multiple of 1/65536: a product of the scale and the
+    // factor a hair below 1 (3 × 0.333333) becomes 0.999985, and 408 units 407 pixels. The
+    // reciprocal is therefore rounded up at its sixth decimal, which keeps the product from 1
+    // to 1 + scale / 10^6, and Qt's cut makes that exactly 1 for any scale up to 15.
+    double millionstel = 1e6;
+    if (umkehrbar(systemskala)) millionstel = std::ceil(1e6 / systemskala - 1e-7);
+    char text[64];
+    const auto [ende, fehler] =
+        std::to_chars(text, text + sizeof text, millionstel / 1e6, std::chars_format::fixed, 6);
+    if (fehler != std::errc()) return "1.000000";
+    return std::string(text, ende);
+}
+
 namespace {
 
-std::optional<std::string> umgebung(const char* name) {
-    const char* wert = std::getenv(name);
-    if (wert == nullptr) return std::nullopt;
-    return std::string(wert);
-}
-
-std::optional<double> alsZahl(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    double wert = 0;
-    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
-    if (fehler != std::errc() || ende != text.data() + text.size()) return std::nullopt;
-    return wert;
-}
-
-// Xft.dpi as the desktop sets it in the root window's RESOURCE_MANAGER property.
-std::optional<double> xftDpiLesen() {
-    int bildschirmNummer = 0;
-    xcb_connection_t* verbindung = xcb_connect(nullptr, &bildschirmNummer);
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> halter(verbindung,
-                                                                                xcb_disconnect);
-    if (xcb_connection_has_error(verbindung)) return std::nullopt;
-
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(verbindung));
-    for (int i = 0; i < bildschirmNummer && it.rem > 0; ++i) xcb_screen_next(&it);
-    if (it.rem == 0) return std::nullopt;
-
-    const xcb_get_property_cookie_t anfrage = xcb_get_property(
-        verbindung, 0, it.data->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
-    const std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> antwort(
-        xcb_get_property_reply(verbindung, anfrage, nullptr), std::free);
-    if (!antwort) return std::nullopt;
-
-    const std::string_view ressourcen(
-        static_cast<const char*>(xcb_get_property_value(antwort.get())),
-        static_cast<std::size_t>(xcb_get_property_value_length(antwort.get())));
-    // One resource per line: "Xft.dpi:\t144".
-    constexpr std::string_view schluessel = "Xft.dpi:";
-    std::size_t anfang = 0;
-    while (anfang < ressourcen.size()) {
-        std::size_t ende = ressourcen.find('\n', anfang);
-        if (ende == std::string_view::npos) ende = ressourcen.size();
-        const std::string_view zeile = ressourcen.substr(anfang, ende - anfang);
-        if (zeile.substr(0, schluessel.size()) == schluessel) {
-            return alsZahl(zeile.substr(schluessel.size()));
-        }
-        anfang = ende + 1;
-    }
-    return std::nullopt;
-}
-
-double gerundet(double skala, const std::optional<std::string>& regel) {
-    if (!regel) return skala;  // Qt 6 passes the factor through unchanged by default.
-    if (*regel == "Round") return std::round(skala);
-    if (*regel == "Ceil") return std::ceil(skala);
-    if (*regel == "Floor") return std::floor(skala);
-    if (*regel == "RoundPreferFloor")
-        return skala - std::floor(skala) > 0.5 ? std::ceil(skala) : std::floor(skala);
-    return skala;
+// The ratio as text that does not depend on the user's locale (Qt has set the C library's
+// locale from the user's by now).
+std::string alsText(double wert) {
+    char zahl[32];
+    const auto [ende, fehler] = std::to_chars(zahl, zahl + sizeof zahl, wert);
+    return fehler == std::errc() ? std::string(zahl, ende) : "?";
 }
 
 }  // namespace
 
-Skalierungsquellen skalierungsquellenLesen() {
-    Skalierungsquellen quellen;
-    quellen.qpaPlattform = umgebung("QT_QPA_PLATFORM");
-    quellen.highDpiScaling = umgebung("QT_ENABLE_HIGHDPI_SCALING");
-    quellen.bildschirmFaktoren = umgebung("QT_SCREEN_SCALE_FACTORS");
-    quellen.rundung = umgebung("QT_SCALE_FACTOR_ROUNDING_POLICY");
-    const bool x11 = !quellen.qpaPlattform || quellen.qpaPlattform->rfind("xcb", 0) == 0;
-    if (x11 && std::getenv("DISPLAY") != nullptr) quellen.xftDpi = xftDpiLesen();
-    return quellen;
-}
-
-double systemSkala(const Skalierungsquellen& quellen) {
-    if (quellen.highDpiScaling && *quellen.highDpiScaling == "0") return 1;
-
-    // QT_SCREEN_SCALE_FACTORS lists one factor per screen, "1.5" or "NAME=1.5", separated by
-    // ';' or ','. It replaces the scale Qt would find itself.
-    if (quellen.bildschirmFaktoren && !quellen.bildschirmFaktoren->empty()) {
-        std::string_view erster = *quellen.bildschirmFaktoren;
-        erster = erster.substr(0, erster.find_first_of(";,"));
-        if (const auto gleich = erster.find('='); gleich != std::string_view::npos) {
-            erster.remove_prefix(gleich + 1);
-        }
-        if (const auto faktor = alsZahl(erster); faktor && *faktor > 0) return *faktor;
+QString skalierungEinstellen() {
+    const std::optional<Bildschirmskala> skala = bildschirmskalaErfragen();
+    if (!skala) return {};
+    if (umkehrbar(skala->pixelProEinheit)) {
+        qputenv("QT_SCALE_FACTOR",
+                QByteArray::fromStdString(skalierungsText(skala->pixelProEinheit)));
+        return skala->bildschirm;
     }
 
-    const bool x11 = !quellen.qpaPlattform || quellen.qpaPlattform->rfind("xcb", 0) == 0;
-    if (x11 && quellen.xftDpi && *quellen.xftDpi > 0) {
-        return gerundet(*quellen.xftDpi / 96.0, quellen.rundung);
+    // A ratio like 1e9 (from QT_SCREEN_SCALE_FACTORS or an Xft.dpi of 1e11) would make the
+    // window 408 by 549 times that, or a fraction of a pixel. Qt's factor for every screen is
+    // replaced by 2, which the board then undoes; fonts keep the sizes Qt gives them at that
+    // factor, as on any scaled screen. ("1" would not do: Qt reads it as no factor at all.)
+    std::fprintf(stderr,
+                 "wirktafel: the display scale %s cannot be undone; the board starts unscaled\n",
+                 alsText(skala->pixelProEinheit).c_str());
+    QByteArray zweien = "2";
+    for (int i = 1; i < skala->bildschirme; ++i) zweien += ";2";
+    qputenv("QT_SCREEN_SCALE_FACTORS", zweien);
+    if (const auto ersatz = bildschirmskalaErfragen();
+        ersatz && umkehrbar(ersatz->pixelProEinheit)) {
+        qputenv("QT_SCALE_FACTOR",
+                QByteArray::fromStdString(skalierungsText(ersatz->pixelProEinheit)));
+        return ersatz->bildschirm;
     }
-    return 1;
-}
-
-std::string skalierungsText(double systemskala) {
-    float faktor = 1;
-    if (std::isfinite(systemskala) && systemskala > 0)
-        faktor = 1.0f / static_cast<float>(systemskala);
-    char text[64];
-    const auto [ende, fehler] =
-        std::to_chars(text, text + sizeof text, faktor, std::chars_format::fixed, 6);
-    if (fehler != std::errc()) return "1.000000";
-    return std::string(text, ende);
+    // Qt did not take the replacement: no scaling at all, and whatever size that gives.
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1.000000");
+    return skala->bildschirm;
 }
 
 }  // namespace wirktafel

@@ -1,33 +1,47 @@
 #pragma once
 
-// The display scale that Qt will apply, found out before Qt starts, and the factor that undoes
-// it. The board wants one toolkit unit to be one physical pixel, so that at zoom 1 each point of
-// the matrix is one pixel whatever scaling the desktop asks for.
+// The display scale that Qt will give the board's window, found out from Qt itself before the
+// board's application starts, and the user scale factor that undoes it. The board wants one
+// toolkit unit to be one physical pixel, so that at zoom 1 each point of the matrix is one pixel
+// whatever scaling the desktop asks for.
 
+#include <QString>
 #include <optional>
 #include <string>
 
 namespace wirktafel {
 
-/// Where Qt takes a display's scale from, as far as the board follows it.
-struct Skalierungsquellen {
-    std::optional<std::string> qpaPlattform;        ///< QT_QPA_PLATFORM
-    std::optional<std::string> highDpiScaling;      ///< QT_ENABLE_HIGHDPI_SCALING
-    std::optional<std::string> bildschirmFaktoren;  ///< QT_SCREEN_SCALE_FACTORS
-    std::optional<std::string> rundung;             ///< QT_SCALE_FACTOR_ROUNDING_POLICY
-    std::optional<double> xftDpi;                   ///< Xft.dpi from the X server's resources
+/// What Qt reports for the screen the board's window opens on.
+struct Bildschirmskala {
+    QString bildschirm;            ///< the screen's name ("DP-1", "XWAYLAND0", ...)
+    double pixelProEinheit = 1.0;  ///< the device pixel ratio Qt gives a window there
+    int bildschirme = 1;           ///< how many screens Qt has
 };
 
-/// Reads the sources from the environment and, for Qt's X11 platform, from the X server.
-[[nodiscard]] Skalierungsquellen skalierungsquellenLesen();
+/// Starts Qt's platform briefly (a QGuiApplication of its own, without the user scale setting)
+/// and asks it for the primary screen, where the board's window opens, and its device pixel
+/// ratio; the application is gone again when this returns. Nothing when Qt has no screen.
+/// Everything Qt honours (X resources and XSETTINGS, its environment variables, Wayland output
+/// scales, several screens) is in the answer. Must run on the main thread while no other Qt
+/// application exists.
+[[nodiscard]] std::optional<Bildschirmskala> bildschirmskalaErfragen();
 
-/// The scale Qt gives a window on display 0 for these sources: the first of
-/// QT_SCREEN_SCALE_FACTORS, else Xft.dpi / 96 (X11 only), else 1; rounded as the rounding policy
-/// says. 1 when high-DPI scaling is switched off.
-[[nodiscard]] double systemSkala(const Skalierungsquellen& quellen);
+/// Whether the board can undo this ratio with a user scale setting written with six decimals:
+/// a finite ratio from 0.01 to 100. Outside that range the written factor would lose its
+/// precision or read as zero, which Qt ignores.
+[[nodiscard]] bool umkehrbar(double pixelProEinheit);
 
-/// The user scale factor that makes the window's scale 1: the reciprocal of the system scale in
-/// 32-bit float, written with six decimals ("0.666667" at 150 %, "1.000000" without scaling).
+/// The user scale factor that makes the window's scale 1: the reciprocal of the system scale,
+/// rounded up at the sixth decimal and written with six ("0.666667" at 150 %, "0.333334" at
+/// 300 %, "1.000000" without scaling). "1.000000" for a scale that umkehrbar() refuses.
 [[nodiscard]] std::string skalierungsText(double systemskala);
+
+/// Sets the process environment before the board's QApplication starts, so that one toolkit
+/// unit is one physical pixel on the window's screen: asks Qt for the scale and writes its
+/// inverse as QT_SCALE_FACTOR. For a scale that cannot be undone (a setting like
+/// QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's factor to
+/// one it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the name of
+/// the screen to open the window on, empty when Qt named none.
+QString skalierungEinstellen();
 
 }  // namespace wirktafel

@@ -1,5 +1,16 @@
 #include <QApplication>
+#include <QScreen>
+#include <QStyle>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
@@ -15,21 +26,86 @@ namespace detail {
 Wirktafel* bleibendeTafel = nullptr;
 }  // namespace detail
 
-Wirktafel& NewWirktafel(Programmfunktion f) {
-    zufallAusUhrSaeen();
+namespace {
 
-    // Qt reads its user scale setting once, when the application starts, so the factor that
-    // makes one toolkit unit one physical pixel is written before that.
-    qputenv("QT_SCALE_FACTOR",
-            QByteArray::fromStdString(skalierungsText(systemSkala(skalierungsquellenLesen()))));
+// Qt's display connection, and every file it opens, takes the lowest free descriptor. A
+// standard channel that the caller closed (prog <&-) would then be that connection: the
+// console reader would read the display's socket and the prompt would be written into it. A
+// closed one is therefore opened on /dev/null first, so that the program reads an empty input
+// and its output is discarded.
+void standardkanaeleBelegen() {
+#if defined(__unix__) || defined(__APPLE__)
+    for (int kanal = 0; kanal <= 2; ++kanal) {
+        if (fcntl(kanal, F_GETFD) != -1 || errno != EBADF) continue;
+        const int neu = open("/dev/null", kanal == 0 ? O_RDONLY : O_WRONLY);
+        if (neu >= 0 && neu != kanal) {
+            dup2(neu, kanal);
+            close(neu);
+        }
+    }
+#endif
+}
 
+// Without a display Qt's platform plugin cannot start and Qt ends the process with a fatal
+// message (SIGABRT). Start-up says instead, in the learner's language and in English, what is
+// missing, and ends with status 2.
+QtMessageHandler qtsMeldungen = nullptr;
+
+void startmeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
+    if (art == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::fputs(
+            "Kein Bildschirm gefunden: die Wirktafel braucht eine grafische Sitzung (X11 oder "
+            "Wayland; DISPLAY oder WAYLAND_DISPLAY).\n"
+            "No display found: the board needs a graphical session (X11 or Wayland; DISPLAY or "
+            "WAYLAND_DISPLAY).\n",
+            stderr);
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    if (qtsMeldungen) qtsMeldungen(art, ort, text);
+}
+
+// The board's application, made after the display scale is known. The window opens on the
+// screen whose scale was undone.
+QApplication* anwendungStarten(QString& bildschirm) {
+    qtsMeldungen = qInstallMessageHandler(startmeldung);
+    bildschirm = skalierungEinstellen();
     static int argc = 1;
     static char name[] = "wirktafel";
     static char* argv[] = {name, nullptr};
     auto* anwendung = new QApplication(argc, argv);
+    qInstallMessageHandler(qtsMeldungen);
+    return anwendung;
+}
+
+// With several screens Qt opens a top-level window at the desktop's origin, or the window
+// manager places it, on whichever screen that is; the window is put in the middle of the screen
+// whose scale was undone instead. With one screen the placement stays Qt's and the window
+// manager's.
+void aufBildschirm(QWidget& fenster, const QString& name) {
+    if (QGuiApplication::screens().size() < 2) return;
+    for (QScreen* bildschirm : QGuiApplication::screens()) {
+        if (bildschirm->name() != name) continue;
+        fenster.setScreen(bildschirm);
+        fenster.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fenster.size(),
+                                         bildschirm->availableGeometry())
+                         .topLeft());
+        return;
+    }
+}
+
+}  // namespace
+
+Wirktafel& NewWirktafel(Programmfunktion f) {
+    standardkanaeleBelegen();
+    zufallAusUhrSaeen();
+
+    QString bildschirmName;
+    QApplication* anwendung = anwendungStarten(bildschirmName);
 
     auto* tafel = detail::bleibendeTafel = new Wirktafel;
     auto* fenster = new Tafelfenster(*tafel);
+    aufBildschirm(*fenster, bildschirmName);
 
     if (f) std::thread(f, std::ref(*tafel)).detach();
 
