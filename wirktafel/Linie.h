@@ -33,7 +33,7 @@ public:
     /// walked: only the few steps that can come that close are computed.
     [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
     /// Draws the line's points. A long line visits only the steps that reach the matrix, so any
-    /// length takes at most a few hundred steps; the points set are those of the whole walk.
+    /// length takes at most 500 steps; the points set are those of the whole walk.
     void Zeichnen(Matrix& punkte) const override;
     /// "Linie: X Y Breite Hoehe".
     [[nodiscard]] std::string String() const override;
@@ -47,7 +47,7 @@ public:
 /// A new line from (x, y) with the offsets b across and h down to its end point.
 [[nodiscard]] std::shared_ptr<Linie> NewLinie(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
 
-/// The line's walk, every step of it: Line::Zeichnen and IstEnthalten for short lines, and the
+/// The line's walk, every step of it: Linie::Zeichnen and IstEnthalten for short lines, and the
 /// measure that the clipped ones are held to.
 void linieSchrittweiseZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe,
                                Matrix& punkte);
