@@ -1,4 +1,5 @@
-// The surface image made from the matrix, against a plain memcpy of as many image bytes.
+// The surface image made from the matrix, against the floor (a memset of as many image bytes:
+// the image is written, not read) and a memcpy of them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -36,9 +37,25 @@ void BM_Bildmalen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * g.w * g.h * 4);
 }
 BENCHMARK(BM_Bildmalen)
-    ->ArgsProduct({{0, 1}, {10, 37}})
+    ->ArgsProduct({{0, 1}, {5, 10, 11, 15, 20, 30, 37}})
     ->ArgNames({"groesse", "zoom10"})
     ->Unit(benchmark::kMicrosecond);
+
+// The image of the rectangle that a dragged circle covers at its old and new place, at zoom 1:
+// what a repaint of just that part costs.
+void BM_BildmalenTeil(benchmark::State& state) {
+    auto mal = wirktafel::NewMalflaeche();
+    for (const Kreisort& ort : kreisorte(1000)) mal->Hinzu(wirktafel::NewKreis(ort.x, ort.y, 20));
+    std::vector<std::uint32_t> bild(400 * 500);
+    const wirktafel::Malflaeche::Bildteil teil{150, 200, 72, 72};
+    for (auto _ : state) {
+        mal->Bildmalen(bild.data(), 400, 500, 400, teil);
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * teil.w * teil.h * 4);
+}
+BENCHMARK(BM_BildmalenTeil)->Unit(benchmark::kMicrosecond);
 
 void BM_Memcpy(benchmark::State& state) {
     const Bildgroesse g = groessen[state.range(0)];
@@ -52,5 +69,36 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
+
+// The least any image made eight pixels at a time costs: every eight pixels copied from a table
+// of 256 entries, as the image does, with no point read and nothing decided.
+void BM_Achterschreiben(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    std::vector<std::uint32_t> tabelle(256 * 8);
+    for (std::size_t i = 0; i < tabelle.size(); ++i) tabelle[i] = i % 3 ? 0xffffffffu : 0xff000000u;
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(g.w) * g.h);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i + 8 <= bild.size(); i += 8)
+            std::memcpy(&bild[i], &tabelle[(i * 7 / 8) % 256 * 8], 8 * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(bild.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * g.w * g.h * 4);
+}
+BENCHMARK(BM_Achterschreiben)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
+
+// The floor: the image is written, not read, so nothing can make it faster than a memset.
+void BM_Memset(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    const std::size_t bytes = static_cast<std::size_t>(g.w) * g.h * 4;
+    std::vector<char> ziel(bytes);
+    for (auto _ : state) {
+        std::memset(ziel.data(), 0xff, bytes);
+        benchmark::DoNotOptimize(ziel.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_Memset)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,7 +13,8 @@ for b in ergebnisse:
     if b.get("aggregate_name") != "median":
         continue
     name, _, n = b["run_name"].partition("/")
-    if not n.isdigit():
+    n = n.partition("/")[0]
+    if not n.isdigit() or name == "BM_EmpfaengerGriffUndLoslassen":
         continue
     zeit_ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     reihen.setdefault(name, []).append((int(n), zeit_ms))
@@ -23,7 +24,9 @@ namen = {
     "BM_BlankeSchleife": "full redraw (bare loop)",
     "BM_QPainter": "full redraw (QPainter)",
     "BM_KreiseAufbauen": "setting up n circles",
-    "BM_Ziehschritt": "one drag step with image",
+    "BM_ZiehschrittGanz": "drag step end to end",
+    "BM_ZiehschrittOhneBild": "drag step without the image",
+    "BM_GriffUndLoslassen": "grab and release through the handlers",
 }
 fig, ax = plt.subplots(figsize=(7, 4.5))
 for name, punkte in sorted(reihen.items()):
@@ -31,6 +34,9 @@ for name, punkte in sorted(reihen.items()):
     ax.plot([n for n, _ in punkte], [t for _, t in punkte], marker="o", label=namen.get(name, name))
 ax.axhline(1000 / 60, color="grey", linestyle="--", linewidth=0.8)
 ax.text(110, 1000 / 60 * 1.1, "one frame at 60 Hz", color="grey", fontsize=8)
+ax.axhline(4, color="grey", linestyle=":", linewidth=0.8)
+ax.text(110, 4 * 1.1, "4 ms, the drag step's limit for the click-tally program", color="grey",
+        fontsize=8)
 ax.set_xscale("log")
 ax.set_yscale("log")
 ax.set_xlabel("circles of radius 20")

@@ -1,21 +1,22 @@
 #include "einUndAusgabe/EinUndAusgabe.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
 
-#include "einUndAusgabe/Systemaufrufe.h"
+#include "einUndAusgabe/Pipesignal.h"
+#include "wirktafel/Zahlenlesen.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace einUndAusgabe {
 
 namespace {
-
-constexpr int standardausgabe = 1;
 
 bool istZiffer(char c) noexcept {
     return c >= '0' && c <= '9';
@@ -54,40 +55,6 @@ std::optional<wirktafel::Ganzzahl> alsGanzzahl(std::string_view text) noexcept {
     return negativ ? -wert : wert;
 }
 
-// Skips the digits from position i on and tells how many there were.
-std::size_t ziffernUeberspringen(std::string_view text, std::size_t& i) noexcept {
-    const std::size_t anfang = i;
-    while (i < text.size() && istZiffer(text[i])) ++i;
-    return i - anfang;
-}
-
-std::optional<float> alsKommazahl(std::string_view text) noexcept {
-    // The form is checked here because from_chars also takes "inf", "nan" and "1e" (as 1).
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t ziffern = ziffernUeberspringen(text, i);
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        ziffern += ziffernUeberspringen(text, i);
-    }
-    if (ziffern == 0) return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (ziffernUeberspringen(text, i) == 0) return std::nullopt;
-    }
-    if (i != text.size()) return std::nullopt;
-
-    // from_chars takes no leading '+'. It never looks at the locale.
-    if (text.front() == '+') text.remove_prefix(1);
-    float wert = 0;
-    const auto [ende, fehler] =
-        std::from_chars(text.data(), text.data() + text.size(), wert, std::chars_format::general);
-    // result_out_of_range: too large for a float, or not zero but rounding to zero.
-    if (fehler != std::errc{} || ende != text.data() + text.size()) return std::nullopt;
-    return wert;
-}
-
 bool alsWahrheitswert(std::string_view text) noexcept {
     for (const std::string_view ja : {"1", "true", "wahr", "ja", "j", "yes", "y"}) {
         if (gleichOhneGrossKlein(text, ja)) return true;
@@ -108,12 +75,38 @@ std::string alsText(Zahl wert) {
 
 namespace detail {
 
-void schreibeStandardausgabe(std::string_view text) noexcept {
-    // One text at a time, so that concurrent calls do not interleave when write(2) takes a
-    // text in several pieces. Never destroyed: another thread may still write at exit.
+namespace {
+
+// One text at a time, so that concurrent calls do not interleave. Never destroyed: another
+// thread may still write at exit.
+std::mutex& ausgabesperre() {
     static std::mutex* const sperre = new std::mutex;
-    std::lock_guard lock(*sperre);
-    schreibeAlles(standardausgabe, text);
+    return *sperre;
+}
+
+}  // namespace
+
+void gebundeneAusgabeLeeren() noexcept {
+    std::lock_guard lock(ausgabesperre());
+    if (std::ostream* const gebunden = std::cin.tie()) {
+        const int altesErrno = errno;
+        ohnePipesignal([gebunden] { gebunden->flush(); });
+        errno = altesErrno;
+    }
+}
+
+void schreibeStandardausgabe(std::string_view text) noexcept {
+    std::lock_guard lock(ausgabesperre());
+    // Into std::cout's stream buffer, behind what the program wrote to std::cout, and not
+    // through std::cout itself: a failed write would leave the program's stream failed.
+    std::streambuf* const puffer = std::cout.rdbuf();
+    if (puffer == nullptr) return;
+    const int altesErrno = errno;
+    ohnePipesignal([&] {
+        puffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        puffer->pubsync();
+    });
+    errno = altesErrno;
 }
 
 std::string textVonGanzzahl(long long wert) {
@@ -148,7 +141,8 @@ bool EinUndAusgabe::LeseBoolean() {
 }
 
 float EinUndAusgabe::LeseFloat() {
-    return alsKommazahl(LeseString()).value_or(std::numeric_limits<float>::quiet_NaN());
+    return wirktafel::leseFloat(LeseString(), wirktafel::Zahlform::Dezimal)
+        .value_or(std::numeric_limits<float>::quiet_NaN());
 }
 
 void EinUndAusgabe::Schliessen() noexcept {

@@ -11,12 +11,27 @@
 //
 // No operation reports an error: a line that cannot be read is the empty string, a whole number
 // that cannot be read is -1 (see each operation for the others). Nothing is ever written to
-// standard output but what Ausgeben is given, and nothing to standard error. Nothing depends on
-// the user's locale: numbers are always written and read with a decimal point and without
-// digit grouping.
+// standard output but what Ausgeben is given (and what the program itself put into std::cout,
+// which a read flushes), and nothing to standard error. Nothing depends on the user's locale:
+// numbers are always written and read with a decimal point and without digit grouping.
 //
-// All records made by New read standard input through one shared, buffered reader, so whatever
-// one call has read beyond its line is there for the next call, through whichever record.
+// The console reader reads through std::cin and writes through std::cout, so a program may mix
+// them freely: a line read through a record is taken from std::cin's buffer up to its LF and no
+// further, so what follows is there for the next call, through any record, and for std::cin
+// itself; a text written through a record comes after what went to std::cout before it.
+//
+//     std::cout << "Zwei Zahlen: ";   // shows before the program waits, as with std::cin
+//     int a = 0;
+//     std::cin >> a;                  // leaves the rest of its line, LF included, in std::cin
+//     std::cin.ignore(1000, '\n');    // so take it away before reading the next line
+//     wirktafel::Ganzzahl b = ea->LeseInteger();
+//
+// As with std::getline after std::cin >> a, a LeseString right after std::cin >> a gives what
+// is left of a's line, often the empty string. A program that redirects std::cin or std::cout
+// (rdbuf) redirects the records as well.
+//
+// On Windows the C runtime reads and writes the console in text mode, so there a CR LF reaches
+// the reader as LF alone and a LF is written as CR LF.
 
 #include <atomic>
 #include <concepts>
@@ -48,6 +63,9 @@ concept HatTextform = requires(const T& wert) {
 };
 
 void schreibeStandardausgabe(std::string_view text) noexcept;
+/// Flushes the stream that std::cin is tied to, as std::cin >> x does, one at a time with the
+/// texts that schreibeStandardausgabe writes.
+void gebundeneAusgabeLeeren() noexcept;
 [[nodiscard]] std::string textVonGanzzahl(long long wert);
 [[nodiscard]] std::string textVonNatuerlicherZahl(unsigned long long wert);
 [[nodiscard]] std::string textVonKommazahl(float wert);
@@ -65,8 +83,8 @@ concept Ausgebbar = detail::Textartig<T> || std::same_as<T, bool> ||
 /// One console record. Records are cheap; all that New makes share standard input.
 class EinUndAusgabe {
 public:
-    /// A record that reads through leser. New passes the shared reader over standard input;
-    /// other readers serve records over other descriptors.
+    /// A record that reads through leser. New passes the shared reader over standard input
+    /// (std::cin); other readers serve records over other stream buffers.
     explicit EinUndAusgabe(Zeilenleser& leser) noexcept : Reader(leser) {}
 
     EinUndAusgabe(const EinUndAusgabe&) = delete;
@@ -87,9 +105,11 @@ public:
     ///   ("Kreis: 10 20 5"): what String() gives.
     /// Other types (wide characters, pointers to anything but char, nullptr) do not compile.
     ///
-    /// The text is written with write(2) to descriptor 1 before the call returns, nothing is
-    /// buffered, and texts of concurrent calls do not interleave. A failed write is ignored;
-    /// writing to a pipe nobody reads does not end the process.
+    /// The text goes into std::cout's stream buffer (whatever std::cout.rdbuf() is at the time,
+    /// nothing if it is none), behind what the program wrote to std::cout before, and the
+    /// buffer is flushed before the call returns, so nothing stays buffered. Texts of
+    /// concurrent calls do not interleave. A failed write is ignored and leaves std::cout's
+    /// state and errno as they were; writing to a pipe nobody reads does not end the process.
     template <class T>
     requires Ausgebbar<std::remove_cvref_t<T>>
     void Ausgeben(const T& wert) const;
@@ -100,8 +120,10 @@ public:
     /// A line ends at an LF; one CR directly before it is dropped, every other CR stays. At the
     /// end of input, bytes without an LF are the last line (less one trailing CR). A line with
     /// more than 65535 bytes before its LF gives the empty string, and all of it is skipped up
-    /// to and including its LF, so the next call gives the next line. Bytes read beyond the
-    /// line stay for the next reading call, through this record or any other made by New.
+    /// to and including its LF, so the next call gives the next line. Nothing beyond the LF is
+    /// taken from std::cin's buffer: it stays for the next reading call, through this record or
+    /// any other made by New, and for std::cin. The stream std::cin is tied to (std::cout) is
+    /// flushed first, as std::cin >> x does. std::cin's state (eof, fail) is not touched.
     /// Blocks until a line is complete or the input ends. End of input, an empty line, a
     /// too-long line and a failed read all give the empty string.
     [[nodiscard]] std::string LeseString();
@@ -135,8 +157,8 @@ public:
     /// Ausgeben keeps working. Calling it again changes nothing.
     void Schliessen() noexcept;
 
-    /// The buffered reader this record reads through: for records made by New the one reader
-    /// over standard input that they all share.
+    /// The line reader this record reads through: for records made by New the one reader over
+    /// std::cin that they all share.
     Zeilenleser& Reader;
 
 private:

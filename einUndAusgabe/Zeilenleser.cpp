@@ -1,81 +1,93 @@
 #include "einUndAusgabe/Zeilenleser.h"
 
-#include <cstring>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <istream>
+#include <limits>
+#include <string>
+#include <thread>
 #include <utility>
 
-#include "einUndAusgabe/Systemaufrufe.h"
+#include "einUndAusgabe/EinUndAusgabe.h"
 
 namespace einUndAusgabe {
 
-namespace {
+Zeilenleser::Zeilenleser(std::streambuf& puffer) : Zeilenleser([&puffer] { return &puffer; }) {}
 
-std::string ohneCR(const char* anfang, std::size_t laenge) {
-    if (laenge > 0 && anfang[laenge - 1] == '\r') --laenge;
-    return std::string(anfang, laenge);
-}
-
-}  // namespace
-
-Zeilenleser::Zeilenleser(int deskriptor)
-    : Zeilenleser([deskriptor](char* ziel, std::size_t platz) {
-          return liesEinmal(deskriptor, ziel, platz);
-      }) {}
-
-Zeilenleser::Zeilenleser(Lesefunktion quelle) : lesen(std::move(quelle)), puffer(Anfangsgroesse) {}
-
-void Zeilenleser::platzSchaffen() {
-    if (ende < puffer.size()) return;
-    if (anfang > 0) {
-        std::memmove(puffer.data(), puffer.data() + anfang, ende - anfang);
-        ende -= anfang;
-        anfang = 0;
-    } else {
-        // Full with one unfinished line of at most Hoechstlaenge bytes, so the buffer is
-        // smaller than Hoechstlaenge + 1 = 2^16 bytes, and one doubling of a power of two
-        // stays within that.
-        puffer.resize(puffer.size() * 2);
-    }
-}
+Zeilenleser::Zeilenleser(Pufferwahl pufferwahl, Endpruefung endpruefung)
+    : wahl(std::move(pufferwahl)), amEnde(std::move(endpruefung)) {}
 
 std::string Zeilenleser::LeseZeile() {
     std::lock_guard lock(sperre);
-    std::size_t durchsucht = 0;  // leading bytes of the current line known to hold no LF
-    bool zuLang = false;         // the line has passed Hoechstlaenge; its bytes are dropped
-    for (;;) {
-        const char* zeile = puffer.data() + anfang;
-        const std::size_t vorrat = ende - anfang;
-        // Only the new bytes are searched, so a line that arrives a byte at a time costs
-        // linear, not quadratic, time.
-        if (const void* lf = std::memchr(zeile + durchsucht, '\n', vorrat - durchsucht)) {
-            const auto laenge = static_cast<std::size_t>(static_cast<const char*>(lf) - zeile);
-            std::string ergebnis = zuLang ? std::string() : ohneCR(zeile, laenge);
-            anfang += laenge + 1;
-            if (anfang == ende) anfang = ende = 0;
-            return ergebnis;
+    const int altesErrno = errno;
+    std::string zeile;
+    if (std::streambuf* const puffer = wahl()) {
+        // A stream of its own over the buffer: the program's std::cin keeps its state. Its
+        // getline and ignore take what the buffer holds in one go, up to the LF and no further.
+        // Setting the buffer clears the stream's state.
+        std::istream& ein = strom;
+        ein.rdbuf(puffer);
+        bool zuLang = false;  // the line has passed Hoechstlaenge; the rest is skipped
+        for (;;) {
+            if (zuLang) {
+                ein.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            } else {
+                char stueck[4096];
+                ein.getline(stueck, sizeof stueck);
+                const auto n = static_cast<std::size_t>(ein.gcount());
+                // No flag: the LF ended the line (and counts in gcount). Only failbit: the piece
+                // is full and the line goes on. eofbit: the input ended.
+                const bool lfGefunden = !ein.fail() && !ein.eof();
+                zeile.append(stueck, lfGefunden ? n - 1 : n);
+                if (zeile.size() > Hoechstlaenge) {
+                    std::string().swap(zeile);  // nothing of it is returned: free it at once
+                    if (lfGefunden) break;
+                    zuLang = true;
+                    ein.clear(ein.rdstate() & ~std::ios::failbit);
+                    if (!ein.eof()) continue;
+                }
+                if (lfGefunden) break;
+                if (!ein.eof() && !ein.bad()) {
+                    ein.clear();
+                    continue;
+                }
+            }
+            if (ein.eof() && !ein.bad() && amEnde && amEnde()) {
+                ein.clear();
+                continue;
+            }
+            break;  // the LF that ended a too-long line, the end of input, or a failed buffer
         }
-        if (zuLang || vorrat > Hoechstlaenge) {
-            // Too long: nothing of it will be returned, so its bytes need not be kept.
-            zuLang = true;
-            anfang = ende = 0;
-            durchsucht = 0;
-        } else {
-            durchsucht = vorrat;
-            platzSchaffen();
-        }
-        const std::size_t n = lesen(puffer.data() + ende, puffer.size() - ende);
-        if (n == 0) {
-            // End of input or a failed read: what is left is the last line. After a too-long
-            // line nothing is left, as its bytes were dropped before the read.
-            std::string ergebnis = ohneCR(puffer.data() + anfang, ende - anfang);
-            anfang = ende = 0;
-            return ergebnis;
-        }
-        ende += n;
     }
+    strom.rdbuf(nullptr);
+    errno = altesErrno;
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    return zeile;
 }
 
 Zeilenleser& standardEingabe() {
-    static Zeilenleser* const einziger = new Zeilenleser(0);
+    static Zeilenleser* const einziger = new Zeilenleser(
+        [] {
+            detail::gebundeneAusgabeLeeren();
+            return std::cin.rdbuf();
+        },
+        [] {
+            // With std::cin synchronised with stdio, its bytes come through C's stdin, where a
+            // failed read shows as an error mark: one that a signal interrupted is tried again,
+            // and on a non-blocking standard input one that found nothing yet waits a little
+            // and tries again. The marks are cleared either way, as C's end of file lasts.
+            const int fehler = errno;
+            const bool gescheitert = std::ferror(stdin) != 0;
+            std::clearerr(stdin);
+            if (!gescheitert) return false;
+            if (fehler == EAGAIN || fehler == EWOULDBLOCK) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return true;
+            }
+            return fehler == EINTR;
+        });
     return *einziger;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
-// A buffered line reader over a file descriptor.
+// A line reader over a stream buffer; for the console that of std::cin.
 //
-// Bytes read beyond a returned line stay in the reader's buffer for its next call, so a pipe or
-// file that delivers several lines in one read loses none of them. That only works if every
-// reader of a descriptor goes through the same Zeilenleser; standardEingabe() is that one reader
-// for standard input.
+// The reader takes a line's bytes from the stream buffer up to and including its LF and not one
+// more, so whatever follows stays in the stream buffer: for the next call, through any console
+// record, and for anything else that reads the same buffer (std::cin >> x, std::getline, and
+// C's scanf while std::cin is synchronised with C's stdin, as it is unless a program turns that
+// off). The one read-ahead is the stream buffer's own, and nothing read is ever lost.
 
 #include <cstddef>
 #include <functional>
+#include <istream>
 #include <mutex>
+#include <streambuf>
 #include <string>
-#include <vector>
 
 namespace einUndAusgabe {
 
@@ -19,21 +21,20 @@ class Zeilenleser {
 public:
     /// A line may have at most this many bytes before its LF (a CR before the LF counts).
     static constexpr std::size_t Hoechstlaenge = 65535;
-    /// The buffer starts this large and doubles while a line does not fit, up to
-    /// Hoechstlaenge + 1 bytes: room for the longest line and its LF.
-    static constexpr std::size_t Anfangsgroesse = 4096;
 
-    /// Where the bytes come from: puts at most platz bytes (platz > 0) into ziel and gives how
-    /// many it put there, 0 for the end of input or a failed read.
-    using Lesefunktion = std::function<std::size_t(char* ziel, std::size_t platz)>;
+    /// Gives the stream buffer that a call reads from, asked anew at each call; nullptr when
+    /// there is none, which reads as the end of input.
+    using Pufferwahl = std::function<std::streambuf*()>;
 
-    /// A reader over deskriptor. The reader never closes it; it must stay open while the reader
-    /// is used.
-    explicit Zeilenleser(int deskriptor);
+    /// What to do when the stream buffer gives no more bytes: true to ask it once more (a read
+    /// interrupted by a signal, say), false for the end of input.
+    using Endpruefung = std::function<bool()>;
 
-    /// A reader over another source of bytes, which it asks once for every read; for tests that
-    /// decide how the bytes arrive. Everything said about the descriptor holds for the source.
-    explicit Zeilenleser(Lesefunktion quelle);
+    /// A reader over puffer, which must outlive it.
+    explicit Zeilenleser(std::streambuf& puffer);
+
+    /// A reader over the stream buffer that wahl gives at each call.
+    explicit Zeilenleser(Pufferwahl wahl, Endpruefung amEnde = {});
 
     Zeilenleser(const Zeilenleser&) = delete;
     Zeilenleser& operator=(const Zeilenleser&) = delete;
@@ -42,35 +43,36 @@ public:
     ///
     /// A line ends at an LF (byte 10). Of the bytes before the LF, one trailing CR (byte 13) is
     /// dropped, every other CR stays, and every other byte (NUL included) is kept as it is.
-    /// When the input ends, or a read fails, before an LF, the bytes read so far are the line
-    /// (less one trailing CR); with no such bytes there is no line.
+    /// When the input ends before an LF, the bytes read so far are the line (less one trailing
+    /// CR); with no such bytes there is no line.
     ///
     /// A line of more than Hoechstlaenge bytes before its LF is too long: the call reads on to
     /// its LF (or the end of input), drops all of it and gives the empty string, so the next
     /// call starts with the next line. Memory stays bounded however long the line is.
     ///
     /// Blocks until a line is complete or the input ends. The end of input is not remembered:
-    /// each call asks the descriptor again, so a console can go on after Ctrl-D and a file can
-    /// grow. Calls from several threads are served one after another; each line goes to
-    /// exactly one call.
+    /// each call asks the stream buffer again, so a console can go on after Ctrl-D and a file
+    /// can grow. Calls from several threads are served one after another; each line goes to
+    /// exactly one call. errno is as before the call.
     [[nodiscard]] std::string LeseZeile();
 
 private:
-    // Makes free room behind the buffered bytes: moves them to the front, or doubles the
-    // buffer when they already fill it. Called only while they are at most Hoechstlaenge.
-    void platzSchaffen();
-
-    const Lesefunktion lesen;
-    std::mutex sperre;
-    // Guarded by sperre. The unread bytes are puffer[anfang, ende).
-    std::vector<char> puffer;
-    std::size_t anfang = 0;
-    std::size_t ende = 0;
+    const Pufferwahl wahl;
+    const Endpruefung amEnde;
+    std::mutex sperre;  // held for a whole line
+    // Guarded by sperre: the stream through which a call reads the buffer it was given, made
+    // once, as making a stream is costly.
+    std::istream strom{nullptr};
 };
 
-/// The one reader over standard input (fd 0) that every console record shares. Made on first
-/// use and never destroyed, so a thread still waiting for input while the process ends reads
-/// from a live object.
+/// The one reader over standard input that every console record shares. It reads whatever
+/// std::cin.rdbuf() is at each call, after flushing the stream std::cin is tied to (std::cout
+/// unless a program changes that), as std::cin >> x does, so a prompt written with std::cout
+/// shows before the program waits. A read of C's stdin interrupted by a signal is repeated, on a
+/// non-blocking standard input one that finds nothing yet is repeated after a millisecond, and
+/// C's stdin's end-of-file mark is cleared again, so that reading goes on after Ctrl-D.
+/// Made on first use and never destroyed, so a thread still waiting for input while the
+/// process ends reads from a live object.
 [[nodiscard]] Zeilenleser& standardEingabe();
 
 }  // namespace einUndAusgabe

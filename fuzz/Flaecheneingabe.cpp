@@ -39,6 +39,7 @@
 #include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zeigergeste.h"
 #include "wirktafel/Zoomregler.h"
 
 namespace {
@@ -344,11 +345,15 @@ void radDrehen(Lauf& lauf) {
     lauf.mal().Gescrollt(Radereignis{lauf.zeigerlage(), lauf.zeigerlage()});
 }
 
-// One whole gesture, with wheel and key events among its steps.
+// One whole gesture as the window reports it, through the surface's Zeigergeste, with wheel
+// and key events among its steps. Now and then its release is lost and shows at the next press.
 void geste(Lauf& lauf) {
-    Malflaeche& mal = lauf.mal();
     FuzzedDataProvider& d = lauf.eingabe;
-    const bool primaer = d.ConsumeIntegralInRange(0, 3) != 0;
+    Zeigergeste geste(lauf.tafel.Mal);
+    const Zeigerknoepfe knopf = d.ConsumeIntegralInRange(0, 3) != 0 ? PrimaerKnopf
+                                : d.ConsumeBool()                   ? SekundaerKnopf
+                                                                    : Zeigerknoepfe{4};
+    geste.Gedrueckt({knopf, knopf, true, lauf.zeiger()});
     const int schritte = d.ConsumeIntegralInRange(0, 6);
     for (int i = 0; i < schritte; ++i) {
         switch (d.ConsumeIntegralInRange(0, 9)) {
@@ -359,25 +364,22 @@ void geste(Lauf& lauf) {
                 tasteDruecken(lauf);
                 break;
             default:
-                mal.Gezogen(lauf.zeiger());
+                geste.Bewegt({0, knopf, d.ConsumeBool(), lauf.zeiger()});
                 break;
         }
         zwischendurchPruefen(lauf, true);
     }
     const bool darauf = d.ConsumeIntegralInRange(0, 3) != 0;
-    const Zeigerereignis wo = lauf.zeiger();
-    if (schritte > 0) {
-        mal.ZiehenBeendet();
+    if (d.ConsumeIntegralInRange(0, 7) == 0) {
+        // The release never came; the next press of the button shows it, and its release ends
+        // that gesture in turn.
+        geste.Gedrueckt({knopf, knopf, true, lauf.zeiger()});
         zwischendurchPruefen(lauf, true);
     }
-    if (primaer && darauf) {
-        mal.Angetippt(wo);
-    } else {
-        if (schritte > 0) mal.ZiehenAbgebrochen();
-        if (darauf) mal.SekundaerAngetippt(wo);
-    }
+    geste.Losgelassen({knopf, 0, darauf, lauf.zeiger()});
     zwischendurchPruefen(lauf, true);
-    if (mal.Dragging) fehler("a finished gesture left an element held");
+    if (geste.Laeuft()) fehler("a released gesture goes on");
+    if (lauf.mal().Dragging) fehler("a finished gesture left an element held");
 }
 
 // Any handler of the surface.

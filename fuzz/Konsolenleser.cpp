@@ -1,10 +1,11 @@
-// Fuzz target: the console reader over any bytes, delivered in any read sizes, with ends of input
-// anywhere (as a console gives one at Ctrl-D and then goes on).
+// Fuzz target: the console reader over a stream buffer that gives any bytes in pieces of any
+// size, with ends of input anywhere (as a console gives one at Ctrl-D and then goes on).
 //
 // The input decides both the bytes and how they arrive: libFuzzer's FuzzedDataProvider takes the
 // bytes of the stream from the front of the input and the delivery decisions from its back.
-// Every read asks for one decision: an end of input, a chunk of literal bytes, or a long run of
-// one byte (so that lines beyond the longest allowed one come from a small input). Each call of
+// Every time the stream buffer runs dry it asks for one decision: an end of input, a piece of
+// literal bytes, or a long run of one byte (so that lines beyond the longest allowed one come
+// from a small input). Each call of
 // the reader is then checked against a model of the documented behaviour, computed from what
 // the source really delivered:
 //   - a call gives the bytes up to the next LF or end of input, whichever came first, less one
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,29 +34,47 @@ namespace {
 
 using einUndAusgabe::Zeilenleser;
 
-[[noreturn]] void fehler(const char* was, std::size_t aufruf, const std::string& zeile) {
+// The byte source's own branches tell nothing about the reader, and counting them for every
+// piece would cost most of the time of a run.
+#define OHNE_ABDECKUNG __attribute__((no_sanitize("coverage")))
+
+[[noreturn]] void fehler(const char* was, std::size_t aufruf, std::string_view zeile) {
     std::fprintf(stderr, "Konsolenleser: %s (call %zu, line of %zu bytes)\n", was, aufruf,
                  zeile.size());
     std::abort();
 }
 
-// The byte source: serves the reader's reads as the input says and writes down what it gave.
-class Quelle {
+// The byte source: a stream buffer that refills itself as the input says and writes down what
+// it gave.
+class Quelle : public std::streambuf {
 public:
-    explicit Quelle(FuzzedDataProvider& d) : daten(d) {}
+    // The record of what was delivered keeps its memory from one input to the next.
+    explicit Quelle(FuzzedDataProvider& d) : geliefert(bisher), daten(d) { geliefert.clear(); }
 
-    std::size_t lesen(char* ziel, std::size_t platz) {
+    OHNE_ABDECKUNG int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const std::size_t n = lesen(vorrat, sizeof vorrat);
+        if (n == 0) return traits_type::eof();
+        setg(vorrat, vorrat, vorrat + n);
+        return traits_type::to_int_type(*vorrat);
+    }
+
+    OHNE_ABDECKUNG std::size_t lesen(char* ziel, std::size_t platz) {
+        if (geliefert.size() >= hoechstens) return eingabeEnde();
         if (laufRest == 0) {
             if (daten.remaining_bytes() == 0) return eingabeEnde();
             const auto art = daten.ConsumeIntegral<std::uint8_t>();
             if (art < 16) return eingabeEnde();
             if (art < 32) {
                 // A run of one byte, up to three times the longest line, served in steps of
-                // 2^k bytes at most, and in at most 4096 steps, which keeps a run cheap.
-                laufSchritt = std::size_t{1} << (art - 16);
+                // 2^k bytes at most (16 to 65536), and in at most 4096 steps, which keeps a run
+                // cheap; small pieces come from the literal bytes.
+                laufSchritt = std::size_t{1} << std::min(4 + (art - 16), 16);
                 laufRest = daten.ConsumeIntegralInRange<std::size_t>(
                     1, std::min(3 * (Zeilenleser::Hoechstlaenge + 1), 4096 * laufSchritt));
                 laufByte = daten.ConsumeIntegral<char>();
+                // A long run of line ends would only make many empty lines, each a call.
+                if (laufByte == '\n') laufRest = std::min<std::size_t>(laufRest, 64);
             } else {
                 // Literal bytes from the front of the input, 1 to 224 of them.
                 const auto stueck =
@@ -72,35 +92,44 @@ public:
         return n;
     }
 
-    [[nodiscard]] bool erschoepft() const { return laufRest == 0 && daten.remaining_bytes() == 0; }
+    [[nodiscard]] bool erschoepft() const {
+        return (laufRest == 0 && daten.remaining_bytes() == 0) || geliefert.size() >= hoechstens;
+    }
+
+    // At most this many bytes in all, three times the longest line and its LF, so that one input
+    // stays cheap; after them every read is an end of input.
+    static constexpr std::size_t hoechstens = 3 * (Zeilenleser::Hoechstlaenge + 1);
 
     // Everything delivered, and after how many bytes each end of input came, in order.
-    std::string geliefert;
+    std::string& geliefert;
     std::vector<std::size_t> enden;
 
 private:
+    static inline std::string bisher;
+
     std::size_t eingabeEnde() {
         enden.push_back(geliefert.size());
         return 0;
     }
 
     FuzzedDataProvider& daten;
+    char vorrat[4096];
     std::size_t laufRest = 0;
     char laufByte = 0;
     std::size_t laufSchritt = 1;
 };
 
 // What the reader gives for the bytes of one line before its terminator.
-std::string dokumentiert(std::string_view zeile) {
+std::string_view dokumentiert(std::string_view zeile) {
     if (zeile.size() > Zeilenleser::Hoechstlaenge) return {};
     if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-    return std::string(zeile);
+    return zeile;
 }
 
 // The documented lines of what was delivered, one per terminator (LF or end of input).
-std::vector<std::string> modellZeilen(const std::string& bytes,
-                                      const std::vector<std::size_t>& enden) {
-    std::vector<std::string> zeilen;
+std::vector<std::string_view> modellZeilen(const std::string& bytes,
+                                           const std::vector<std::size_t>& enden) {
+    std::vector<std::string_view> zeilen;
     std::size_t pos = 0;
     std::size_t naechstesEnde = 0;
     for (;;) {
@@ -145,6 +174,7 @@ std::int64_t erwarteteGanzzahl(std::string_view s) {
 }
 
 bool erwarteterWahrheitswert(std::string_view s) {
+    if (s.size() > 4) return false;  // longer than every yes
     std::string klein(s);
     for (char& c : klein) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -177,7 +207,7 @@ bool istDezimalzahl(std::string_view s, bool& mantisseNichtNull) {
     return i == s.size();
 }
 
-void floatPruefen(float gelesen, const std::string& zeile, std::size_t aufruf) {
+void floatPruefen(float gelesen, std::string_view zeile, std::size_t aufruf) {
     bool nichtNull = false;
     if (!istDezimalzahl(zeile, nichtNull)) {
         if (!std::isnan(gelesen))
@@ -185,7 +215,7 @@ void floatPruefen(float gelesen, const std::string& zeile, std::size_t aufruf) {
         return;
     }
     // strtof in the "C" locale (the fuzzer never changes it) reads the same form.
-    const float genau = std::strtof(zeile.c_str(), nullptr);
+    const float genau = std::strtof(std::string(zeile).c_str(), nullptr);
     const bool passtNicht = std::isinf(genau) || (genau == 0 && nichtNull);
     if (passtNicht) {
         if (!std::isnan(gelesen))
@@ -202,8 +232,7 @@ void floatPruefen(float gelesen, const std::string& zeile, std::size_t aufruf) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     FuzzedDataProvider eingabe(daten, groesse);
     Quelle quelle(eingabe);
-    Zeilenleser leser(
-        [&quelle](char* ziel, std::size_t platz) { return quelle.lesen(ziel, platz); });
+    Zeilenleser leser(quelle);
     einUndAusgabe::EinUndAusgabe ea(leser);
 
     // What each call was and gave: the text, or a number for the other kinds.
@@ -216,6 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         float zahl = 0;
     };
     std::vector<Aufruf> aufrufe;
+    aufrufe.reserve(64);
     const auto einAufruf = [&] {
         // The kind of call takes a decision from the input as well; at its end, all four in turn.
         const Art art = eingabe.remaining_bytes() > 0
@@ -241,16 +271,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     while (!quelle.erschoepft()) einAufruf();
     // What is still buffered: every LF delivered can be a line, and one call more reads the end.
-    std::size_t uebrig = static_cast<std::size_t>(
-        std::count(quelle.geliefert.begin(), quelle.geliefert.end(), '\n'));
+    std::size_t uebrig = 0;
+    const char* ende = quelle.geliefert.data() + quelle.geliefert.size();
+    for (const char* p = quelle.geliefert.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', ende - p))) != nullptr; ++p) {
+        ++uebrig;
+    }
     for (++uebrig; uebrig > 0; --uebrig) einAufruf();
 
-    const std::vector<std::string> modell = modellZeilen(quelle.geliefert, quelle.enden);
+    const std::vector<std::string_view> modell = modellZeilen(quelle.geliefert, quelle.enden);
     if (modell.size() < aufrufe.size())
         fehler("more calls than lines and ends", aufrufe.size(), {});
     for (std::size_t i = 0; i < aufrufe.size(); ++i) {
         const Aufruf& a = aufrufe[i];
-        const std::string& zeile = modell[i];
+        const std::string_view zeile = modell[i];
         switch (a.art) {
             case Art::String:
                 if (a.text != zeile) fehler("LeseString is not the line of the input", i, zeile);

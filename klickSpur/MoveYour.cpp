@@ -1,5 +1,8 @@
 #include "klickSpur/MoveYour.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "einUndAusgabe/EinUndAusgabe.h"
 
 namespace {
@@ -23,6 +26,20 @@ std::string kreisName(Ganzzahl i) {
     return "K" + std::to_string(i);
 }
 
+std::optional<Ganzzahl> kreisNummer(std::string_view name, Ganzzahl anzahl) {
+    // kreisName(i) is "K", then i's digits with no leading zero and no sign: exactly the names
+    // that read back as a number after the "K", with nothing before or after it, and that
+    // write the same number the same way.
+    if (name.size() < 2 || name[0] != 'K') return std::nullopt;
+    const std::string_view ziffern = name.substr(1);
+    if (ziffern[0] == '0' && ziffern.size() > 1) return std::nullopt;
+    std::uint64_t i = 0;
+    const auto [ende, fehler] = std::from_chars(ziffern.data(), ziffern.data() + ziffern.size(), i);
+    if (fehler != std::errc{} || ende != ziffern.data() + ziffern.size()) return std::nullopt;
+    if (i >= static_cast<std::uint64_t>(std::max<Ganzzahl>(anzahl, 0))) return std::nullopt;
+    return static_cast<Ganzzahl>(i);
+}
+
 MoveYour::MoveYour(wirktafel::Wirktafel& ib_, Ganzzahl anzahl_)
     : ib(ib_), anzahl(anzahl_), geklickt(static_cast<std::size_t>(anzahl_), 0) {}
 
@@ -33,22 +50,19 @@ bool MoveYour::MitMausVerschoben(const std::string& name, Ganzzahl x, Ganzzahl y
 
 bool MoveYour::MitMausAngeklickt(const std::string& name, Ganzzahl x, Ganzzahl y) {
     ib.TextZeigen(zuletztText(name, x, y));
-    for (Ganzzahl i = 0; i < anzahl; ++i) {
-        if (name == kreisName(i)) {
-            Ganzzahl& zaehler = geklickt[static_cast<std::size_t>(i)];
-            zaehler += 1;
-            ib.NeuesRechteck(zaehler * seite, zeileOben(i), seite, seite);
-        }
+    // Only one index has this name, so finding it is the same as trying every index.
+    if (const auto i = kreisNummer(name, anzahl)) {
+        Ganzzahl& zaehler = geklickt[static_cast<std::size_t>(*i)];
+        zaehler += 1;
+        ib.NeuesRechteck(zaehler * seite, zeileOben(*i), seite, seite);
     }
     return true;
 }
 
 bool MoveYour::MitMausLosgelassen(const std::string& name, Ganzzahl, Ganzzahl) {
-    for (Ganzzahl i = 0; i < anzahl; ++i) {
-        if (name == kreisName(i)) {
-            const Ganzzahl g = geklickt[static_cast<std::size_t>(i)];
-            ib.NeueLinie(g * seite, zeileOben(i), g * seite + seite, zeileOben(i) + seite);
-        }
+    if (const auto i = kreisNummer(name, anzahl)) {
+        const Ganzzahl g = geklickt[static_cast<std::size_t>(*i)];
+        ib.NeueLinie(g * seite, zeileOben(*i), g * seite + seite, zeileOben(*i) + seite);
     }
     return true;
 }

@@ -5,7 +5,9 @@
 // per press, one diagonal stroke per release.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wirktafel/Wirktafel.h"
@@ -13,7 +15,7 @@
 using wirktafel::Ganzzahl;
 
 /// The most circles the program shows; larger counts are refused with a message.
-inline constexpr Ganzzahl hoechsteAnzahl = 20000;
+inline constexpr Ganzzahl hoechsteAnzahl = 29000;
 
 /// The receiver of every circle: shows which circle was touched last and draws the tally.
 class MoveYour : public wirktafel::MausInterface {
@@ -49,3 +51,8 @@ void doLauf(wirktafel::Wirktafel& wt);
 
 /// The name of circle i: "K" and i in decimal.
 [[nodiscard]] std::string kreisName(Ganzzahl i);
+
+/// The i from 0 to anzahl - 1 whose kreisName is name, byte for byte; none if there is no such
+/// i ("K01", "k1", "K", "K-1" and "K3" of three circles name none). Costs the name's length,
+/// not the number of circles.
+[[nodiscard]] std::optional<Ganzzahl> kreisNummer(std::string_view name, Ganzzahl anzahl);

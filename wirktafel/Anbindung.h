@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "wirktafel/Ganzzahl.h"
+
 namespace wirktafel {
 
 /// The raster image that shows the point matrix.
@@ -14,6 +16,12 @@ public:
     /// Marks the image as stale; it is made again at the next frame. Safe from any thread;
     /// several calls between two frames cost one new image.
     virtual void Auffrischen() = 0;
+    /// Like Auffrischen, but only the pixels that show the points of the box from (x0, y0) to
+    /// (x1, y1), both included and on the matrix, are stale: the rest of the image still shows
+    /// the matrix as it is. Several boxes before a frame are made again together.
+    virtual void AuffrischenIn(Ganzzahl /*x0*/, Ganzzahl /*y0*/, Ganzzahl /*x1*/, Ganzzahl /*y1*/) {
+        Auffrischen();
+    }
 };
 
 /// A button used as a label (the clock field and the text line).

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 #include "wirktafel/Ganzzahl.h"
@@ -9,29 +7,15 @@
 
 namespace wirktafel {
 
-namespace detail {
-inline std::atomic<std::uint64_t> positionsStand{0};
-}
-
-/// Tells every surface that some figure now draws differently (it moved). Punkt and the kinds
-/// built on it call this whenever their position changes; a figure of a kind of your own that
-/// changes how it draws must call it too. Surfaces use it to know when adding a movable element
-/// may skip the full redraw (see Malflaeche::NeuesElementHinzu).
-inline void positionGeaendert() noexcept {
-    detail::positionsStand.fetch_add(1, std::memory_order_acq_rel);
-}
-
-/// How many times positionGeaendert() was called so far.
-[[nodiscard]] inline std::uint64_t positionsStand() noexcept {
-    return detail::positionsStand.load(std::memory_order_acquire);
-}
-
 /// The figure interface: what the surface needs of every figure.
 ///
 /// Every figure has a reference point (X, Y) in surface points; what it means depends on the kind
 /// (the point itself, a rectangle's top-left corner, the top-left corner of a circle's bounding
 /// square, a line's start). Figures are shared: the surface and the program that made a figure
 /// hold the same object, so a change of position shows at the next full redraw.
+///
+/// A kind of your own implements these operations and nothing else: the surface draws it at
+/// every full redraw and never relies on being told that it changed.
 class Geo {
 public:
     virtual ~Geo() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <typeinfo>
 
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
@@ -26,29 +27,61 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
     return x == 0 || x == MatrixBreite - 1 || y == 0 || y == MatrixHoehe - 1;
 }
 
-constexpr std::uint32_t alsPixel(Grau16 grau) {
-    const std::uint32_t stufe = grau >> 8;
-    return 0xff000000u | (stufe << 16) | (stufe << 8) | stufe;
+// Whether figur is of exactly one of the board's own kinds. They draw from nothing but their
+// fields, only set points, never call back, and every change of their position is counted
+// (Koordinate; their other fields are constant). A kind of a program's own, one derived from
+// ours included, may draw from anything and change without a trace.
+bool vonDerTafel(const Geo& figur) {
+    // By address: the board's kinds have one type_info each in the program, and a kind that
+    // would compare equal by name only at most costs the shortcut, never a wrong picture.
+    const std::type_info* art = &typeid(figur);
+    return art == &typeid(Kreis) || art == &typeid(Rechteck) || art == &typeid(Linie) ||
+           art == &typeid(Punkt);
 }
 
-// The eight pixels that each value of a byte of point bits stands for, lowest bit first.
-struct Achterpixel {
-    std::array<std::array<std::uint32_t, 8>, 256> pixel{};
-    constexpr Achterpixel() {
-        for (std::size_t wert = 0; wert < 256; ++wert)
-            for (std::size_t bit = 0; bit < 8; ++bit)
-                pixel[wert][bit] = alsPixel((wert >> bit) & 1 ? Schwarz : Weiss);
-    }
+// A box of points on the matrix, both corners included; empty when x0 > x1.
+struct Bereich {
+    Ganzzahl x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    [[nodiscard]] bool leer() const { return x0 > x1 || y0 > y1; }
 };
-constexpr Achterpixel achterpixel;
 
-// Writes the 400 pixels of one point row, eight at a time.
-void zeileAusmalen(const std::array<std::uint64_t, Matrix::WorteJeZeile>& bits,
-                   std::uint32_t* ziel) {
-    for (std::size_t achter = 0; achter < static_cast<std::size_t>(MatrixBreite) / 8; ++achter) {
-        const auto wert = (bits[achter / 8] >> (achter % 8 * 8)) & 0xff;
-        std::memcpy(ziel + achter * 8, achterpixel.pixel[wert].data(), 8 * sizeof(std::uint32_t));
+// The box from a to a + d (d may be negative) in one coordinate, in exact arithmetic, cut to
+// [0, grenze); when a + d lies beyond the 64-bit range the figure's own arithmetic wraps
+// around, so its points may lie anywhere: then the whole range.
+void spanne(Ganzzahl a, Ganzzahl d, Ganzzahl grenze, Ganzzahl& von, Ganzzahl& bis) {
+    Ganzzahl ende = 0;
+    if (__builtin_add_overflow(a, d, &ende)) {
+        von = 0;
+        bis = grenze - 1;
+        return;
     }
+    von = std::max<Ganzzahl>(std::min(a, ende), 0);
+    bis = std::min<Ganzzahl>(std::max(a, ende), grenze - 1);
+}
+
+// A box on the matrix that holds every point a figure of the board's own kinds draws, from
+// its fields as they are now.
+Bereich umriss(const Geo& figur) {
+    Bereich k;
+    const Ganzzahl x = figur.GetX(), y = figur.GetY();
+    Ganzzahl dx = 0, dy = 0;
+    if (const auto* r = dynamic_cast<const Rechteck*>(&figur)) {
+        dx = r->Breite;
+        dy = r->Hoehe;
+    } else if (const auto* l = dynamic_cast<const Linie*>(&figur)) {
+        dx = l->Breite;
+        dy = l->Hoehe;
+    } else if (const auto* c = dynamic_cast<const Kreis*>(&figur)) {
+        if (c->Radius < 0) return k;  // draws nothing
+        // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r.
+        if (__builtin_mul_overflow(c->Radius, Ganzzahl{2}, &dx)) {
+            return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
+        }
+        dy = dx;
+    }
+    spanne(x, dx, MatrixBreite, k.x0, k.x1);
+    spanne(y, dy, MatrixHoehe, k.y0, k.y1);
+    return k;
 }
 
 }  // namespace
@@ -70,8 +103,14 @@ void Malflaeche::SetzeZoomfeld(std::shared_ptr<ZoomfeldAnbindung> wis) {
 void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     if (!o) return;
     auto lock = Sperren();
+    const bool vorher = belegt();
     Objekte.push_back(o);
     o->Zeichnen(*Matrix);
+    if (vorher) {
+        nachtragen(*o);
+    } else {
+        beleg = {};
+    }
     Repaint();
 }
 
@@ -92,18 +131,39 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
                                    std::shared_ptr<Geo> g) {
     if (!quelle || !g) return;
     auto lock = Sperren();
+    const bool vorher = belegt();
     Klickbar.push_back(NewVerschiebbar(g, name, std::move(quelle)));
-    // A full redraw draws every figure at its place into a blank matrix. While no figure has
-    // moved since the last one, the current matrix already holds exactly that for all figures
-    // but the new one, since drawing only sets points: drawing the new figure on top gives the
-    // same matrix at the cost of one figure instead of all. So adding n elements in a row costs
-    // n figures, not n full redraws. A test compares both ways step by step.
-    if (positionsStand() == standBeimNeuzeichnen) {
+    // A full redraw draws every figure at its place into a blank matrix. When the current matrix
+    // is vouched to hold exactly that for all figures but the new one, drawing the new one on
+    // top gives the same matrix, since drawing only sets points: one figure's work instead of
+    // all. Writing into the matrix instead of replacing it is the same to everyone, as nobody
+    // else holds it. A test compares both ways step by step.
+    if (vorher && vonDerTafel(*g)) {
         g->Zeichnen(*Matrix);
+        nachtragen(*g);
         Repaint();
     } else {
         NeuZeichen();
     }
+}
+
+bool Malflaeche::belegt() const {
+    // Two owners: the field Matrix and the Beleg. A third would see a write into the matrix
+    // that a full redraw, which replaces it, would not make.
+    return beleg.matrix && beleg.matrix == Matrix && Matrix.use_count() == 2 &&
+           !Matrix->wurdeGeschrieben() && detail::aenderungsStand() == beleg.aenderungen &&
+           Objekte.size() == beleg.objekte && Klickbar.size() == beleg.klickbar;
+}
+
+void Malflaeche::nachtragen(const Geo& figur) {
+    if (!vonDerTafel(figur)) {
+        beleg = {};
+        return;
+    }
+    if (beleg.rest && &figur != beleg.ohne.get()) figur.Zeichnen(*beleg.rest);
+    Matrix->geschriebenVergessen();
+    beleg.objekte = Objekte.size();
+    beleg.klickbar = Klickbar.size();
 }
 
 void Malflaeche::AlleZeichnen() {
@@ -121,10 +181,48 @@ void Malflaeche::AlleZeichnen() {
 
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
-    // Taken before drawing: a figure that moves meanwhile makes the next element's add redraw.
-    standBeimNeuzeichnen = positionsStand();
-    Matrix = NewMatrix();
-    AlleZeichnen();
+    // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
+    const std::uint64_t aenderungen = detail::aenderungsStand();
+    beleg = {};
+    const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
+    const bool nurUnsere =
+        std::all_of(Objekte.begin(), Objekte.end(), unsere) &&
+        std::all_of(Klickbar.begin(), Klickbar.end(),
+                    [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
+    if (!nurUnsere) {
+        Matrix = NewMatrix();
+        AlleZeichnen();
+        Repaint();
+        return;
+    }
+
+    // The held figure, if it is on the surface: then the rest is drawn first, without it.
+    std::shared_ptr<const Geo> gehalten = Dragging && Selektiert ? Selektiert->Objekt : nullptr;
+    const auto istGehalten = [&](const Geo* figur) { return figur == gehalten.get(); };
+    const bool drauf =
+        gehalten &&
+        (std::any_of(Objekte.begin(), Objekte.end(),
+                     [&](const std::shared_ptr<Geo>& f) { return istGehalten(f.get()); }) ||
+         std::any_of(Klickbar.begin(), Klickbar.end(), [&](const std::shared_ptr<Verschiebbar>& e) {
+             return istGehalten(e->Objekt.get());
+         }));
+    std::shared_ptr<wirktafel::Matrix> rest;
+    if (drauf) {
+        rest = NewMatrix();
+        for (const auto& figur : Objekte)
+            if (!istGehalten(figur.get())) figur->Zeichnen(*rest);
+        for (const auto& element : Klickbar)
+            if (!istGehalten(element->Objekt.get())) element->Objekt->Zeichnen(*rest);
+        Matrix = std::make_shared<wirktafel::Matrix>(*rest);
+        gehalten->Zeichnen(*Matrix);
+    } else {
+        gehalten = nullptr;
+        Matrix = NewMatrix();
+        AlleZeichnen();
+    }
+    Matrix->geschriebenVergessen();
+    beleg = {Matrix,          aenderungen,     Objekte.size(),
+             Klickbar.size(), std::move(rest), std::move(gehalten)};
     Repaint();
 }
 
@@ -146,65 +244,6 @@ Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /
     return pixel(xx, yy);
 }
 
-void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
-                           std::ptrdiff_t zeilenSchritt) const {
-    if (w <= 0 || h <= 0) return;
-    auto lock = Sperren();
-    constexpr std::uint32_t schwarz = alsPixel(Schwarz);
-    constexpr std::uint32_t weiss = alsPixel(Weiss);
-    constexpr std::size_t neben = MatrixBreite;  // stands for every column off the matrix
-
-    // Every pixel of a column shows the same point column and every pixel of a row the same
-    // point row, so the divisions are made once per column and once per row. Columns off the
-    // matrix all look alike, and so do rows off it.
-    const auto breite = static_cast<std::size_t>(w);
-    std::vector<std::uint16_t> spalten(breite);
-    bool deckungsgleich = breite >= neben;  // pixel column x shows point column x, for all x
-    for (std::size_t xx = 0; xx < breite; ++xx) {
-        const Ganzzahl x = punktBei(static_cast<Ganzzahl>(xx), Zoom);
-        spalten[xx] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : neben;
-        if (xx < neben && spalten[xx] != xx) deckungsgleich = false;
-    }
-
-    // The colours of one point row: entry x for point column x, the last for columns off it.
-    // At zoom 1 the image row takes them directly, and its first 400 pixels are those colours.
-    std::array<std::uint32_t, neben + 1> farben{};
-    const auto& zeilen = Matrix->Zeilen;
-    std::optional<Ganzzahl> vorige;  // the point row of the previous image row
-    for (Ganzzahl yy = 0; yy < h; ++yy) {
-        std::uint32_t* zeile = bild + yy * zeilenSchritt;
-        Ganzzahl y = punktBei(yy, Zoom);
-        if (y < 0 || y >= MatrixHoehe) y = MatrixHoehe;  // any row off the matrix
-        if (vorige == y) {
-            std::memcpy(zeile, zeile - zeilenSchritt, breite * sizeof(std::uint32_t));
-            continue;
-        }
-        vorige = y;
-
-        std::uint32_t* ziel = deckungsgleich ? zeile : farben.data();
-        if (y == 0 || y == MatrixHoehe - 1) {
-            std::fill(ziel, ziel + neben, schwarz);  // the frame's rows run on across the image
-            farben[neben] = schwarz;
-        } else {
-            if (y < MatrixHoehe) {
-                zeileAusmalen(zeilen[static_cast<std::size_t>(y)], ziel);
-            } else {
-                std::fill(ziel, ziel + neben, weiss);
-            }
-            ziel[0] = schwarz;  // and so do its columns
-            ziel[neben - 1] = schwarz;
-            farben[neben] = weiss;
-        }
-        if (deckungsgleich) {
-            for (std::size_t xx = neben; xx < breite; ++xx) {
-                zeile[xx] = spalten[xx] < neben ? zeile[spalten[xx]] : farben[neben];
-            }
-        } else {
-            for (std::size_t xx = 0; xx < breite; ++xx) zeile[xx] = farben[spalten[xx]];
-        }
-    }
-}
-
 // Input handlers.
 
 Malflaeche::Punktlage Malflaeche::punktUnter(const Zeigerereignis& ev) const {
@@ -215,6 +254,34 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     const Punktlage p = punktUnter(ev);
     Selektiert->Objekt->SetX(differenz(p.x, DragX));
     Selektiert->Objekt->SetY(differenz(p.y, DragY));
+}
+
+void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
+    const auto figur = Selektiert->Objekt;
+    // The matrix is the rest with the held figure on top, and nothing but the surface changed
+    // since: then the figure's old points lie inside its box, and outside it the matrix is the
+    // rest. Taking the box back from the rest and drawing the figure at its new place gives
+    // what a full redraw gives, as long as the figure's own move is the only change since:
+    // SetX and SetY of the board's kinds count one change each.
+    const bool schnell = belegt() && beleg.rest && beleg.ohne == figur;
+    const Bereich alt = schnell ? umriss(*figur) : Bereich{};
+    selektiertNach(ev);
+    if (!schnell || detail::aenderungsStand() != beleg.aenderungen + 2) {
+        NeuZeichen();
+        return;
+    }
+    beleg.aenderungen += 2;
+    if (!alt.leer()) Matrix->uebernehmen(*beleg.rest, alt.x0, alt.y0, alt.x1, alt.y1);
+    figur->Zeichnen(*Matrix);
+    Matrix->geschriebenVergessen();
+    // Only the points of the old and the new box may have changed.
+    const Bereich neu = umriss(*figur);
+    const Bereich beide = alt.leer() ? neu
+                          : neu.leer()
+                              ? alt
+                              : Bereich{std::min(alt.x0, neu.x0), std::min(alt.y0, neu.y0),
+                                        std::max(alt.x1, neu.x1), std::max(alt.y1, neu.y1)};
+    if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
 }
 
 namespace {
@@ -275,9 +342,8 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         const std::uint64_t vorher = abwischungen;
         if (!Anruf(*Selektiert).verschoben()) return;
         if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
-        selektiertNach(ev);
         DragEv = ev;
-        NeuZeichen();
+        gehaltenNach(ev);
         return;
     }
 
@@ -308,8 +374,11 @@ void Malflaeche::ZiehenBeendet() {
     if (!Dragging || !Selektiert) return;
     if (!Anruf(*Selektiert).losgelassen()) return;
     // A grab always stores its event, so DragEv is set here; the check only guards the invariant.
-    if (DragEv) selektiertNach(*DragEv);
-    NeuZeichen();
+    if (DragEv) {
+        gehaltenNach(*DragEv);
+    } else {
+        NeuZeichen();
+    }
 }
 
 void Malflaeche::ZiehenAbgebrochen() {
@@ -394,7 +463,7 @@ void Malflaeche::Abwischen() {
     Selektiert = nullptr;
     DragEv.reset();
     ++abwischungen;
-    // Also records the stand, so the next element's add may draw just itself on the blank.
+    // Also vouches for the blank, so the next element's add may draw just itself on it.
     NeuZeichen();
 }
 

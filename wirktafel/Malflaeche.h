@@ -84,10 +84,12 @@ public:
     /// of its presses, drags and releases under the name name.
     void NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, const std::string& name,
                               Ganzzahl x, Ganzzahl y, Ganzzahl r);
-    /// Adds g as a movable element with the name and receiver given, then redraws everything.
-    /// While no figure has moved since the last full redraw, the redraw is done by drawing g on
-    /// top of the current matrix, which gives the same points; so adding many elements in a row
-    /// costs time in proportion to their number. A null figure or receiver is ignored.
+    /// Adds g as a movable element with the name and receiver given, then redraws everything:
+    /// the matrix is what a full redraw gives. The surface skips the work of one when it can
+    /// tell that drawing g on top gives the same points: only the board's own figure kinds on
+    /// it, none of them moved and nothing written into the matrix by hand since the last full
+    /// redraw, and nobody else holding the matrix. So adding many circles in a row costs time in
+    /// proportion to their number. A null figure or receiver is ignored.
     void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
                            std::shared_ptr<Geo> g);
 
@@ -108,16 +110,8 @@ public:
 
     // Input. The window's Qt layer calls these on its own thread, one at a time, in the order of
     // the user's actions; each holds the surface's lock for the whole call, receivers included.
-    //
-    // The sequence a pointer gesture must produce. A press on the surface starts it; from then on
-    // every pointer move while the button is held is a drag step (Gezogen), the first one
-    // included, also with the pointer outside the surface. When the button goes up:
-    //   - after at least one drag step: ZiehenBeendet, then
-    //       - Angetippt, if it was the primary button and the pointer is over the surface;
-    //       - ZiehenAbgebrochen otherwise (released elsewhere, or another button);
-    //   - without any drag step: Angetippt for the primary button over the surface, nothing else.
-    // The secondary button released over the surface after a press there also gives
-    // SekundaerAngetippt. A double click is two such gestures.
+    // Which of the pointer handlers a press, the moves and a release give is the Zeigergeste's
+    // to say (wirktafel/Zeigergeste.h); the handlers hold the drag state.
     //
     // Positions are in toolkit units relative to the surface's top-left corner. The point under
     // the pointer is each coordinate divided by Zoom in 32-bit float and truncated toward zero
@@ -175,9 +169,20 @@ public:
     void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
 
     /// Fills a whole image of w by h pixels with what zeichnen gives for each pixel, as 32-bit
-    /// pixels 0xffRRGGBB; zeilenSchritt is the distance between two rows in pixels. Takes the
-    /// lock once for the image, not once a pixel.
+    /// pixels 0xffRRGGBB (black 0xff000000, white 0xffffffff); zeilenSchritt is the distance
+    /// between two rows in pixels. Made from Punkte as it is now, direct writes included. Holds
+    /// the lock while it copies the points that the image shows, not while it writes pixels.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt) const;
+
+    /// A rectangle of image pixels: x, y its top-left pixel, w, h its size.
+    struct Bildteil {
+        Ganzzahl x, y, w, h;
+    };
+    /// Like the whole image, but fills only the pixels of teil, cut to the w by h image, and
+    /// leaves every other pixel as it is: bild is still the whole image's first pixel. Each
+    /// pixel gets what the whole image would give it.
+    void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt,
+                   Bildteil teil) const;
 
     // More figures, and wiping the surface.
 
@@ -205,9 +210,36 @@ private:
     // Puts the held element's figure at the point under ev less the offset from the grab.
     void selektiertNach(const Zeigerereignis& ev);
 
+    // What the surface can vouch for: that `matrix` holds exactly what a full redraw of its
+    // first `objekte` static figures and first `klickbar` elements gives. Made by a full redraw
+    // of figures of the board's own kinds only, kept up to date by the figures the surface
+    // draws on top. It holds while all its counts are still those of now (see belegt).
+    //
+    // While an element is held, the full redraw also keeps `rest`: what a full redraw of every
+    // figure but the held one (`ohne`) gives. A drag step then only takes the held figure's
+    // old place back from rest and draws the figure at its new place, whatever the number of
+    // other figures.
+    struct Beleg {
+        std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
+        std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
+        std::size_t objekte = 0;
+        std::size_t klickbar = 0;
+        std::shared_ptr<wirktafel::Matrix> rest;  // null while nothing is held
+        std::shared_ptr<const Geo> ohne;
+    };
+    // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
+    // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
+    [[nodiscard]] bool belegt() const;
+    // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
+    // figure is of the board's own kinds, and draws it into the rest too.
+    void nachtragen(const Geo& figur);
+    // Puts the held element's figure at the point under ev less the offset from the grab and
+    // redraws: only its old and new places when the rest allows it, in full otherwise.
+    void gehaltenNach(const Zeigerereignis& ev);
+
     mutable std::recursive_mutex sperre;
-    // positionsStand() at the last full redraw: while it is unchanged, no figure has moved since.
-    std::uint64_t standBeimNeuzeichnen = positionsStand();
+    // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
+    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
     std::uint64_t abwischungen = 0;

@@ -1,12 +1,49 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "wirktafel/Ganzzahl.h"
 
 namespace wirktafel {
+
+struct Matrix;
+
+namespace detail {
+// Counts the changes that a surface cannot see happen: a figure of the board's own kinds moving
+// (Koordinate), a point written into a matrix through Punkte. A surface compares it across its
+// shortcuts, which hold only while it stays the same. Any matrix and any figure counts, those of
+// other surfaces too: a count too many costs a full redraw, never a wrong picture.
+inline std::atomic<std::uint64_t> aenderungen{0};
+// Counted after the change is made, so that whoever reads the new count sees the change too.
+inline void geaendert() noexcept {
+    aenderungen.fetch_add(1, std::memory_order_release);
+}
+[[nodiscard]] inline std::uint64_t aenderungsStand() noexcept {
+    return aenderungen.load(std::memory_order_acquire);
+}
+}  // namespace detail
+
+/// One point of the matrix: reads and writes like a bool (true: set).
+class Punktwert {
+public:
+    constexpr Punktwert() noexcept = default;
+    constexpr Punktwert(const Punktwert&) noexcept = default;
+    [[nodiscard]] constexpr operator bool() const noexcept { return gesetzt; }
+    /// Writing a point by hand is seen by the surfaces: their next full redraw is a real one.
+    Punktwert& operator=(bool wert) noexcept {
+        gesetzt = wert;
+        detail::geaendert();
+        return *this;
+    }
+    Punktwert& operator=(const Punktwert& anderer) noexcept { return *this = anderer.gesetzt; }
+
+private:
+    friend struct Matrix;
+    bool gesetzt = false;
+};
 
 /// Width of the point matrix in points (x runs from 0 to 399).
 inline constexpr Ganzzahl MatrixBreite = 400;
@@ -17,26 +54,20 @@ inline constexpr Ganzzahl MatrixHoehe = 500;
 ///
 /// Points are only ever set. A picture is cleared by making a new matrix with NewMatrix.
 struct Matrix {
-    /// 64-bit words that hold one point row in Zeilen.
-    static constexpr std::size_t WorteJeZeile = (MatrixBreite + 63) / 64;
-
-    /// Punkte[x][y] is true when the point (x, y) is set. The points of one column lie together.
-    std::array<std::array<bool, MatrixHoehe>, MatrixBreite> Punkte{};
-
-    /// The same points by rows, 64 to a word: bit x % 64 of Zeilen[y][x / 64] is Punkte[x][y].
-    /// The surface's image is made from these, a row at a time, as the screen wants it.
-    std::array<std::array<std::uint64_t, WorteJeZeile>, MatrixHoehe> Zeilen{};
+    /// Punkte[x][y] is true when the point (x, y) is set. The points of one column lie together,
+    /// one byte each. A program may read and write them; a surface notices the writes.
+    std::array<std::array<Punktwert, MatrixHoehe>, MatrixBreite> Punkte{};
 
     /// Sets the point (x, y) when it lies on the matrix (0 <= x < 400, 0 <= y < 500); any other
-    /// point is skipped. Every figure draws through this clipped write, which keeps Punkte and
-    /// Zeilen alike.
+    /// point is skipped. Every figure draws through this clipped write.
     [[gnu::always_inline]] void setzePunkt(Ganzzahl x, Ganzzahl y) noexcept {
         if (x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe) {
             const auto sx = static_cast<std::size_t>(x);
             const auto sy = static_cast<std::size_t>(y);
-            Punkte[sx][sy] = true;
-            Zeilen[sy][sx / 64] |= std::uint64_t{1} << (sx % 64);
+            Punkte[sx][sy].gesetzt = true;
         }
+        // Outside the test, and a plain store: a figure's run of writes costs next to nothing.
+        geschrieben = true;
     }
 
     /// Whether the point (x, y) is set; false for any point off the matrix.
@@ -44,6 +75,21 @@ struct Matrix {
         return x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe &&
                Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
+
+    /// Copies the points of the box from (x0, y0) to (x1, y1), both included, from von: for a
+    /// surface that keeps a matrix of its own to take a part of the picture back from. The box
+    /// must lie on the matrix (0 <= x0 <= x1 < 400, 0 <= y0 <= y1 < 500). Counts as a write.
+    void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
+                     Ganzzahl y1) noexcept;
+
+    /// Whether setzePunkt or uebernehmen wrote into this matrix (or into the one it was copied
+    /// from) since geschriebenVergessen. A surface asks it to see whether anyone but itself drew.
+    [[nodiscard]] bool wurdeGeschrieben() const noexcept { return geschrieben; }
+    /// Forgets the writes so far; for the surface, right after it drew.
+    void geschriebenVergessen() noexcept { geschrieben = false; }
+
+private:
+    bool geschrieben = false;
 };
 
 /// The blank template that NewMatrix copies: all points clear. Nothing writes it.

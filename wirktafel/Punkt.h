@@ -8,7 +8,7 @@
 namespace wirktafel {
 
 /// One coordinate of a figure's position: reads and writes like a Ganzzahl, is safe to change
-/// from one thread while another draws the figure, and tells the surfaces of every change.
+/// from one thread while another draws the figure, and lets the surfaces see every change.
 class Koordinate {
 public:
     Koordinate(Ganzzahl anfang = 0) noexcept : wert(anfang) {}
@@ -17,14 +17,14 @@ public:
 
     operator Ganzzahl() const noexcept { return wert.load(std::memory_order_relaxed); }
     Koordinate& operator=(Ganzzahl neu) noexcept {
-        positionGeaendert();
         wert.store(neu, std::memory_order_relaxed);
+        detail::geaendert();
         return *this;
     }
     /// Adds d, wrapping around at the ends of the range.
     Koordinate& operator+=(Ganzzahl d) noexcept {
-        positionGeaendert();
         wert.fetch_add(d, std::memory_order_relaxed);
+        detail::geaendert();
         return *this;
     }
 

@@ -76,7 +76,9 @@ std::string detail::uhrText(Ganzzahl sekunden) {
 Ganzzahl Wirktafel::uhrSekunden() const {
     if (!TimerLaeuft) return gestoppteSekunden;
     using Takt = std::chrono::system_clock::duration;
-    static_assert(std::is_same_v<Takt::rep, Ganzzahl>, "the wall clock counts in 64-bit ticks");
+    // long on some systems, long long on others (libc++): any signed 64-bit count will do.
+    static_assert(std::is_signed_v<Takt::rep> && sizeof(Takt::rep) == sizeof(Ganzzahl),
+                  "the wall clock counts in 64-bit ticks");
     // Startzeit is a public field, so it may hold anything: the difference wraps instead of
     // overflowing, and a start that lies ahead (the wall clock was set back) reads as 0.
     const Ganzzahl takte = differenz(std::chrono::system_clock::now().time_since_epoch().count(),

@@ -8,6 +8,7 @@
 
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zahlenlesen.h"
 
 namespace wirktafel {
 
@@ -18,39 +19,6 @@ constexpr float schritt = 0.1f;
 // The accepted range, compared in double: from 0.1 up to below 30.
 constexpr double obereGrenze = 30;
 constexpr double untereGrenze = 0.1;
-
-bool istHexZiffer(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The text as a double, or nothing. std::from_chars ignores the locale, so a German user's
-// decimal comma never turns "1.5" into 1 or "1,5" into 1.5. It takes neither a plus sign nor the
-// 0x prefix, so both are taken off here; what remains has to be consumed whole.
-std::optional<double> zahlLesen(std::string_view s) {
-    bool negativ = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negativ = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    // from_chars would take a second minus sign: "+-1" and "--1" are no numbers.
-    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
-
-    std::chars_format art = std::chars_format::general;
-    if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        s.remove_prefix(2);
-        // After the prefix come hex digits or the point; "0xinf" or "0x-1" are not hexadecimal.
-        if (s.empty() || !(istHexZiffer(s.front()) || s.front() == '.')) return std::nullopt;
-        art = std::chars_format::hex;
-    }
-
-    double wert = 0;
-    const char* ende = s.data() + s.size();
-    const auto [rest, fehler] = std::from_chars(s.data(), ende, wert, art);
-    // Out of range covers a number too large for a double; one too small to be told from 0
-    // fails as well, which is the same to the caller as reading 0: below the lower bound.
-    if (fehler != std::errc{} || rest != ende) return std::nullopt;
-    return negativ ? -wert : wert;
-}
 
 }  // namespace
 
@@ -66,7 +34,9 @@ std::string zoomText(float zoom) {
 
 void zoomAendern(Wirktafel& tafel, ZoomfeldAnbindung& feld, FensterAnbindung& fenster,
                  const std::string& s) {
-    std::optional<double> v = zahlLesen(s);
+    // A number too small to be told from 0 is no number, which is the same to the caller as
+    // reading 0: below the lower bound.
+    std::optional<double> v = leseDouble(s, Zahlform::DezimalOderHex);
     if (s == "plus" || s == "minus") {
         const float alt = tafel.Zoom.load();
         const float neu = s == "plus" ? alt + schritt : alt - schritt;

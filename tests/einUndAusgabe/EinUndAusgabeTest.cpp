@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -8,12 +7,15 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../Gebietsschemata.h"
 #include "Testhilfen.h"
 #include "einUndAusgabe/EinUndAusgabe.h"
 #include "wirktafel/Zufallsgenerator.h"
@@ -21,31 +23,31 @@
 namespace einUndAusgabe {
 namespace {
 
-using test::AufgefangeneAusgabe;
-using test::Lieferung;
-using test::Quelle;
-using test::Rohr;
-using test::Umgeleitet;
+using test::Stueckpuffer;
+using test::Umgelenkt;
 using wirktafel::Ganzzahl;
 
-// Standard input (descriptor 0) delivering inhalt, for as long as the object lives. Every test
-// reads it to its end, so the shared reader holds nothing over into the next test.
-class Standardeingabe {
+// std::cin delivering inhalt in pieces of at most schritt bytes, and std::cout written into a
+// string, for as long as the object lives.
+class Standardstroeme {
 public:
-    explicit Standardeingabe(std::string inhalt, Lieferung art = Lieferung::Datei)
-        : quelle(std::move(inhalt), art), umleitung(quelle.fd(), 0) {}
+    explicit Standardstroeme(std::string inhalt, std::size_t schritt = std::size_t{1} << 21)
+        : puffer(std::move(inhalt), schritt), umlenkung(puffer) {}
+    [[nodiscard]] std::string geschrieben() const { return umlenkung.geschrieben(); }
+
+    Stueckpuffer puffer;
 
 private:
-    Quelle quelle;
-    Umgeleitet umleitung;  // put back before quelle goes, so its writer sees the reader leave
+    Umgelenkt umlenkung;
 };
 
-TEST(EinUndAusgabe, LeseStringSplitsStandardInputIntoLinesAcrossRecords) {
+TEST(EinUndAusgabe, LeseStringSplitsStdCinIntoLinesAcrossRecords) {
     for (const test::Zeilenfall& fall : test::zeilenfaelle()) {
-        for (const Lieferung art : test::alleLieferungen) {
-            SCOPED_TRACE(fall.name + ", " + test::nameVon(art));
-            Standardeingabe eingabe(fall.eingabe, art);
-            // Two records take turns: what one has read ahead must serve the other.
+        for (const std::size_t schritt :
+             {std::size_t{1}, std::size_t{4096}, std::size_t{1} << 21}) {
+            SCOPED_TRACE(fall.name + ", pieces of at most " + std::to_string(schritt));
+            Standardstroeme stroeme(fall.eingabe, schritt);
+            // Two records take turns: they read one stream, wherever the other left it.
             const std::vector<std::shared_ptr<EinUndAusgabe>> ea{New(), New()};
             for (std::size_t i = 0; i < fall.zeilen.size(); ++i) {
                 EXPECT_TRUE(test::gleicheZeile(ea[i % 2]->LeseString(), fall.zeilen[i]))
@@ -105,25 +107,22 @@ TEST(EinUndAusgabe, LeseIntegerTakesOnlyASignedDecimalIn32Bits) {
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(::testing::PrintToString(fall.eingabe));
-        Standardeingabe eingabe(fall.eingabe);
+        Standardstroeme stroeme(fall.eingabe);
         auto ea = New();
         EXPECT_EQ(ea->LeseInteger(), fall.erwartet);
         EXPECT_EQ(ea->LeseString(), "") << "the number took exactly one line";
     }
 }
 
-TEST(EinUndAusgabe, BytesReadAheadServeTheNextCallThroughAnyRecord) {
+TEST(EinUndAusgabe, WhatFollowsALineServesTheNextCallThroughAnyRecord) {
     struct Fall {
         const char* name;
         bool andererRecord;
     };
     for (const Fall fall : {Fall{"same record", false}, Fall{"another record", true}}) {
         SCOPED_TRACE(fall.name);
-        Rohr rohr;
-        // One write: both lines reach the first read together.
-        ASSERT_TRUE(test::schreibeGanz(rohr.schreiben.get(), "3\n4\n"));
-        rohr.schreiben.schliessen();
-        Umgeleitet umleitung(rohr.lesen.get(), 0);
+        // Both lines reach std::cin's buffer together, as from a pipe.
+        Standardstroeme stroeme("3\n4\n");
         auto erster = New();
         auto zweiter = fall.andererRecord ? New() : erster;
         EXPECT_EQ(erster->LeseInteger(), 3);
@@ -131,6 +130,124 @@ TEST(EinUndAusgabe, BytesReadAheadServeTheNextCallThroughAnyRecord) {
         EXPECT_EQ(erster->LeseString(), "");
         EXPECT_EQ(zweiter->LeseInteger(), -1);
     }
+}
+
+TEST(EinUndAusgabe, MixesWithStdCinWithoutLosingInput) {
+    for (const std::size_t schritt : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        SCOPED_TRACE("pieces of at most " + std::to_string(schritt));
+        Standardstroeme stroeme("3\n4\n5\n6\n7 8\n9\n", schritt);
+        auto ea = New();
+        EXPECT_EQ(ea->LeseInteger(), 3);
+        int b = 0;
+        std::cin >> b;
+        EXPECT_EQ(b, 4) << "std::cin reads on where the record stopped";
+        EXPECT_EQ(ea->LeseString(), "") << "std::cin >> left the rest of its line, as for getline";
+        EXPECT_EQ(ea->LeseInteger(), 5);
+        std::string zeile;
+        std::getline(std::cin, zeile);
+        EXPECT_EQ(zeile, "6");
+        int c = 0;
+        std::cin >> c;
+        EXPECT_EQ(c, 7);
+        EXPECT_EQ(ea->LeseString(), " 8");
+        std::cin >> c;
+        EXPECT_EQ(c, 9);
+        EXPECT_EQ(ea->LeseString(), "");
+        EXPECT_EQ(ea->LeseString(), "") << "the end";
+        EXPECT_TRUE(std::cin.good()) << "the records leave std::cin's state alone";
+        EXPECT_EQ(stroeme.puffer.rest(), 0u);
+    }
+}
+
+// An output stream buffer that keeps what it is given in a buffer of its own until it is
+// flushed, like a file's; it can be told to fail every write.
+class Ausgabepuffer : public std::streambuf {
+public:
+    Ausgabepuffer() { setp(platz, platz + sizeof platz); }
+    std::string angekommen;  // what was flushed
+    bool scheitern = false;
+    int syncs = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        ++syncs;
+        if (scheitern) {
+            errno = EIO;
+            setp(platz, platz + sizeof platz);
+            return -1;
+        }
+        angekommen.append(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(platz, platz + sizeof platz);
+        return 0;
+    }
+
+private:
+    char platz[64];
+};
+
+// std::cout writes into an Ausgabepuffer and std::cin reads eingabe, while the object lives.
+class Ausgabeprobe {
+public:
+    explicit Ausgabeprobe(std::string eingabe = "")
+        : ein(std::move(eingabe), std::ios::in),
+          altEin(std::cin.rdbuf(&ein)),
+          altAus(std::cout.rdbuf(&aus)) {}
+    ~Ausgabeprobe() {
+        std::cin.rdbuf(altEin);
+        std::cout.rdbuf(altAus);
+        std::cin.clear();
+        std::cout.clear();
+    }
+    Ausgabepuffer aus;
+
+private:
+    std::stringbuf ein;
+    std::streambuf* altEin;
+    std::streambuf* altAus;
+};
+
+TEST(EinUndAusgabe, AusgebenComesAfterWhatWentToStdCoutAndFlushesIt) {
+    auto ea = New();
+    Ausgabeprobe probe;
+    std::cout << "a";
+    EXPECT_EQ(probe.aus.angekommen, "") << "std::cout itself keeps its bytes buffered";
+    ea->Ausgeben("b");
+    EXPECT_EQ(probe.aus.angekommen, "ab") << "after Ausgeben, std::cout's bytes and the text";
+    std::cout << 1;
+    ea->Ausgeben(2);
+    std::cout << 'c';
+    ea->Ausgeben(std::string(100, 'd'));
+    EXPECT_EQ(probe.aus.angekommen, "ab12c" + std::string(100, 'd'));
+    const int syncsVorher = probe.aus.syncs;
+    ea->Ausgeben("");
+    EXPECT_EQ(probe.aus.syncs, syncsVorher + 1) << "even an empty text flushes";
+}
+
+TEST(EinUndAusgabe, ReadingFlushesStdCoutFirstAsStdCinDoes) {
+    auto ea = New();
+    Ausgabeprobe probe("7\n");
+    std::cout << "Anzahl: ";
+    EXPECT_EQ(ea->LeseInteger(), 7);
+    EXPECT_EQ(probe.aus.angekommen, "Anzahl: ") << "the prompt shows before the program waits";
+}
+
+TEST(EinUndAusgabe, AFailedWriteLeavesStdCoutAndErrnoAsTheyWere) {
+    auto ea = New();
+    Ausgabeprobe probe;
+    probe.aus.scheitern = true;
+    errno = ERANGE;
+    ea->Ausgeben("weg");
+    ea->Ausgeben(12);
+    EXPECT_EQ(errno, ERANGE);
+    EXPECT_TRUE(std::cout.good()) << "the program's stream is not failed by a record's write";
+    probe.aus.scheitern = false;
+    ea->Ausgeben("weiter");
+    EXPECT_EQ(probe.aus.angekommen.substr(probe.aus.angekommen.size() - 6), "weiter");
 }
 
 TEST(EinUndAusgabe, LeseBooleanIsTrueOnlyForAClearYes) {
@@ -151,7 +268,7 @@ TEST(EinUndAusgabe, LeseBooleanIsTrueOnlyForAClearYes) {
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(::testing::PrintToString(fall.eingabe));
-        Standardeingabe eingabe(fall.eingabe);
+        Standardstroeme stroeme(fall.eingabe);
         auto ea = New();
         EXPECT_EQ(ea->LeseBoolean(), fall.erwartet);
         EXPECT_EQ(ea->LeseString(), "") << "the truth value took exactly one line";
@@ -229,33 +346,45 @@ TEST(EinUndAusgabe, LeseFloatReadsADecimalWithAPointOrGivesNaN) {
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(::testing::PrintToString(fall.eingabe));
-        Standardeingabe eingabe(fall.eingabe);
+        Standardstroeme stroeme(fall.eingabe);
         auto ea = New();
         EXPECT_TRUE(gleicheKommazahl(ea->LeseFloat(), fall.erwartet));
         EXPECT_EQ(ea->LeseString(), "") << "the number took exactly one line";
     }
 }
 
-// The user's locale for the length of a test, C afterwards.
+// A German locale for the length of a test: for C and, where the standard library knows it,
+// for C++ and std::cout too; C afterwards.
 class GebietsschemaGesetzt {
 public:
-    explicit GebietsschemaGesetzt(const char* name) {
-        gesetzt = std::setlocale(LC_ALL, name) != nullptr;
-        if (gesetzt) std::locale::global(std::locale(name));
+    GebietsschemaGesetzt() {
+        name = wirktafel::test::deutschesGebietsschemaSetzen();
+        if (name == nullptr) return;
+        try {
+            const std::locale deutsch(name);
+            std::locale::global(deutsch);
+            altesCout = std::cout.imbue(deutsch);
+        } catch (const std::runtime_error&) {
+            // The C++ library has no such locale (libstdc++ on Windows knows only "C").
+        }
     }
     ~GebietsschemaGesetzt() {
+        std::cout.imbue(altesCout);
         std::locale::global(std::locale::classic());
         std::setlocale(LC_ALL, "C");
     }
-    bool gesetzt = false;
+    const char* name = nullptr;
+
+private:
+    std::locale altesCout = std::cout.getloc();
 };
 
 TEST(EinUndAusgabe, NumbersAreReadAndWrittenTheSameUnderAGermanLocale) {
-    GebietsschemaGesetzt deutsch("de_DE.UTF-8");
-    if (!deutsch.gesetzt) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+    GebietsschemaGesetzt deutsch;
+    ASSERT_NE(deutsch.name, nullptr) << "no German locale installed";
     ASSERT_EQ(*std::localeconv()->decimal_point, ',') << "the locale is not in effect";
 
-    Standardeingabe eingabe("1.5\n1,5\n1.000\n1000\nJA\n");
+    Standardstroeme stroeme("1.5\n1,5\n1.000\n1000\nJA\n");
     auto ea = New();
     EXPECT_TRUE(gleicheKommazahl(ea->LeseFloat(), 1.5f));
     EXPECT_TRUE(gleicheKommazahl(ea->LeseFloat(), keineZahl)) << "the comma is no decimal point";
@@ -264,7 +393,6 @@ TEST(EinUndAusgabe, NumbersAreReadAndWrittenTheSameUnderAGermanLocale) {
     EXPECT_TRUE(ea->LeseBoolean());
     EXPECT_EQ(ea->LeseString(), "");
 
-    AufgefangeneAusgabe ausgabe;
     ea->Ausgeben(1.5);
     ea->Ausgeben(' ');
     ea->Ausgeben(-2.25f);
@@ -272,11 +400,11 @@ TEST(EinUndAusgabe, NumbersAreReadAndWrittenTheSameUnderAGermanLocale) {
     ea->Ausgeben(1234567);
     ea->Ausgeben(' ');
     ea->Ausgeben(false);
-    EXPECT_EQ(ausgabe.beenden(), "1.5 -2.25 1234567 false");
+    EXPECT_EQ(stroeme.geschrieben(), "1.5 -2.25 1234567 false");
 }
 
 TEST(EinUndAusgabe, SchliessenEndsReadingThroughThisRecordOnly) {
-    Standardeingabe eingabe("5\n6\n");
+    Standardstroeme stroeme("5\n6\n");
     auto geschlossen = New();
     auto offen = New();
     geschlossen->Schliessen();
@@ -290,9 +418,8 @@ TEST(EinUndAusgabe, SchliessenEndsReadingThroughThisRecordOnly) {
     EXPECT_EQ(offen->LeseString(), "6");
     EXPECT_EQ(offen->LeseString(), "");
 
-    AufgefangeneAusgabe ausgabe;
     geschlossen->Ausgeben("schreibt noch");
-    EXPECT_EQ(ausgabe.beenden(), "schreibt noch");
+    EXPECT_EQ(stroeme.geschrieben(), "schreibt noch");
 }
 
 TEST(EinUndAusgabe, NewSeedsTheSharedGeneratorFromTheClock) {
@@ -371,45 +498,39 @@ TEST(EinUndAusgabe, AusgebenWritesEachKindOfValueInItsTextFormAndNothingElse) {
     };
     auto ea = New();
     for (const Fall& fall : faelle) {
-        std::string geschrieben;
-        {
-            AufgefangeneAusgabe ausgabe;
-            fall.ausgeben(*ea);
-            geschrieben = ausgabe.beenden();
-        }
-        EXPECT_EQ(geschrieben, fall.erwartet) << fall.name;
+        Standardstroeme stroeme("");
+        fall.ausgeben(*ea);
+        EXPECT_EQ(stroeme.geschrieben(), fall.erwartet) << fall.name;
     }
 }
 
 TEST(EinUndAusgabe, AusgebenCallsFollowEachOtherWithoutSeparator) {
     auto ea = New();
-    AufgefangeneAusgabe ausgabe;
+    Standardstroeme stroeme("");
     ea->Ausgeben("Anzahl: ");
     ea->Ausgeben(3);
     ea->Ausgeben('\n');
     ea->Ausgeben(true);
     ea->Ausgeben(2.5);
-    EXPECT_EQ(ausgabe.beenden(), "Anzahl: 3\ntrue2.5");
+    EXPECT_EQ(stroeme.geschrieben(), "Anzahl: 3\ntrue2.5");
 }
 
-TEST(EinUndAusgabe, AusgebenWritesALongTextWholeThroughANonBlockingPipe) {
-    // Far more than a pipe holds: the writes come back partial and with EAGAIN.
+TEST(EinUndAusgabe, AusgebenWritesALongTextWhole) {
     const std::string text = test::zeileAus(4 << 20);
     auto ea = New();
-    AufgefangeneAusgabe ausgabe(/*nichtBlockierend=*/true);
+    Standardstroeme stroeme("");
     ea->Ausgeben(text);
-    EXPECT_TRUE(test::gleicheZeile(ausgabe.beenden(), text));
+    EXPECT_TRUE(test::gleicheZeile(stroeme.geschrieben(), text));
 }
 
 TEST(EinUndAusgabe, TextsOfConcurrentAusgebenCallsDoNotInterleave) {
-    // Texts far beyond PIPE_BUF, which write(2) may take in pieces.
     constexpr int threads = 4;
     constexpr int texteJeThread = 8;
     constexpr std::size_t laenge = 200000;
     auto ea = New();
     std::string geschrieben;
     {
-        AufgefangeneAusgabe ausgabe;
+        Standardstroeme stroeme("");
         std::vector<std::thread> schreiber;
         for (int t = 0; t < threads; ++t) {
             schreiber.emplace_back([&ea, t] {
@@ -418,7 +539,7 @@ TEST(EinUndAusgabe, TextsOfConcurrentAusgebenCallsDoNotInterleave) {
             });
         }
         for (std::thread& t : schreiber) t.join();
-        geschrieben = ausgabe.beenden();
+        geschrieben = stroeme.geschrieben();
     }
     ASSERT_EQ(geschrieben.size(), threads * texteJeThread * laenge);
     for (std::size_t i = 0; i < geschrieben.size(); i += laenge) {
@@ -426,39 +547,6 @@ TEST(EinUndAusgabe, TextsOfConcurrentAusgebenCallsDoNotInterleave) {
         EXPECT_EQ(stueck.find_first_not_of(stueck.front()), std::string_view::npos)
             << "text at byte " << i << " is mixed";
     }
-}
-
-TEST(EinUndAusgabe, AusgebenToAPipeWithoutReaderIsIgnored) {
-    // With SIGPIPE at its default action, a stray signal would end this test program.
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    struct sigaction alt {};
-    ASSERT_EQ(::sigaction(SIGPIPE, &standard, &alt), 0);
-
-    auto ea = New();
-    int errnoDanach = -1;
-    {
-        // No checks in here: the test framework's output would go into the broken pipe too.
-        std::fflush(stdout);
-        Rohr rohr;
-        rohr.lesen.schliessen();
-        Umgeleitet umleitung(rohr.schreiben.get(), 1);
-        errno = 0;
-        ea->Ausgeben("ins Leere");
-        ea->Ausgeben(12);
-        errnoDanach = errno;
-    }
-    EXPECT_EQ(errnoDanach, 0) << "Ausgeben changed errno";
-    sigset_t wartend;
-    sigemptyset(&wartend);
-    ASSERT_EQ(::sigpending(&wartend), 0);
-    EXPECT_EQ(sigismember(&wartend, SIGPIPE), 0) << "SIGPIPE left pending";
-
-    AufgefangeneAusgabe ausgabe;
-    ea->Ausgeben("weiter");
-    EXPECT_EQ(ausgabe.beenden(), "weiter");
-    ::sigaction(SIGPIPE, &alt, nullptr);
 }
 
 // What Ausgeben takes is decided at compile time; these must keep compiling and failing as they do.

@@ -1,209 +1,83 @@
 #pragma once
 
-// Real descriptors for the console tests: pipes, temporary files, standard input and output
-// redirected for the length of a test, and the table of line cases that the reader and the
-// record must both get right.
+// Stream buffers for the console tests, std::cin and std::cout redirected to them for the length
+// of a test, and the table of line cases that the reader and the record must both get right.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
+#include <algorithm>
+#include <cstddef>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
-#include <string_view>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace einUndAusgabe::test {
 
-/// Writes all of text to fd, continuing partial writes; false when a write fails.
-[[nodiscard]] inline bool schreibeGanz(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-/// Reads fd up to its end.
-inline std::string liesGanz(int fd) {
-    std::string alles;
-    char stueck[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, stueck, sizeof stueck);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return alles;
-        alles.append(stueck, static_cast<std::size_t>(n));
-    }
-}
-
-/// A descriptor that is closed when the object goes.
-class Fd {
+/// A stream buffer that hands out inhalt in pieces of at most schritt bytes, as a pipe or a
+/// console gives them, and reports an end of input once at each offset in enden (in order),
+/// after which reading goes on, as a console goes on after Ctrl-D; at the end of inhalt every
+/// further read is an end of input.
+class Stueckpuffer : public std::streambuf {
 public:
-    explicit Fd(int deskriptor = -1) : fd(deskriptor) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { schliessen(); }
-    [[nodiscard]] int get() const { return fd; }
-    void uebernehmen(int deskriptor) {
-        schliessen();
-        fd = deskriptor;
-    }
-    void schliessen() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
+    Stueckpuffer(std::string inhalt_, std::size_t schritt_, std::vector<std::size_t> enden_ = {})
+        : inhalt(std::move(inhalt_)), schritt(schritt_), enden(std::move(enden_)) {}
+
+    /// How many pieces were asked for, ends of input included.
+    [[nodiscard]] std::size_t anfragen() const { return anfragenBisher; }
+    /// Bytes not yet handed out.
+    [[nodiscard]] std::size_t rest() const {
+        return inhalt.size() - pos + static_cast<std::size_t>(egptr() - gptr());
     }
 
-private:
-    int fd;
-};
-
-/// A pipe(2).
-struct Rohr {
-    Fd lesen;
-    Fd schreiben;
-    Rohr() {
-        int fds[2];
-        if (::pipe(fds) != 0) std::abort();
-        lesen.uebernehmen(fds[0]);
-        schreiben.uebernehmen(fds[1]);
-    }
-};
-
-/// A temporary regular file holding inhalt, opened for reading and writing at offset 0. Its
-/// name is gone at once; the file lives as long as the descriptor.
-inline int dateiMit(std::string_view inhalt) {
-    char name[] = "/tmp/einUndAusgabeTestXXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0) std::abort();
-    ::unlink(name);
-    if (!schreibeGanz(fd, inhalt) || ::lseek(fd, 0, SEEK_SET) != 0) std::abort();
-    return fd;
-}
-
-/// How the bytes reach the reader.
-enum class Lieferung {
-    Datei,          // a regular file: reads give as much as asked for
-    RohrAufEinmal,  // a pipe that a thread fills with one write call
-    RohrByteweise,  // a pipe that a thread fills one byte per write call
-};
-
-inline const char* nameVon(Lieferung l) {
-    switch (l) {
-        case Lieferung::Datei:
-            return "file";
-        case Lieferung::RohrAufEinmal:
-            return "pipe, one write";
-        case Lieferung::RohrByteweise:
-            return "pipe, one byte per write";
-    }
-    return "?";
-}
-
-inline constexpr Lieferung alleLieferungen[] = {Lieferung::Datei, Lieferung::RohrAufEinmal,
-                                                Lieferung::RohrByteweise};
-
-/// A readable descriptor that delivers inhalt and then ends. For pipes a writer thread
-/// feeds it, so inputs larger than the pipe's capacity work.
-class Quelle {
-public:
-    Quelle(std::string inhalt, Lieferung art) {
-        if (art == Lieferung::Datei) {
-            lesen.uebernehmen(dateiMit(inhalt));
-            return;
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        ++anfragenBisher;
+        if (naechstesEnde < enden.size() && enden[naechstesEnde] <= pos) {
+            ++naechstesEnde;
+            return traits_type::eof();
         }
-        int fds[2];
-        if (::pipe(fds) != 0) std::abort();
-        lesen.uebernehmen(fds[0]);
-        schreiber = std::thread([schreiben = fds[1], inhalt = std::move(inhalt), art] {
-            // A test that fails before reading everything closes the read end; the writer
-            // must then stop quietly, not end the test program through SIGPIPE.
-            sigset_t pipeSignal;
-            sigemptyset(&pipeSignal);
-            sigaddset(&pipeSignal, SIGPIPE);
-            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-            const std::size_t schritt = art == Lieferung::RohrByteweise ? 1 : inhalt.size();
-            for (std::size_t i = 0; i < inhalt.size(); i += schritt) {
-                if (!schreibeGanz(schreiben, std::string_view(inhalt).substr(i, schritt))) break;
-            }
-            ::close(schreiben);
-        });
+        std::size_t bis = std::min(inhalt.size(), pos + schritt);
+        if (naechstesEnde < enden.size()) bis = std::min(bis, enden[naechstesEnde]);
+        if (bis == pos) return traits_type::eof();
+        char* anfang = inhalt.data() + pos;
+        setg(anfang, anfang, inhalt.data() + bis);
+        pos = bis;
+        return traits_type::to_int_type(*anfang);
     }
-    Quelle(const Quelle&) = delete;
-    Quelle& operator=(const Quelle&) = delete;
-    ~Quelle() {
-        // Closing the read end first lets a writer still blocked on a full pipe finish.
-        lesen.schliessen();
-        if (schreiber.joinable()) schreiber.join();
-    }
-    [[nodiscard]] int fd() const { return lesen.get(); }
 
 private:
-    Fd lesen;
-    std::thread schreiber;
+    std::string inhalt;
+    std::size_t schritt;
+    std::vector<std::size_t> enden;
+    std::size_t naechstesEnde = 0;
+    std::size_t pos = 0;  // inhalt[0, pos) was handed out
+    std::size_t anfragenBisher = 0;
 };
 
-/// Puts fd in the place of descriptor ziel (0 or 1) until the object goes.
-class Umgeleitet {
+/// std::cin reads from eingabe and std::cout writes into a string until the object goes.
+class Umgelenkt {
 public:
-    Umgeleitet(int fd, int stelle) : ziel(stelle), gerettet(::dup(stelle)) {
-        if (gerettet < 0 || ::dup2(fd, ziel) < 0) std::abort();
+    explicit Umgelenkt(std::streambuf& eingabe)
+        : altEin(std::cin.rdbuf(&eingabe)), altAus(std::cout.rdbuf(ausgabe.rdbuf())) {}
+    Umgelenkt(const Umgelenkt&) = delete;
+    Umgelenkt& operator=(const Umgelenkt&) = delete;
+    ~Umgelenkt() {
+        std::cin.rdbuf(altEin);
+        std::cout.rdbuf(altAus);
+        std::cin.clear();
+        std::cout.clear();
     }
-    Umgeleitet(const Umgeleitet&) = delete;
-    Umgeleitet& operator=(const Umgeleitet&) = delete;
-    ~Umgeleitet() { zurueck(); }
-    void zurueck() {
-        if (gerettet < 0) return;
-        ::dup2(gerettet, ziel);
-        ::close(gerettet);
-        gerettet = -1;
-    }
+    /// What was written to std::cout so far.
+    [[nodiscard]] std::string geschrieben() const { return ausgabe.str(); }
 
 private:
-    int ziel;
-    int gerettet;
-};
-
-/// Catches what is written to standard output (descriptor 1) between its making and
-/// beenden(). A thread drains the pipe, so large outputs do not block. Test output must not be
-/// written meanwhile, so checks belong after beenden().
-class AufgefangeneAusgabe {
-public:
-    /// nichtBlockierend makes descriptor 1 non-blocking, so that writes to the full pipe come
-    /// back partial or with EAGAIN instead of waiting.
-    explicit AufgefangeneAusgabe(bool nichtBlockierend = false) {
-        std::fflush(stdout);  // nothing of the test framework's own output may land here
-        if (nichtBlockierend && ::fcntl(rohr.schreiben.get(), F_SETFL, O_NONBLOCK) != 0) {
-            std::abort();
-        }
-        umleitung.emplace(rohr.schreiben.get(), 1);
-        rohr.schreiben.schliessen();  // descriptor 1 is now the only write end
-        leser = std::thread([this] { text = liesGanz(rohr.lesen.get()); });
-    }
-    AufgefangeneAusgabe(const AufgefangeneAusgabe&) = delete;
-    AufgefangeneAusgabe& operator=(const AufgefangeneAusgabe&) = delete;
-    ~AufgefangeneAusgabe() { beenden(); }
-
-    /// Puts standard output back and gives everything written to it meanwhile.
-    std::string beenden() {
-        if (leser.joinable()) {
-            umleitung.reset();  // closes the last write end, so the drain sees the end
-            leser.join();
-        }
-        return text;
-    }
-
-private:
-    Rohr rohr;
-    std::optional<Umgeleitet> umleitung;
-    std::thread leser;
-    std::string text;
+    std::ostringstream ausgabe;
+    std::streambuf* altEin;
+    std::streambuf* altAus;
 };
 
 /// n bytes of a pattern that shows where a fragment came from, without LF or CR.

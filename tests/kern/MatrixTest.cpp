@@ -44,22 +44,59 @@ TEST(Matrix, SettingAPointTwiceLeavesItSet) {
     EXPECT_EQ(gesetztePunkte(*m), 1u);
 }
 
-TEST(Matrix, RowBitsMirrorThePoints) {
-    auto m = NewMatrix();
-    const Ganzzahl punkte[][2] = {{0, 0},     {63, 0},    {64, 0}, {399, 0}, {127, 250}, {128, 250},
-                                  {399, 499}, {200, 499}, {-1, 3}, {400, 3}, {5, 500}};
-    for (const auto& p : punkte) m->setzePunkt(p[0], p[1]);
-    for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
-        for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
-            const bool bit =
-                (m->Zeilen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 64] >>
-                 (x % 64)) &
-                1;
-            ASSERT_EQ(bit, m->IstGesetzt(x, y)) << "(" << x << ", " << y << ")";
+TEST(Matrix, UebernehmenCopiesExactlyTheBox) {
+    struct Fall {
+        Ganzzahl x0, y0, x1, y1;
+    };
+    const Fall faelle[] = {
+        {0, 0, 0, 0},         {0, 0, 399, 499},     {63, 10, 64, 12},  {1, 1, 62, 1},
+        {100, 200, 191, 201}, {398, 498, 399, 499}, {64, 0, 127, 499},
+    };
+    for (const Fall& f : faelle) {
+        // von has every point set, ziel every third; after the copy the box is von's and the
+        // rest ziel's.
+        auto von = NewMatrix();
+        auto ziel = NewMatrix();
+        for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
+            for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+                von->setzePunkt(x, y);
+                if ((x + y) % 3 == 0) ziel->setzePunkt(x, y);
+            }
+        }
+        ziel->geschriebenVergessen();
+        ziel->uebernehmen(*von, f.x0, f.y0, f.x1, f.y1);
+        EXPECT_TRUE(ziel->wurdeGeschrieben());
+        for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
+            for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+                const bool drin = f.x0 <= x && x <= f.x1 && f.y0 <= y && y <= f.y1;
+                const bool soll = drin || (x + y) % 3 == 0;
+                ASSERT_EQ(ziel->IstGesetzt(x, y), soll)
+                    << "box (" << f.x0 << ", " << f.y0 << ")-(" << f.x1 << ", " << f.y1
+                    << "), point (" << x << ", " << y << ")";
+            }
         }
     }
-    for (const auto& zeile : basis.Zeilen)
-        for (auto wort : zeile) EXPECT_EQ(wort, 0u) << "the blank template changed";
+}
+
+TEST(Matrix, WritesByHandCountAsChangesAndDrawingDoesNot) {
+    auto m = NewMatrix();
+    auto stand = detail::aenderungsStand();
+    EXPECT_FALSE(m->wurdeGeschrieben());
+    m->setzePunkt(-1, 2);
+    EXPECT_TRUE(m->wurdeGeschrieben()) << "a call for a point off the matrix counts too";
+    m->geschriebenVergessen();
+    m->setzePunkt(1, 2);
+    EXPECT_EQ(detail::aenderungsStand(), stand) << "setzePunkt is noted in the matrix instead";
+    EXPECT_TRUE(m->wurdeGeschrieben());
+    const Matrix kopie = *m;  // copying is no write
+    EXPECT_EQ(detail::aenderungsStand(), stand);
+    EXPECT_TRUE(kopie.IstGesetzt(1, 2));
+    m->Punkte[3][4] = true;
+    EXPECT_GT(detail::aenderungsStand(), stand) << "Punkte[x][y] = true";
+    stand = detail::aenderungsStand();
+    m->Punkte[5] = kopie.Punkte[5];
+    EXPECT_GT(detail::aenderungsStand(), stand) << "a column assigned";
+    EXPECT_TRUE(m->IstGesetzt(3, 4));
 }
 
 TEST(Matrix, ColumnsAreContiguous) {

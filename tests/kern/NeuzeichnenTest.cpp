@@ -1,9 +1,13 @@
-// Adding a movable element skips the full redraw while nothing has moved; these tests run the
-// same steps on a surface that always redraws in full, and compare the matrices after each one.
+// The surface's shortcuts give the matrix that the full redraw gives, whatever happened before:
+// figures of a program's own kinds, figures moved behind the surface's back, points written into
+// the matrix by hand. The tests run the same steps on a surface that always redraws in full, or
+// against a full redraw made here from the surface's lists, and compare the matrices.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "Eingabeprotokoll.h"
 #include "tests/kern/Punktmengen.h"
@@ -51,11 +55,16 @@ struct Paar {
         figuren[i].second->SetX(x);
         figuren[i].second->SetY(y);
     }
+    // Every receiver agrees, so every step is a full redraw; the full surface makes one more
+    // after each, to be one whatever its handlers do.
     void ziehen(const Zeigerereignis& von, const Zeigerereignis& nach) {
         for (auto& mal : {schnell, voll}) {
             mal->Gezogen(von);
+            if (mal == voll) mal->NeuZeichen();
             mal->Gezogen(nach);
+            if (mal == voll) mal->NeuZeichen();
             mal->ZiehenBeendet();
+            if (mal == voll) mal->NeuZeichen();
             mal->Angetippt(nach);
         }
     }
@@ -136,6 +145,451 @@ TEST(Neuzeichnen, AFigureMovedThroughItsFieldsCountsAsMoved) {
     paar.element([] { return NewKreis(50, 350, 10); });
     EXPECT_TRUE(paar.gleich());
     EXPECT_FALSE(paar.schnell->Matrix->IstGesetzt(30, 10)) << "the circle's old top is gone";
+}
+
+// A figure kind of a program's own: a cross of arm points each way from (x, y). Its fields are
+// plain, so it moves and changes its size without telling anyone.
+class Kreuz : public Geo {
+public:
+    Kreuz(Ganzzahl x0, Ganzzahl y0, Ganzzahl a) : x(x0), y(y0), arm(a) {}
+    [[nodiscard]] Ganzzahl GetX() const override { return x; }
+    [[nodiscard]] Ganzzahl GetY() const override { return y; }
+    [[nodiscard]] bool IstEnthalten(Ganzzahl px, Ganzzahl py) const override {
+        return betrag(differenz(px, x)) <= arm && betrag(differenz(py, y)) <= arm;
+    }
+    void SetX(Ganzzahl neu) override { x = neu; }
+    void SetY(Ganzzahl neu) override { y = neu; }
+    void Verschieben(Ganzzahl dx, Ganzzahl dy) override {
+        x = summe(x, dx);
+        y = summe(y, dy);
+    }
+    void Zeichnen(Matrix& punkte) const override {
+        for (Ganzzahl d = -arm; d <= arm; ++d) {
+            punkte.setzePunkt(summe(x, d), y);
+            punkte.setzePunkt(x, summe(y, d));
+        }
+    }
+    Ganzzahl x, y, arm;
+};
+
+// Another kind of a program's own, built on Punkt, so that its moves are counted like ours; but
+// it draws a 3 by 3 block, and writes the points into Punkte by hand.
+class Klecks : public Punkt {
+public:
+    using Punkt::Punkt;
+    [[nodiscard]] bool IstEnthalten(Ganzzahl px, Ganzzahl py) const override {
+        return betrag(differenz(px, GetX())) <= 1 && betrag(differenz(py, GetY())) <= 1;
+    }
+    void Zeichnen(Matrix& punkte) const override {
+        for (Ganzzahl dx = -1; dx <= 1; ++dx) {
+            for (Ganzzahl dy = -1; dy <= 1; ++dy) {
+                const Ganzzahl px = summe(GetX(), dx), py = summe(GetY(), dy);
+                if (px >= 0 && px < MatrixBreite && py >= 0 && py < MatrixHoehe) {
+                    punkte.Punkte[static_cast<std::size_t>(px)][static_cast<std::size_t>(py)] =
+                        true;
+                }
+            }
+        }
+    }
+};
+
+// What a full redraw gives, by its definition, for the surface's lists as they are now: a blank
+// matrix, every static figure, every element. Made here, not by the surface.
+std::unique_ptr<Matrix> vollGezeichnet(const Malflaeche& mal) {
+    auto m = std::make_unique<Matrix>(basis);
+    for (const auto& figur : mal.Objekte) figur->Zeichnen(*m);
+    for (const auto& element : mal.Klickbar) element->Objekt->Zeichnen(*m);
+    return m;
+}
+
+bool gleichePunkte(const Matrix& a, const Matrix& b) {
+    return std::memcmp(&a.Punkte, &b.Punkte, sizeof(Matrix::Punkte)) == 0;
+}
+
+// What the full redraw would have left at (x, y), for a failure message.
+std::string unterschied(const Matrix& ist, const Matrix& soll) {
+    for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
+        for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+            if (ist.IstGesetzt(x, y) != soll.IstGesetzt(x, y)) {
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                       (ist.IstGesetzt(x, y) ? "set" : "clear") + ", a full redraw leaves it " +
+                       (soll.IstGesetzt(x, y) ? "set" : "clear");
+            }
+        }
+    }
+    return "no difference";
+}
+
+TEST(Neuzeichnen, AddingAnElementGivesAFullRedrawWhateverHappenedBefore) {
+    struct Fall {
+        const char* was;
+        // Runs on a surface that holds a circle K (an element) and a rectangle (a static
+        // figure), and if mitKreuz a cross of the program's own kind as another element, after
+        // a full redraw; the next add must show what it did.
+        std::function<void(Malflaeche&, Kreis& k, Kreuz& kreuz)> vorher;
+        std::shared_ptr<Geo> neu;
+        bool mitKreuz = false;
+    };
+    const Fall faelle[] = {
+        {"nothing", [](Malflaeche&, Kreis&, Kreuz&) {}, NewKreis(300, 300, 10)},
+        {"the program's own figure moved",
+         [](Malflaeche&, Kreis&, Kreuz& kreuz) {
+             kreuz.x = 200;
+             kreuz.y = 250;
+         },
+         NewKreis(300, 300, 10), true},
+        {"the program's own figure grew", [](Malflaeche&, Kreis&, Kreuz& kreuz) { kreuz.arm = 9; },
+         NewKreis(300, 300, 10), true},
+        {"a circle moved", [](Malflaeche&, Kreis& k, Kreuz&) { k.Verschieben(3, 4); },
+         NewKreis(300, 300, 10)},
+        {"a point set by setzePunkt",
+         [](Malflaeche& mal, Kreis&, Kreuz&) { mal.Matrix->setzePunkt(50, 60); },
+         NewKreis(300, 300, 10)},
+        {"a point set in Punkte",
+         [](Malflaeche& mal, Kreis&, Kreuz&) { mal.Matrix->Punkte[50][60] = true; },
+         NewKreis(300, 300, 10)},
+        {"a circle's point cleared in Punkte",
+         [](Malflaeche& mal, Kreis&, Kreuz&) { mal.Matrix->Punkte[30][10] = false; },
+         NewKreis(300, 300, 10)},
+        {"a whole column copied into Punkte",
+         [](Malflaeche& mal, Kreis&, Kreuz&) {
+             Matrix voll;
+             for (Ganzzahl y = 0; y < MatrixHoehe; ++y) voll.setzePunkt(77, y);
+             mal.Matrix->Punkte[77] = voll.Punkte[77];
+         },
+         NewKreis(300, 300, 10)},
+        {"the matrix replaced by the program's own",
+         [](Malflaeche& mal, Kreis&, Kreuz&) {
+             static std::shared_ptr<Matrix> eigene;  // kept, as the program may keep it
+             eigene = NewMatrix();
+             eigene->setzePunkt(5, 5);
+             mal.Matrix = eigene;
+         },
+         NewKreis(300, 300, 10)},
+        {"a static figure added to the list by hand",
+         [](Malflaeche& mal, Kreis&, Kreuz&) { mal.Objekte.push_back(NewRechteck(1, 1, 9, 9)); },
+         NewKreis(300, 300, 10)},
+        {"nothing, but the new element is of the program's own kind",
+         [](Malflaeche&, Kreis&, Kreuz&) {}, std::make_shared<Klecks>(100, 100)},
+    };
+    for (const Fall& f : faelle) {
+        auto mal = NewMalflaeche();
+        auto k = NewKreis(10, 10, 20);
+        auto kreuz = std::make_shared<Kreuz>(100, 400, 5);
+        mal->NeuesElementHinzu(std::make_shared<Stumm>(), "K", k);
+        mal->NeuesRechteck(20, 20, 30, 30);
+        if (f.mitKreuz) mal->NeuesElementHinzu(std::make_shared<Stumm>(), "X", kreuz);
+        mal->NeuZeichen();
+        f.vorher(*mal, *k, *kreuz);
+        mal->NeuesElementHinzu(std::make_shared<Stumm>(), "N", f.neu);
+        const auto soll = vollGezeichnet(*mal);
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+            << f.was << ": " << unterschied(*mal->Matrix, *soll);
+    }
+}
+
+TEST(Neuzeichnen, AMatrixTheProgramKeepsIsReplacedNotWrittenInto) {
+    auto mal = NewMalflaeche();
+    mal->NeuesElementHinzu(std::make_shared<Stumm>(), "K", NewKreis(10, 10, 20));
+    const std::shared_ptr<const Matrix> alt = mal->Matrix;
+    const Matrix altePunkte = *alt;
+    mal->NeuesElementHinzu(std::make_shared<Stumm>(), "N", NewKreis(300, 300, 10));
+    EXPECT_NE(mal->Matrix, alt) << "a full redraw replaces the matrix";
+    EXPECT_TRUE(gleichePunkte(*alt, altePunkte)) << "the matrix the program kept changed";
+    EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
+}
+
+TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
+    // The shortcut is taken: the matrix stays the same object from the second add on, as no one
+    // but the surface holds it. And it is exact.
+    auto mal = NewMalflaeche();
+    auto empfaenger = std::make_shared<Stumm>();
+    mal->NeuesElementHinzu(empfaenger, "K0", NewKreis(0, 0, 20));
+    const Matrix* erste = mal->Matrix.get();
+    for (int i = 1; i < 50; ++i) {
+        mal->NeuesElementHinzu(empfaenger, "K", NewKreis(7 * i, 9 * i, 20));
+        mal->NeuesRechteck(i, 2 * i, 5, 5);
+    }
+    EXPECT_EQ(mal->Matrix.get(), erste) << "some add redrew in full";
+    EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
+}
+
+// A raster that keeps the boxes it is asked to refresh, and counts whole refreshes.
+class Kastenraster : public RasterAnbindung {
+public:
+    void Auffrischen() override { ++ganze; }
+    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override {
+        kaesten.push_back({x0, y0, x1, y1});
+    }
+    int ganze = 0;
+    std::vector<std::array<Ganzzahl, 4>> kaesten;
+};
+
+TEST(Neuzeichnen, ADragStepRefreshesABoxThatHoldsEveryPointItChanged) {
+    struct Fall {
+        const char* was;
+        std::shared_ptr<Geo> figur;
+        Zeigerereignis griff;  // where it is grabbed
+    };
+    const Fall faelle[] = {
+        {"circle", NewKreis(100, 100, 10), {110, 110}},
+        {"circle reaching off the matrix", NewKreis(-5, 480, 12), {7, 492}},
+        {"rectangle", NewRechteck(50, 300, 40, 20), {50, 300}},
+        {"rectangle reaching off the matrix", NewRechteck(380, 20, 40, 20), {385, 25}},
+        {"line", NewLinie(200, 50, -60, 90), {200, 50}},
+        {"point", std::make_shared<Punkt>(300, 200), {300, 200}},
+    };
+    for (const Fall& f : faelle) {
+        auto mal = NewMalflaeche();
+        auto raster = std::make_shared<Kastenraster>();
+        mal->SetzeRaster(raster);
+        mal->NeuesRechteck(60, 60, 300, 300);  // crossed by every figure's path
+        mal->NeuesElementHinzu(std::make_shared<Stumm>(), "F", f.figur);
+        mal->Gezogen(f.griff);
+        ASSERT_TRUE(mal->Dragging) << f.was;
+        for (int schritt = 1; schritt <= 12; ++schritt) {
+            const Matrix vorher = *mal->Matrix;
+            const int ganzeVorher = raster->ganze;
+            raster->kaesten.clear();
+            mal->Gezogen({f.griff.X + 7.0f * static_cast<float>(schritt),
+                          f.griff.Y - 3.0f * static_cast<float>(schritt)});
+            EXPECT_EQ(raster->ganze, ganzeVorher) << f.was << ", step " << schritt;
+            // No box when nothing on the matrix can have changed: then nothing may change.
+            ASSERT_LE(raster->kaesten.size(), 1u) << f.was << ", step " << schritt;
+            const auto [x0, y0, x1, y1] =
+                raster->kaesten.empty() ? std::array<Ganzzahl, 4>{1, 1, 0, 0} : raster->kaesten[0];
+            EXPECT_LT((x1 - x0 + 1) * (y1 - y0 + 1), MatrixBreite * MatrixHoehe / 4)
+                << f.was << ", step " << schritt << ": a box, not the whole surface";
+            for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
+                for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+                    if (vorher.IstGesetzt(x, y) == mal->Matrix->IstGesetzt(x, y)) continue;
+                    ASSERT_TRUE(x0 <= x && x <= x1 && y0 <= y && y <= y1)
+                        << f.was << ", step " << schritt << ": (" << x << ", " << y
+                        << ") changed outside the box";
+                }
+            }
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << f.was << ", step " << schritt << ": " << unterschied(*mal->Matrix, *soll);
+        }
+    }
+}
+
+TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheHeldOne) {
+    // Static and movable figures of every kind of ours cross the dragged circle's path, and a
+    // static rectangle shares points with it at the start. With a figure of a program's own
+    // kind on the surface too, the steps are full redraws, and just as exact.
+    for (const bool mitEigener : {false, true}) {
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Stumm>();
+        mal->NeuesRechteck(90, 90, 20, 20);
+        mal->NeueLinie(0, 130, 399, 130);
+        mal->NeuerPunkt(150, 120);
+        mal->NeuesElementHinzu(empfaenger, "K", NewKreis(140, 100, 25));
+        auto gezogener = NewKreis(100, 100, 10);
+        mal->NeuesElementHinzu(empfaenger, "Z", gezogener);
+        mal->NeuesElementHinzu(empfaenger, "R", NewRechteck(200, 80, 30, 60));
+        if (mitEigener) mal->Hinzu(std::make_shared<Kreuz>(160, 110, 8));
+        mal->Gezogen({110, 110});  // grabs Z at its centre
+        ASSERT_TRUE(mal->Dragging);
+        ASSERT_EQ(mal->Selektiert->Objekt, gezogener);
+        const Matrix* matrix = mal->Matrix.get();
+        Ganzzahl x = 110;
+        for (int schritt = 0; schritt < 40; ++schritt) {
+            x += 5;
+            mal->Gezogen({static_cast<float>(x), static_cast<float>(110 + schritt % 7)});
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << (mitEigener ? "with" : "without") << " a figure of the program's own, step "
+                << schritt << ": " << unterschied(*mal->Matrix, *soll);
+            if (schritt == 20) mal->NeuesRechteck(x - 20, 100, 40, 5);  // a receiver would
+        }
+        mal->ZiehenBeendet();
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
+        EXPECT_EQ(mal->Matrix.get() == matrix, !mitEigener)
+            << (mitEigener ? "with" : "without")
+            << " a figure of the program's own: the steps redraw only the held circle if and "
+               "only if the surface can vouch for the rest";
+    }
+}
+
+// A receiver that answers at random and remembers whether it agreed since it was last asked.
+class Wuerfelempfaenger : public MausInterface {
+public:
+    explicit Wuerfelempfaenger(std::mt19937_64& z) : zufall(z) {}
+    bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override { return antwort(); }
+    bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return antwort(); }
+    bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return antwort(); }
+    bool zugestimmt = false;
+
+private:
+    bool antwort() {
+        const bool ja = zufall() % 4 != 0;
+        zugestimmt = zugestimmt || ja;
+        return ja;
+    }
+    std::mt19937_64& zufall;
+};
+
+TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
+    // Random runs of every kind of step a program and the user can take. After each step the
+    // matrix must be what the operation is defined to leave: a full redraw after an element's
+    // add, NeuZeichen, Abwischen and every drag step a receiver agreed to; the matrix before
+    // with the new figure on top after Hinzu; the matrix before with the write after a write by
+    // hand; and the matrix before after anything else.
+    int kurzwege = 0;    // adds that kept the matrix object, so took the shortcut
+    int kurzeZuege = 0;  // drag steps and drops that did
+    for (std::uint64_t saat = 1; saat <= 150; ++saat) {
+        std::mt19937_64 zufall(saat);
+        const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
+            return std::uniform_int_distribution<Ganzzahl>(von, bis)(zufall);
+        };
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Wuerfelempfaenger>(zufall);
+        std::vector<std::shared_ptr<Geo>> figuren;  // every figure made, wiped ones too
+        std::shared_ptr<const Matrix> gehalten;     // a matrix the program keeps
+        std::unique_ptr<Matrix> gehaltenVorher;
+        auto soll = std::make_unique<Matrix>(basis);
+        // Every other run has figures of the board's own kinds only, so that the drag steps'
+        // shortcut gets its chance as well.
+        const bool nurUnsere = saat % 2 == 0;
+
+        const auto neueFigur = [&]() -> std::shared_ptr<Geo> {
+            const Ganzzahl x = wurf(-30, 420), y = wurf(-30, 520);
+            switch (wurf(0, nurUnsere ? 3 : 5)) {
+                case 0:
+                    return NewKreis(x, y, wurf(-1, 40));
+                case 1:
+                    return NewRechteck(x, y, wurf(-20, 60), wurf(-20, 60));
+                case 2:
+                    return NewLinie(x, y, wurf(-80, 80), wurf(-80, 80));
+                case 3:
+                    return std::make_shared<Punkt>(x, y);
+                case 4:
+                    return std::make_shared<Kreuz>(x, y, wurf(0, 6));
+                default:
+                    return std::make_shared<Klecks>(x, y);
+            }
+        };
+        // Mostly the board's own kinds, so that the shortcuts get their chance.
+        const auto unsereFigur = [&]() -> std::shared_ptr<Geo> {
+            const Ganzzahl x = wurf(-30, 420), y = wurf(-30, 520);
+            return wurf(0, 1) ? std::shared_ptr<Geo>(NewKreis(x, y, wurf(0, 30)))
+                              : std::shared_ptr<Geo>(NewRechteck(x, y, wurf(0, 30), wurf(0, 30)));
+        };
+        const auto zeigerBei = [&]() -> Zeigerereignis {
+            if (!figuren.empty() && wurf(0, 2) != 0) {
+                const auto& f = figuren[static_cast<std::size_t>(
+                    wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))];
+                return {static_cast<float>(f->GetX() + wurf(0, 20)),
+                        static_cast<float>(f->GetY() + wurf(0, 20))};
+            }
+            return {static_cast<float>(wurf(-20, 420)), static_cast<float>(wurf(-20, 520))};
+        };
+
+        for (int schritt = 0; schritt < 80; ++schritt) {
+            // While an element is held, drag steps come in runs, as the user's do.
+            const Ganzzahl art = mal->Dragging && wurf(0, 2) != 0 ? 11 : wurf(0, 15);
+            std::string was;
+            bool voll = false;  // whether the step is a full redraw
+            empfaenger->zugestimmt = false;
+            if (art <= 3) {
+                was = "element";
+                auto g = art <= 1 ? unsereFigur() : neueFigur();
+                figuren.push_back(g);
+                const Matrix* vorher = mal->Matrix.get();
+                mal->NeuesElementHinzu(empfaenger, "E", g);
+                kurzwege += mal->Matrix.get() == vorher;
+                voll = true;
+            } else if (art <= 5) {
+                was = "Hinzu";
+                auto o = art == 4 ? unsereFigur() : neueFigur();
+                figuren.push_back(o);
+                mal->Hinzu(o);
+                o->Zeichnen(*soll);
+            } else if (art == 6 && !figuren.empty()) {
+                was = "move";
+                auto& f = figuren[static_cast<std::size_t>(
+                    wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))];
+                if (auto* kreuz = dynamic_cast<Kreuz*>(f.get()); kreuz && wurf(0, 1)) {
+                    kreuz->arm = wurf(0, 6);
+                } else if (wurf(0, 1)) {
+                    f->Verschieben(wurf(-30, 30), wurf(-30, 30));
+                } else {
+                    f->SetX(wurf(-30, 420));
+                    f->SetY(wurf(-30, 520));
+                }
+            } else if (art == 7) {
+                const Ganzzahl x = wurf(0, MatrixBreite - 1), y = wurf(0, MatrixHoehe - 1);
+                const auto sx = static_cast<std::size_t>(x), sy = static_cast<std::size_t>(y);
+                switch (wurf(0, 2)) {
+                    case 0:
+                        was = "setzePunkt";
+                        mal->Matrix->setzePunkt(x, y);
+                        soll->setzePunkt(x, y);
+                        break;
+                    case 1:
+                        was = "Punkte = true";
+                        mal->Matrix->Punkte[sx][sy] = true;
+                        soll->Punkte[sx][sy] = true;
+                        break;
+                    default:
+                        was = "Punkte = false";
+                        mal->Matrix->Punkte[sx][sy] = false;
+                        soll->Punkte[sx][sy] = false;
+                        break;
+                }
+            } else if (art == 8) {
+                was = "keep the matrix";
+                gehalten = mal->Matrix;
+                gehaltenVorher = std::make_unique<Matrix>(*gehalten);
+            } else if (art == 9) {
+                was = "NeuZeichen";
+                mal->NeuZeichen();
+                voll = true;
+            } else if (art == 10) {
+                was = "Abwischen";
+                mal->Abwischen();
+                voll = true;
+            } else if (art <= 12) {
+                was = "Gezogen";
+                const Matrix* vorher = mal->Matrix.get();
+                const bool hielt = mal->Dragging;
+                mal->Gezogen(zeigerBei());
+                voll = empfaenger->zugestimmt;
+                kurzeZuege += hielt && voll && mal->Matrix.get() == vorher;
+            } else if (art == 13) {
+                was = "ZiehenBeendet";
+                const Matrix* vorher = mal->Matrix.get();
+                mal->ZiehenBeendet();
+                voll = empfaenger->zugestimmt;
+                kurzeZuege += voll && mal->Matrix.get() == vorher;
+            } else if (art == 14) {
+                was = "Angetippt";
+                mal->Angetippt(zeigerBei());
+            } else {
+                was = "ZiehenAbgebrochen";
+                mal->ZiehenAbgebrochen();
+            }
+            if (voll) soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << "run " << saat << ", step " << schritt << " (" << was
+                << "): " << unterschied(*mal->Matrix, *soll);
+            if (gehalten && voll) {
+                ASSERT_TRUE(gleichePunkte(*gehalten, *gehaltenVorher))
+                    << "run " << saat << ", step " << schritt << " (" << was
+                    << "): the matrix the program kept changed";
+                ASSERT_NE(gehalten, mal->Matrix) << "run " << saat << ", step " << schritt << " ("
+                                                 << was << "): a full redraw replaces the matrix";
+                gehalten.reset();
+            } else if (gehalten && gehalten == mal->Matrix) {
+                // Hinzu and writes by hand go into the current matrix, the kept one too.
+                gehaltenVorher = std::make_unique<Matrix>(*gehalten);
+            }
+        }
+    }
+    EXPECT_GT(kurzwege, 500) << "the shortcut was hardly ever taken, so hardly tested";
+    EXPECT_GT(kurzeZuege, 150) << "the drag steps' shortcut was hardly ever taken";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../Gebietsschemata.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zoomregler.h"
 
@@ -109,11 +110,13 @@ struct Tafel {
     int aufrufe = 0;
 };
 
-// Sets the whole process's locale and puts it back afterwards.
+// Sets the whole process's locale and puts it back afterwards; "German" stands for the German
+// locale under whatever name the system has it.
 class Gebietsschema {
 public:
-    explicit Gebietsschema(const char* name) : vorher(std::setlocale(LC_ALL, nullptr)) {
-        ok = std::setlocale(LC_ALL, name) != nullptr;
+    explicit Gebietsschema(const std::string& name) : vorher(std::setlocale(LC_ALL, nullptr)) {
+        ok = name == "German" ? test::deutschesGebietsschemaSetzen() != nullptr
+                              : std::setlocale(LC_ALL, name.c_str()) != nullptr;
     }
     ~Gebietsschema() { std::setlocale(LC_ALL, vorher.c_str()); }
     bool ok = false;
@@ -200,6 +203,19 @@ const Fall faelle[] = {
     {"HexadecimalAccepted", {}, ersetze("0x1p1"), "2.0", 2.0f, 2, 2},
     {"HexadecimalInCapitalsWithFraction", {}, ersetze("0X1.8P1"), "3.0", 3.0f, 2, 2},
     {"HexadecimalWithSign", {}, ersetze("+0x1p2"), "4.0", 4.0f, 2, 2},
+    {"HexadecimalWithNegativeExponent", {}, ersetze("0x1p-1"), "0.5", 0.5f, 2, 2},
+    {"HexadecimalFractionOnly", {}, ersetze("0x.8p2"), "2.0", 2.0f, 2, 2},
+    // A hexadecimal number needs its binary exponent, even where the value would be in range.
+    {"HexadecimalIntegerRefused", {tippe("2")}, ersetze("0x10"), "2.0", 2.0f, 2, 1},
+    {"HexadecimalDigitRefused", {tippe("2")}, ersetze("0x5"), "2.0", 2.0f, 2, 1},
+    {"HexadecimalFractionWithoutExponentRefused",
+     {tippe("2")},
+     ersetze("0x1.8"),
+     "2.0",
+     2.0f,
+     2,
+     1},
+    {"HexadecimalExponentWithoutDigitsRefused", {tippe("2")}, ersetze("0x1p"), "2.0", 2.0f, 2, 1},
     {"HexadecimalPrefixAloneRefused", {tippe("2")}, ersetze("0x"), "2.0", 2.0f, 2, 1},
     {"HexadecimalWithoutDigitsRefused", {tippe("2")}, ersetze("0xp1"), "2.0", 2.0f, 2, 1},
     {"HexadecimalSignAfterPrefixRefused", {tippe("2")}, ersetze("-0x-1"), "2.0", 2.0f, 2, 1},
@@ -305,14 +321,12 @@ TEST_P(Zoomregler, FieldAndBothZoomsEndAsTheCaseSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, Zoomregler,
-                         testing::Combine(testing::ValuesIn(faelle),
-                                          testing::Values("C", "de_DE.UTF-8")),
-                         [](const testing::TestParamInfo<Zoomregler::ParamType>& p) {
-                             const std::string schema = std::get<1>(p.param);
-                             return std::string(std::get<0>(p.param).name) +
-                                    (schema == "C" ? "" : "_German");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Zoomregler, testing::Combine(testing::ValuesIn(faelle), testing::Values("C", "German")),
+    [](const testing::TestParamInfo<Zoomregler::ParamType>& p) {
+        const std::string schema = std::get<1>(p.param);
+        return std::string(std::get<0>(p.param).name) + (schema == "C" ? "" : "_German");
+    });
 
 // The wheel's factors as the field shows them: "1.1", ..., "29.9", built from whole tenths.
 std::string zehntel(int z) {
@@ -422,7 +436,7 @@ TEST(ZoomText, RoundsTheExactValueToOneDecimalLikePrintfWhateverTheLocale) {
             erwartet.emplace_back(puffer);
         }
     }
-    for (const char* schema : {"C", "de_DE.UTF-8"}) {
+    for (const char* schema : {"C", "German"}) {
         Gebietsschema gebiet(schema);
         ASSERT_TRUE(gebiet.ok) << schema;
         for (std::size_t i = 0; i < werte.size(); ++i) {

@@ -1,6 +1,8 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <unistd.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
 
 #include "klickSpur/MoveYour.h"
 #include "tests/klickSpur/Textzeile.h"
@@ -9,31 +11,16 @@ namespace {
 
 using wirktafel::Ganzzahl;
 
-// Runs doLauf with the given console input on standard input and gives what it wrote to
-// standard output.
+// Runs doLauf with the given console input on std::cin and gives what it wrote to std::cout.
 std::string mitEingabe(const std::string& eingabe, wirktafel::Wirktafel& wt) {
-    int ein[2], aus[2];
-    EXPECT_EQ(pipe(ein), 0);
-    EXPECT_EQ(pipe(aus), 0);
-    EXPECT_EQ(write(ein[1], eingabe.data(), eingabe.size()), static_cast<ssize_t>(eingabe.size()));
-    close(ein[1]);
-    const int altesEin = dup(0), altesAus = dup(1);
-    dup2(ein[0], 0);
-    dup2(aus[1], 1);
-    close(ein[0]);
-    close(aus[1]);
-
+    std::istringstream ein(eingabe);
+    std::ostringstream aus;
+    std::streambuf* const altesEin = std::cin.rdbuf(ein.rdbuf());
+    std::streambuf* const altesAus = std::cout.rdbuf(aus.rdbuf());
     doLauf(wt);
-
-    dup2(altesEin, 0);
-    dup2(altesAus, 1);
-    close(altesEin);
-    close(altesAus);
-    std::string ausgabe;
-    char puffer[256];
-    for (ssize_t n; (n = read(aus[0], puffer, sizeof puffer)) > 0;) ausgabe.append(puffer, n);
-    close(aus[0]);
-    return ausgabe;
+    std::cin.rdbuf(altesEin);
+    std::cout.rdbuf(altesAus);
+    return aus.str();
 }
 
 struct Fall {
@@ -66,9 +53,9 @@ TEST_P(DoLauf, PromptsReadsTheCountAndAddsThatManyCircles) {
 INSTANTIATE_TEST_SUITE_P(
     Eingaben, DoLauf,
     testing::Values(
-        Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"20000\r\n", 20000, ""},
-        Fall{"20001\n", 0, "Höchstens 20000 Kreise"},
-        Fall{"2147483647\n", 0, "Höchstens 20000 Kreise"}, Fall{"abc\n", 0, "Keine gültige Anzahl"},
+        Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"29000\r\n", 29000, ""},
+        Fall{"29001\n", 0, "Höchstens 29000 Kreise"},
+        Fall{"2147483647\n", 0, "Höchstens 29000 Kreise"}, Fall{"abc\n", 0, "Keine gültige Anzahl"},
         Fall{"-1\n", 0, "Keine gültige Anzahl"}, Fall{"-2147483648\n", 0, "Keine gültige Anzahl"},
         Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"},
         // Signs, overflows and other forms of a count.

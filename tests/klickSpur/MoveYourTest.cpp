@@ -106,6 +106,59 @@ TEST(MoveYour, ReceiverAnswersTrueAndDrawsOnlyForItsOwnCircles) {
     }
 }
 
+TEST(MoveYour, FindsTheCircleOfANameAsComparingEveryCirclesNameWould) {
+    // The same answer as the plain search through every name, for every count and name here.
+    const auto jedeNummer = [](const std::string& name,
+                               Ganzzahl anzahl) -> std::optional<Ganzzahl> {
+        for (Ganzzahl i = 0; i < anzahl; ++i)
+            if (name == kreisName(i)) return i;
+        return std::nullopt;
+    };
+    std::vector<std::string> namen = {"",
+                                      "K",
+                                      "k1",
+                                      "K01",
+                                      "K00",
+                                      "K0",
+                                      "K-1",
+                                      "K+1",
+                                      "K 1",
+                                      " K1",
+                                      "K1 ",
+                                      "K1a",
+                                      "KK1",
+                                      "K1.0",
+                                      "K1e3",
+                                      "k0",
+                                      "K\x31",
+                                      std::string("K1\0", 3),
+                                      "K999",
+                                      "K1000",
+                                      "K1001",
+                                      "K9223372036854775807",
+                                      "K18446744073709551616",
+                                      "K99999999999999999999999",
+                                      "\xd9\xa1",
+                                      "K\xd9\xa1",
+                                      "Kreis1",
+                                      "K 0"};
+    for (Ganzzahl i = 0; i <= 1100; ++i) {
+        namen.push_back(kreisName(i));
+        namen.push_back("K0" + std::to_string(i));
+        namen.push_back(kreisName(i) + "0");
+    }
+    for (const Ganzzahl anzahl : {0, 1, 3, 10, 1000, 1001}) {
+        for (const std::string& name : namen) {
+            EXPECT_EQ(kreisNummer(name, anzahl), jedeNummer(name, anzahl))
+                << "name \"" << name << "\" among " << anzahl << " circles";
+        }
+    }
+    EXPECT_EQ(kreisNummer("K7", 8), 7);
+    EXPECT_EQ(kreisNummer("K19999", 20000), 19999);
+    EXPECT_EQ(kreisNummer("K20000", 20000), std::nullopt);
+    EXPECT_EQ(kreisNummer("K5", -1), std::nullopt);
+}
+
 TEST(MoveYour, TallyFiguresHaveTheirPlaceAndSize) {
     Tafel tafel;
     auto empfaenger = NewMoveYour(tafel.wt, 5);

@@ -100,9 +100,9 @@ void PrintTo(const Geste& g, std::ostream* aus) {
     *aus << g.name;
 }
 
-class Zeigergeste : public testing::TestWithParam<Geste> {};
+class Zeigerereignisse : public testing::TestWithParam<Geste> {};
 
-TEST_P(Zeigergeste, GivesTheReceiverCallsOfTheGestureAndLeavesNothingHeld) {
+TEST_P(Zeigerereignisse, GiveTheReceiverCallsOfTheGestureAndLeaveNothingHeld) {
     const Geste& g = GetParam();
     Fenster f;
     ASSERT_TRUE(f.bereit);
@@ -122,9 +122,12 @@ Log und(Log a, const Log& b) {
     return a;
 }
 
-// Qt's first move after a press is a pixel or two away; the surface grabs what lies under it.
+// What a gesture means is the surface's Zeigergeste's, tested in the core; these rows check that
+// Qt's events reach it as they should: the buttons (left, right, another, several held), the
+// double click, a release over the surface or off it. Qt's first move after a press is a pixel
+// or two away; the surface grabs what lies under it.
 INSTANTIATE_TEST_SUITE_P(
-    Tafelwidget, Zeigergeste,
+    Tafelwidget, Zeigerereignisse,
     testing::Values(
         Geste{"ClickIsATap",
               {druck(110, 110), los(110, 110)},
@@ -143,12 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "losgelassen A 194 514"},
                   klickAufB),
               {194, 514}},
-        Geste{"DragOutsideTheWindowThenADragOnEmptySurfaceMovesNothing",
-              {druck(105, 105), zug(106, 106), zug(-20, -30), los(-20, -30), druck(300, 300),
-               zug(301, 301), zug(350, 320), los(350, 320), druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A -26 -36"},
-                  klickAufB),
-              {-26, -36}},
         Geste{"DragWithTheSecondaryButtonEndsWithoutATap",
               {druck(105, 105, Qt::RightButton), zug(106, 105), zug(125, 105),
                los(125, 105, Qt::RightButton), druck(125, 105), los(125, 105)},
@@ -171,23 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
               {"angeklickt A 100 100", "losgelassen A 100 100", "angeklickt A 100 100",
                "losgelassen A 100 100"},
               {100, 100}},
-        Geste{"PrimaryReleaseOutsideAfterAPressWithoutAMoveIsNoTap",
-              {druck(110, 110), los(110, 600), druck(210, 210), los(210, 210)},
-              klickAufB,
-              {100, 100}},
         Geste{"AnotherButtonDuringTheDragNeitherEndsItNorStartsAGesture",
               {druck(105, 105), druck(105, 105, Qt::RightButton), zug(106, 105), zug(115, 105),
                los(115, 105, Qt::RightButton), zug(125, 105), los(125, 105)},
               {"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 109 100",
                "losgelassen A 119 100"},
-              {119, 100}},
-        Geste{"ReleaseJustPastTheSurfacesFarEdgeIsOutside",
-              {druck(105, 105), zug(106, 105), zug(399, 499), zug(400, 499), los(400, 499),
-               druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 393 494",
-                   "losgelassen A 394 494"},
-                  klickAufB),
-              {394, 494}}),
+              {119, 100}}),
     [](const testing::TestParamInfo<Geste>& fall) { return std::string(fall.param.name); });
 
 TEST(Tafelwidget, GestureWhoseReleaseNeverCameEndsAsADragWithoutATap) {
@@ -240,6 +226,58 @@ TEST(Tafelwidget, AcceptedDragStepShowsTheElementAtItsNewPlaceInThePaintedImage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return schwarz(150, 130) && !schwarz(100, 100); }))
         << "A's corner should have moved from (100, 100) to (150, 130)";
     QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {156, 136});
+}
+
+TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShowTheMatrix) {
+    for (const float zoom : {1.0f, 1.7f, 0.6f}) {
+        Fenster f;
+        ASSERT_TRUE(f.bereit);
+        // Figures of the board's own kinds only, so that a drag step redraws just the circle.
+        f.tafel.Abwischen();
+        {
+            auto lock = f.tafel.Mal->Sperren();
+            f.tafel.Mal->Zoom = zoom;
+            f.tafel.Zoom = zoom;
+        }
+        f.tafel.NeuesRechteck(40, 40, 200, 100);
+        f.tafel.NeueLinie(0, 90, 399, 95);
+        f.tafel.NeuerKreisInteraktiv(std::make_shared<Protokollempfaenger>(f.log), "K", 50, 50, 15);
+        f.tafel.Fenster->InhaltAuffrischen();
+        // The queued refresh, then the repaint it asks for.
+        const auto malen = [] {
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        };
+        const auto bei = [&](double x, double y) {
+            return QPoint(static_cast<int>(x * zoom), static_cast<int>(y * zoom));
+        };
+        QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, bei(65, 65));
+        QTest::mouseMove(f.flaeche(), bei(66, 65));
+        malen();
+        for (int schritt = 1; schritt <= 6; ++schritt) {
+            // A mark far from the circle's path: a step that made the whole image again would
+            // paint over it.
+            auto& bild = const_cast<QImage&>(f.flaeche()->bild());
+            ASSERT_FALSE(bild.isNull());
+            bild.setPixel(bild.width() - 3, bild.height() - 3, 0xff123456u);
+            QTest::mouseMove(f.flaeche(), bei(66 + 9 * schritt, 65 + 4 * schritt));
+            malen();
+            const QImage& jetzt = f.flaeche()->bild();
+            QImage ganz(jetzt.width(), jetzt.height(), QImage::Format_RGB32);
+            f.tafel.Mal->Bildmalen(reinterpret_cast<std::uint32_t*>(ganz.bits()), ganz.width(),
+                                   ganz.height(), ganz.bytesPerLine() / 4);
+            EXPECT_EQ(jetzt.pixel(jetzt.width() - 3, jetzt.height() - 3), 0xff123456u)
+                << "zoom " << zoom << ", step " << schritt << ": the whole image was made again";
+            for (int y = 0; y < jetzt.height(); ++y) {
+                for (int x = 0; x < jetzt.width(); ++x) {
+                    if (x == jetzt.width() - 3 && y == jetzt.height() - 3) continue;
+                    ASSERT_EQ(jetzt.pixel(x, y), ganz.pixel(x, y))
+                        << "zoom " << zoom << ", step " << schritt << ", pixel (" << x << ", " << y
+                        << ")";
+                }
+            }
+        }
+        QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, bei(120, 89));
+    }
 }
 
 // Positions.

@@ -33,13 +33,23 @@ void RasterBruecke::Auffrischen() {
     // task still adds figures.
     Tafelwidget* flaeche = widget;
     zugang->sofort([flaeche] { flaeche->bildVeraltet(); });
+    anfordern();
+}
+
+void RasterBruecke::AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) {
+    Tafelwidget* flaeche = widget;
+    zugang->sofort([=] { flaeche->teilVeraltet({x0, y0, x1, y1}); });
+    anfordern();
+}
+
+void RasterBruecke::anfordern() {
     // One queued repaint is enough however many refreshes come before it runs: a program that
     // adds thousands of figures in a row must not flood the window's event queue.
     if (angefordert.exchange(true)) return;
     Tafelwidget* ziel = widget;
     zugang->spaeter(ziel, [ziel, this] {
         angefordert.store(false);
-        ziel->update();
+        ziel->veraltetesNeuMalen();
     });
 }
 

@@ -72,8 +72,12 @@ class RasterBruecke : public RasterAnbindung {
 public:
     RasterBruecke(std::shared_ptr<Fensterzugang> zugang, Tafelwidget* widget);
     void Auffrischen() override;
+    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override;
 
 private:
+    // Queues one repaint of what is stale, unless one is queued already.
+    void anfordern();
+
     std::shared_ptr<Fensterzugang> zugang;
     Tafelwidget* widget;
     std::atomic<bool> angefordert{false};  // a repaint is queued and has not run yet

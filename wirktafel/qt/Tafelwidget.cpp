@@ -14,7 +14,7 @@
 namespace wirktafel {
 
 Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
-    : QWidget(eltern), mal(std::move(mal_)) {
+    : QWidget(eltern), mal(std::move(mal_)), geste(mal) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // By click and by Tab, so that a program's keyboard receivers hear every key without the
@@ -27,6 +27,58 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     }
 }
 
+void Tafelwidget::bildVeraltet() {
+    std::lock_guard lock(veraltetSperre);
+    ganzVeraltet = true;
+}
+
+void Tafelwidget::teilVeraltet(Punktkasten kasten) {
+    std::lock_guard lock(veraltetSperre);
+    if (teil) {
+        kasten = {std::min(teil->x0, kasten.x0), std::min(teil->y0, kasten.y0),
+                  std::max(teil->x1, kasten.x1), std::max(teil->y1, kasten.y1)};
+    }
+    teil = kasten;
+}
+
+QRect Tafelwidget::pixelVon(const Punktkasten& kasten, float zoom, int w, int h) {
+    // The pixel xx shows the point xx / zoom truncated, so the points x0 to x1 show in the
+    // pixels from x0 * zoom up to below (x1 + 1) * zoom.
+    const auto von = [&](Ganzzahl p, int grenze) {
+        return std::clamp(static_cast<int>(std::floor(static_cast<double>(p) * zoom)) - 1, 0,
+                          grenze);
+    };
+    const auto bis = [&](Ganzzahl p, int grenze) {
+        return std::clamp(static_cast<int>(std::ceil(static_cast<double>(p + 1) * zoom)) + 1, 0,
+                          grenze);
+    };
+    const int xa = von(kasten.x0, w), ya = von(kasten.y0, h);
+    return {xa, ya, bis(kasten.x1, w) - xa, bis(kasten.y1, h) - ya};
+}
+
+void Tafelwidget::veraltetesNeuMalen() {
+    std::optional<Punktkasten> kasten;
+    {
+        std::lock_guard lock(veraltetSperre);
+        if (!ganzVeraltet) kasten = teil;
+    }
+    if (!kasten || aktuellesBild.isNull()) {
+        update();
+        return;
+    }
+    float zoom = 1;
+    {
+        auto lock = mal->Sperren();
+        zoom = mal->Zoom;
+    }
+    // In Qt's logical units, widened to whole units.
+    const QRect pixel = pixelVon(*kasten, zoom, aktuellesBild.width(), aktuellesBild.height());
+    const qreal proEinheit = devicePixelRatioF();
+    const QRectF logisch(pixel.x() / proEinheit, pixel.y() / proEinheit, pixel.width() / proEinheit,
+                         pixel.height() / proEinheit);
+    update(logisch.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void Tafelwidget::paintEvent(QPaintEvent*) {
     // The image has one pixel per screen pixel: the widget's size in toolkit units times the
     // pixels per unit, each rounded to the nearest whole number.
@@ -36,23 +88,44 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
     if (w <= 0 || h <= 0) return;
 
     const bool neueGroesse = aktuellesBild.width() != w || aktuellesBild.height() != h;
-    if (veraltet.exchange(false) || neueGroesse) {
-        QImage neu = neueGroesse ? QImage(w, h, QImage::Format_RGB32) : QImage();
-        if (neueGroesse && neu.isNull()) {
-            // No memory for an image of this size: the last image stays (white where there is
-            // none), and the next paint tries again.
-            static std::atomic<bool> gemeldet{false};
-            if (!gemeldet.exchange(true))
-                std::fprintf(stderr,
-                             "wirktafel: no memory for a surface image of %d x %d pixels; "
-                             "showing the last one\n",
-                             w, h);
-            veraltet.store(true);
-        } else {
-            if (neueGroesse) aktuellesBild = std::move(neu);
-            mal->Bildmalen(reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()), w, h,
-                           aktuellesBild.bytesPerLine() / 4);
-            aktuellesBild.setDevicePixelRatio(proEinheit);
+    bool ganz = neueGroesse;
+    std::optional<Punktkasten> kasten;
+    {
+        std::lock_guard lock(veraltetSperre);
+        ganz = ganz || ganzVeraltet;
+        kasten = teil;
+        ganzVeraltet = false;
+        teil.reset();
+    }
+    const auto pixel = [&] { return reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()); };
+    QImage neu = neueGroesse ? QImage(w, h, QImage::Format_RGB32) : QImage();
+    if (neueGroesse && neu.isNull()) {
+        // No memory for an image of this size: the last image stays (white where there is
+        // none), and the next paint tries again.
+        static std::atomic<bool> gemeldet{false};
+        if (!gemeldet.exchange(true))
+            std::fprintf(stderr,
+                         "wirktafel: no memory for a surface image of %d x %d pixels; "
+                         "showing the last one\n",
+                         w, h);
+        std::lock_guard lock(veraltetSperre);
+        ganzVeraltet = true;
+    } else if (ganz) {
+        if (neueGroesse) aktuellesBild = std::move(neu);
+        mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4);
+        aktuellesBild.setDevicePixelRatio(proEinheit);
+    } else if (kasten) {
+        // Only the pixels of the stale box are made again; every other pixel already shows the
+        // matrix as it is.
+        float zoom = 1;
+        {
+            auto lock = mal->Sperren();
+            zoom = mal->Zoom;
+        }
+        const QRect r = pixelVon(*kasten, zoom, w, h);
+        if (!r.isEmpty()) {
+            mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4,
+                           {r.x(), r.y(), r.width(), r.height()});
         }
     }
     QPainter maler(this);
@@ -85,66 +158,40 @@ bool Tafelwidget::liegtAuf(QPointF logisch) const {
     return logisch.x() >= 0 && logisch.y() >= 0 && logisch.x() < width() && logisch.y() < height();
 }
 
-void Tafelwidget::gesteVerloren() {
-    const Geste alt = *geste;
-    geste.reset();
-    if (!alt.gezogen) return;
-    mal->ZiehenBeendet();
-    mal->ZiehenAbgebrochen();
+Zeigerknoepfe Tafelwidget::knoepfe(Qt::MouseButtons qt) {
+    // Qt's left button is the primary one (Qt swaps them for a left-handed mouse); every other
+    // button keeps Qt's own bit, which lies above the primary's and the secondary's.
+    const auto andere =
+        static_cast<Zeigerknoepfe>((qt & ~(Qt::LeftButton | Qt::RightButton)).toInt());
+    return (qt & Qt::LeftButton ? PrimaerKnopf : 0) | (qt & Qt::RightButton ? SekundaerKnopf : 0) |
+           andere;
 }
 
-void Tafelwidget::gedrueckt(QMouseEvent& ereignis) {
-    ereignis.accept();
-    setFocus(Qt::MouseFocusReason);
-    // A press of the gesture's own button, or one with that button no longer held, shows that
-    // Qt lost its release (another program took the pointer meanwhile).
-    if (geste && (ereignis.button() == geste->knopf || !(ereignis.buttons() & geste->knopf))) {
-        gesteVerloren();
-    }
-    if (!geste) geste = Geste{ereignis.button()};
+Zeigerstand Tafelwidget::zeigerstand(const QMouseEvent& ereignis) const {
+    return {knoepfe(ereignis.button()), knoepfe(ereignis.buttons()), liegtAuf(ereignis.position()),
+            lage(ereignis.position())};
 }
 
 void Tafelwidget::mousePressEvent(QMouseEvent* ereignis) {
-    gedrueckt(*ereignis);
+    ereignis->accept();
+    setFocus(Qt::MouseFocusReason);
+    geste.Gedrueckt(zeigerstand(*ereignis));
 }
 
 void Tafelwidget::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     // Qt sends press, release, double click, release: the double click is the second press.
-    gedrueckt(*ereignis);
+    mousePressEvent(ereignis);
 }
 
 void Tafelwidget::mouseMoveEvent(QMouseEvent* ereignis) {
     ereignis->accept();
-    if (!geste) return;
-    if (!(ereignis->buttons() & geste->knopf)) {
-        gesteVerloren();
-        return;
-    }
-    // Every move counts, the first one included: there is no minimum distance.
-    geste->gezogen = true;
-    mal->Gezogen(lage(ereignis->position()));
+    geste.Bewegt(zeigerstand(*ereignis));
 }
 
 void Tafelwidget::mouseReleaseEvent(QMouseEvent* ereignis) {
     ereignis->accept();
     setFocus(Qt::MouseFocusReason);
-    if (!geste || ereignis->button() != geste->knopf) return;
-    // The gesture is over before any receiver runs, whatever the receiver does.
-    const Geste fertig = *geste;
-    geste.reset();
-
-    const bool darauf = liegtAuf(ereignis->position());
-    const Zeigerereignis wo = lage(ereignis->position());
-    if (fertig.gezogen) mal->ZiehenBeendet();
-    if (fertig.knopf == Qt::LeftButton && darauf) {
-        // After a drag this tap ends the holding; after a plain click it is the click.
-        mal->Angetippt(wo);
-        return;
-    }
-    // No tap follows, so the drag's end also ends the holding: left holding, the surface would
-    // swallow the next click and move this element with the next drag, wherever it started.
-    if (fertig.gezogen) mal->ZiehenAbgebrochen();
-    if (fertig.knopf == Qt::RightButton && darauf) mal->SekundaerAngetippt(wo);
+    geste.Losgelassen(zeigerstand(*ereignis));
 }
 
 void Tafelwidget::wheelEvent(QWheelEvent* ereignis) {

@@ -3,12 +3,13 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/Malflaeche.h"
+#include "wirktafel/Zeigergeste.h"
 
 namespace wirktafel {
 
@@ -16,14 +17,12 @@ namespace wirktafel {
 /// passes pointer, wheel and key events on to the surface's handlers.
 ///
 /// The image is made again only when it is stale (after a refresh) or the widget's size changed;
-/// several refreshes between two frames cost one new image.
+/// several refreshes between two frames cost one new image. A refresh of a box of points (a drag
+/// step) makes only the pixels that show it again, and repaints only their rectangle.
 ///
-/// Pointer. A press on the surface starts a gesture with that button; while it is held every
-/// move is a drag step (Qt keeps sending the moves to the surface when the pointer leaves it).
-/// Its release ends the drag (after at least one step), and is then the tap, the secondary tap,
-/// or the end of a drag that no tap follows, as Malflaeche describes. Presses of further buttons
-/// during a gesture are not gestures of their own. A double click is two gestures: Qt's
-/// double-click event stands for the second press.
+/// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
+/// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
+/// it. Qt's double-click event stands for the second press.
 ///
 /// Focus. The surface takes the keyboard focus by a press or a release on it, and by Tab. A
 /// press or release elsewhere in its window on something that cannot take the focus (the
@@ -39,8 +38,19 @@ class Tafelwidget : public QWidget {
 public:
     explicit Tafelwidget(std::shared_ptr<Malflaeche> mal, QWidget* eltern = nullptr);
 
-    /// Marks the image as stale. Safe from any thread; the caller asks for the repaint.
-    void bildVeraltet() { veraltet.store(true); }
+    /// A box of points, both corners included.
+    struct Punktkasten {
+        Ganzzahl x0, y0, x1, y1;
+    };
+
+    /// Marks the whole image as stale. Safe from any thread; the caller asks for the repaint.
+    void bildVeraltet();
+    /// Marks as stale only the pixels that show the points of the box; the boxes marked before
+    /// the next frame join into one that holds them all. Safe from any thread; the caller asks
+    /// for the repaint.
+    void teilVeraltet(Punktkasten kasten);
+    /// Asks Qt to repaint what is stale: the whole widget, or only the pixels of the stale box.
+    void veraltetesNeuMalen();
 
     /// The image as last painted (for tests).
     [[nodiscard]] const QImage& bild() const { return aktuellesBild; }
@@ -67,24 +77,25 @@ protected:
     void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
-    // The pointer gesture in progress: from a press on the surface to the release of its button.
-    struct Geste {
-        Qt::MouseButton knopf;
-        bool gezogen = false;  // whether a drag step has been passed on
-    };
-
     [[nodiscard]] Zeigerereignis lage(QPointF logisch) const;
     [[nodiscard]] bool liegtAuf(QPointF logisch) const;
-    void gedrueckt(QMouseEvent& ereignis);
-    // Ends a gesture whose release never came (Qt lost the pointer): a drag that no tap follows.
-    void gesteVerloren();
+    [[nodiscard]] static Zeigerknoepfe knoepfe(Qt::MouseButtons qt);
+    // A Qt pointer event as the gesture takes it.
+    [[nodiscard]] Zeigerstand zeigerstand(const QMouseEvent& ereignis) const;
     void tasteRunter(const QKeyEvent& ereignis);
     [[nodiscard]] static bool nimmtKlickfokus(const QWidget* ziel);
 
     std::shared_ptr<Malflaeche> mal;
-    std::atomic<bool> veraltet{true};
+    // The pixels of the box at the zoom z in an image of w by h pixels, with a pixel to spare
+    // on every side for the float rounding; empty if none.
+    [[nodiscard]] static QRect pixelVon(const Punktkasten& kasten, float zoom, int w, int h);
+
+    // What is stale: the whole image, or the pixels of teil (or nothing).
+    mutable std::mutex veraltetSperre;
+    bool ganzVeraltet = true;
+    std::optional<Punktkasten> teil;
     QImage aktuellesBild;
-    std::optional<Geste> geste;
+    Zeigergeste geste;
 };
 
 }  // namespace wirktafel

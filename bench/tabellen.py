@@ -1,0 +1,146 @@
+"""Writes the tables of docs/performance.md from one run of script/bench.
+
+Reads ergebnisse.json (Google Benchmark, five repetitions), aufbau.txt (the set-up probe),
+speicher.txt (peak memory) and maschine.txt from the directory given. Every time is the median
+of its repetitions, with the lowest and highest beside it as the spread.
+"""
+import json
+import statistics
+import sys
+from pathlib import Path
+
+ordner = Path(sys.argv[1])
+laeufe = {}
+for b in json.load(open(ordner / "ergebnisse.json"))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    laeufe.setdefault(b["run_name"], []).append(b["real_time"] * faktor)
+
+
+def ms(name):
+    """Median, lowest and highest time in ms of a benchmark's repetitions."""
+    werte = laeufe[name]
+    return statistics.median(werte), min(werte), max(werte)
+
+
+def zeit(wert):
+    if wert >= 100:
+        return f"{wert:.0f} ms"
+    if wert >= 1:
+        return f"{wert:.3g} ms"
+    return f"{wert * 1000:.3g} µs"
+
+
+def mit_spanne(name):
+    mitte, tief, hoch = ms(name)
+    return f"{zeit(mitte)} ({zeit(tief)} to {zeit(hoch)})"
+
+
+def zahl(n):
+    return f"{n:,}"
+
+
+print("Machine and load:\n")
+print("```")
+print((ordner / "maschine.txt").read_text().rstrip())
+print("```\n")
+
+# The image against its floor.
+for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
+    print(f"Image {text} (1,000 circles on the board):\n")
+    print("| zoom | ours | memset | memcpy | eight pixels from a table | ours / memset"
+          " | ours / memcpy |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
+    memset = ms(f"BM_Memset/groesse:{groesse}")[0]
+    memcpy = ms(f"BM_Memcpy/groesse:{groesse}")[0]
+    acht = ms(f"BM_Achterschreiben/groesse:{groesse}")[0]
+    for zoom10 in (5, 10, 11, 15, 20, 30, 37):
+        name = f"BM_Bildmalen/groesse:{groesse}/zoom10:{zoom10}"
+        if name not in laeufe:
+            continue
+        unser = ms(name)[0]
+        print(f"| {zoom10 / 10:g} | {mit_spanne(name)} | {mit_spanne(f'BM_Memset/groesse:{groesse}')}"
+              f" | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.1f} | {unser / memcpy:.1f} |")
+    print()
+if "BM_BildmalenTeil" in laeufe:
+    print(f"Image of a 72 by 72 part at zoom 1: {mit_spanne('BM_BildmalenTeil')}.\n")
+
+# The full redraw.
+print("| circles | ours | QPainter | bare loop | ours / QPainter | ours / bare loop |")
+print("|---:|---:|---:|---:|---:|---:|")
+for n in (100, 1000, 10000):
+    unser, maler, schleife = (ms(f"{b}/{n}")[0] for b in ("BM_Neuzeichnen", "BM_QPainter",
+                                                           "BM_BlankeSchleife"))
+    print(f"| {zahl(n)} | {mit_spanne(f'BM_Neuzeichnen/{n}')} | {zeit(maler)} | {zeit(schleife)}"
+          f" | {unser / maler:.2f} | {unser / schleife:.1f} |")
+print()
+
+# Set-up: through the board, and in the real program.
+probe, ohne = {}, {}
+for zeile in (ordner / "aufbau.txt").read_text().split("\n"):
+    teile = zeile.split()
+    if len(teile) == 4:
+        probe.setdefault(int(teile[0]), []).append([float(t) for t in teile[1:]])
+    elif len(teile) == 5 and teile[4] == "ohne":
+        ohne.setdefault(int(teile[0]), []).append(float(teile[1]))
+print("| circles | through the board | per circle | the program's set-up, no window |"
+      " real program, count to last picture | its program task | paints meanwhile |")
+print("|---:|---:|---:|---:|---:|---:|---:|")
+for n in (1000, 10000, 20000, 100000, 1000000):
+    name = f"BM_KreiseAufbauen/{n}"
+    brett = f"{mit_spanne(name)}" if name in laeufe else ""
+    pro = f"{ms(name)[0] / n * 1000:.2f} µs" if name in laeufe else ""
+    echt = aufgabe = malen = allein = ""
+    if n in ohne:
+        allein = f"{zeit(statistics.median(ohne[n]))} ({zeit(min(ohne[n]))} to {zeit(max(ohne[n]))})"
+    if n in probe:
+        gesamt = [p[0] for p in probe[n]]
+        echt = f"{zeit(statistics.median(gesamt))} ({zeit(min(gesamt))} to {zeit(max(gesamt))})"
+        aufgabe = zeit(statistics.median(p[1] for p in probe[n]))
+        malen = f"{statistics.median(p[2] for p in probe[n]):.0f}"
+    print(f"| {zahl(n)} | {brett} | {pro} | {allein} | {echt} | {aufgabe} | {malen} |")
+print()
+
+# The drag step, end to end and without the image.
+print("| circles | drag step end to end | without the image |")
+print("|---:|---:|---:|")
+for n in (1000, 10000, 100000, 1000000):
+    print(f"| {zahl(n)} | {mit_spanne(f'BM_ZiehschrittGanz/{n}')}"
+          f" | {mit_spanne(f'BM_ZiehschrittOhneBild/{n}')} |")
+print()
+
+# The grab and the release.
+print("| circles | receiver's press and release | grab and release through the handlers,"
+      " two images |")
+print("|---:|---:|---:|")
+for n in (1000, 10000, 100000, 1000000):
+    print(f"| {zahl(n)} | {mit_spanne(f'BM_EmpfaengerGriffUndLoslassen/{n}')}"
+          f" | {mit_spanne(f'BM_GriffUndLoslassen/{n}/iterations:20')} |")
+print()
+
+# Memory.
+print("| program | peak resident size |")
+print("|---|---:|")
+for zeile in (ordner / "speicher.txt").read_text().split("\n"):
+    teile = zeile.split()
+    if len(teile) == 2:
+        name = "bare Qt window" if teile[0] == "leer" else f"board, {zahl(int(teile[0]))} circles"
+        print(f"| {name} | {int(teile[1]) / 1024:.1f} MiB |")
+print()
+
+# The largest count whose drag step stays under 4 ms, between the two measured counts around it,
+# taking the cost as linear in the count there.
+punkte = sorted((n, ms(f"BM_ZiehschrittGanz/{n}")[0]) for n in (1000, 10000, 100000, 1000000))
+grenze = 4.0
+for (n1, t1), (n2, t2) in zip(punkte, punkte[1:]):
+    if t1 <= grenze < t2:
+        n = n1 + (grenze - t1) * (n2 - n1) / (t2 - t1)
+        print(f"Drag step under {grenze:g} ms (median) up to about {zahl(int(n))} circles.")
+        break
+else:
+    if punkte[-1][1] <= grenze:
+        print(f"Drag step under {grenze:g} ms (median) at every count measured, up to "
+              f"{zahl(punkte[-1][0])} circles.")
+    else:
+        print(f"Drag step over {grenze:g} ms already at {zahl(punkte[0][0])} circles.")

@@ -1,0 +1,228 @@
+// The surface image: what the pixel function gives for every pixel of an image or of a part of
+// it, made from the matrix's points eight pixels at a time instead of one call per pixel.
+//
+// Every pixel of a column shows the same point column and every pixel of a row the same point
+// row. So the image is made in two steps: first, under the surface's lock, the points that the
+// pixel columns show are copied as bits, one bit per pixel column and point row; then, without
+// the lock, every row of the image is made from its point row's bits, eight pixels per byte from
+// a table, and every image row that shows the same point row as the one above is a copy of it.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "wirktafel/Malflaeche.h"
+
+namespace wirktafel {
+
+namespace {
+
+constexpr std::uint32_t schwarz = 0xff000000u;
+constexpr std::uint32_t weiss = 0xffffffffu;
+
+// Stands for every point column, or row, off the matrix: they all look alike.
+constexpr std::uint16_t nebenSpalte = MatrixBreite;
+constexpr std::uint16_t nebenZeile = MatrixHoehe;
+
+// The point that image pixel wert shows: divided in 32-bit float and truncated toward zero, as
+// the pixel function does.
+Ganzzahl punktBei(Ganzzahl wert, float zoom) {
+    return abgeschnitten(static_cast<float>(wert) / zoom);
+}
+
+// The eight pixels that each value of a byte of pixel bits stands for, lowest bit first.
+struct Achterpixel {
+    std::array<std::array<std::uint32_t, 8>, 256> pixel{};
+    constexpr Achterpixel() {
+        for (std::size_t wert = 0; wert < 256; ++wert)
+            for (std::size_t bit = 0; bit < 8; ++bit)
+                pixel[wert][bit] = (wert >> bit) & 1 ? schwarz : weiss;
+    }
+};
+constexpr Achterpixel achterpixel;
+
+// Fills n pixels with one colour, a block of sixteen at a time: a plain loop over the pixels
+// is written four bytes at a time, several times slower.
+void fuellen(std::uint32_t* ziel, std::size_t n, std::uint32_t farbe) {
+    if (farbe == weiss) {
+        std::memset(ziel, 0xff, n * sizeof(std::uint32_t));
+        return;
+    }
+    std::array<std::uint32_t, 16> block;
+    block.fill(farbe);
+    std::size_t i = 0;
+    for (; i + block.size() <= n; i += block.size())
+        std::memcpy(ziel + i, block.data(), sizeof block);
+    std::memcpy(ziel + i, block.data(), (n - i) * sizeof(std::uint32_t));
+}
+
+// Columns of one byte per point row, 0 or 1, like a column of Punkte: for pixel columns that
+// show a column off the matrix (all clear) and for the frame's columns 0 and 399 (all black).
+// One more byte than the matrix has rows, so that the last eight rows read as a word.
+struct Festspalten {
+    std::array<std::uint8_t, MatrixHoehe + 8> leer{};
+    std::array<std::uint8_t, MatrixHoehe + 8> voll{};
+    constexpr Festspalten() {
+        for (auto& punkt : voll) punkt = 1;
+    }
+};
+constexpr Festspalten festspalten;
+
+// The pixel bits of a part: bit k of byte(g, y) is the colour (1 for black) of pixel column
+// 8g + k of the part in an image row that shows point row y; row nebenZeile stands for the rows
+// off the matrix. The bytes are kept by groups of eight pixel columns (all rows of group g,
+// then those of g + 1), so that eight rows of a group are written as one word.
+class Pixelbits {
+public:
+    static constexpr std::size_t schritt = 512;  // the 500 rows, the one off the matrix, room
+
+    // spalten: the point column of each pixel column of the part, nebenSpalte off the matrix.
+    explicit Pixelbits(const std::vector<std::uint16_t>& spalten)
+        : gruppen((spalten.size() + 7) / 8), bytes(new std::uint8_t[gruppen * schritt]) {}
+
+    // Fills rows yVon to yBis (both on the matrix) from the matrix's points, and the row off it.
+    void fuellen(const Matrix& m, const std::vector<std::uint16_t>& spalten, std::size_t yVon,
+                 std::size_t yBis) {
+        std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
+        for (std::size_t i = 0; i < spalten.size(); ++i) quelle[i] = spalteVon(m, spalten[i]);
+        for (std::size_t g = 0; g < gruppen; ++g) {
+            const std::uint8_t* const* acht = &quelle[g * 8];
+            // The columns of a group are read in stretches too short for the processor to
+            // notice the streams: the next group's are fetched ahead.
+            if (g + 1 < gruppen) {
+                for (std::size_t k = 0; k < 8; ++k)
+                    for (std::size_t y = yVon; y <= yBis; y += 64)
+                        __builtin_prefetch(acht[8 + k] + y);
+            }
+            for (std::size_t y8 = yVon / 8 * 8; y8 <= yBis; y8 += 8) {
+                // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
+                if (y8 + 8 <= MatrixHoehe) {
+                    achtZeilen<8>(acht, y8, g);
+                } else {
+                    achtZeilen<MatrixHoehe % 8>(acht, y8, g);
+                }
+            }
+        }
+    }
+
+    // The row that stands for the rows off the matrix: only the frame's columns are black.
+    void nebenFuellen(const std::vector<std::uint16_t>& spalten) {
+        for (std::size_t g = 0; g < gruppen; ++g) bytes[g * schritt + nebenZeile] = 0;
+        for (std::size_t i = 0; i < spalten.size(); ++i) {
+            if (spalten[i] == 0 || spalten[i] == MatrixBreite - 1)
+                bytes[i / 8 * schritt + nebenZeile] |= static_cast<std::uint8_t>(1u << (i % 8));
+        }
+    }
+
+    [[nodiscard]] unsigned byte(std::size_t g, std::size_t y) const {
+        return bytes[g * schritt + y];
+    }
+
+private:
+    static const std::uint8_t* spalteVon(const Matrix& m, std::uint16_t spalte) {
+        if (spalte == nebenSpalte) return festspalten.leer.data();
+        if (spalte == 0 || spalte == MatrixBreite - 1) return festspalten.voll.data();
+        return reinterpret_cast<const std::uint8_t*>(&m.Punkte[spalte][0]);
+    }
+
+    // Rows y8 to y8 + zeilen - 1 of group g, whose columns start at acht[0] to acht[7]. A
+    // column is bytes that follow each other, one per point, 0 or 1, read as one word; shifted
+    // by the column's place in the group and or-ed together, the eight columns give eight rows
+    // of eight bits at once.
+    template <std::size_t zeilen>
+    void achtZeilen(const std::uint8_t* const* acht, std::size_t y8, std::size_t g) {
+        const auto spalte = [&](std::size_t k) {
+            std::uint64_t wort = 0;
+            std::memcpy(&wort, acht[k] + y8, zeilen);
+            return wort << k;
+        };
+        const std::uint64_t bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
+                                   ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
+        // The word's bytes in memory order are the rows, as they were the points.
+        std::memcpy(&bytes[g * schritt + y8], &bits, zeilen);
+    }
+
+    std::size_t gruppen;
+    std::unique_ptr<std::uint8_t[]> bytes;
+};
+
+}  // namespace
+
+void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
+                           std::ptrdiff_t zeilenSchritt) const {
+    Bildmalen(bild, w, h, zeilenSchritt, {0, 0, w, h});
+}
+
+void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
+                           std::ptrdiff_t zeilenSchritt, Bildteil teil) const {
+    // The part, cut to the image.
+    const Ganzzahl xa = std::max<Ganzzahl>(teil.x, 0);
+    const Ganzzahl ya = std::max<Ganzzahl>(teil.y, 0);
+    const Ganzzahl xe = std::min(summe(teil.x, std::max<Ganzzahl>(teil.w, 0)), w);
+    const Ganzzahl ye = std::min(summe(teil.y, std::max<Ganzzahl>(teil.h, 0)), h);
+    if (xa >= xe || ya >= ye) return;
+
+    auto lock = Sperren();
+    const float zoom = Zoom;
+
+    // The point column of each pixel column. Those beyond the matrix's right edge are left out
+    // of the bits and filled in one go.
+    std::vector<std::uint16_t> spalten(static_cast<std::size_t>(xe - xa));
+    for (std::size_t i = 0; i < spalten.size(); ++i) {
+        const Ganzzahl x = punktBei(xa + static_cast<Ganzzahl>(i), zoom);
+        spalten[i] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : nebenSpalte;
+    }
+    const std::size_t breite = spalten.size();
+    std::size_t ende = breite;  // from here on every pixel lies beyond the matrix
+    while (ende > 0 && spalten[ende - 1] == nebenSpalte) --ende;
+    spalten.resize(ende);
+
+    std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
+    std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
+    for (std::size_t j = 0; j < zeilen.size(); ++j) {
+        const Ganzzahl y = punktBei(ya + static_cast<Ganzzahl>(j), zoom);
+        const bool drauf = y >= 0 && y < MatrixHoehe;
+        zeilen[j] = drauf ? static_cast<std::uint16_t>(y) : nebenZeile;
+        if (drauf) {
+            yVon = std::min(yVon, static_cast<std::size_t>(y));
+            yBis = std::max(yBis, static_cast<std::size_t>(y));
+        }
+    }
+
+    Pixelbits bits(spalten);
+    if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
+    bits.nebenFuellen(spalten);
+    // The rest works from the copy of the points: a program task that adds figures meanwhile
+    // waits for the copy only, not for the whole image.
+    lock.unlock();
+
+    const std::size_t gruppen = ende / 8;  // whole groups of eight before the end
+    std::uint32_t* vorige = nullptr;
+    std::uint16_t vorigeZeile = 0;
+    for (std::size_t j = 0; j < zeilen.size(); ++j) {
+        std::uint32_t* ziel = bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
+        const std::uint16_t y = zeilen[j];
+        if (vorige && y == vorigeZeile) {
+            std::memcpy(ziel, vorige, breite * sizeof(std::uint32_t));
+            vorige = ziel;
+            continue;
+        }
+        vorige = ziel;
+        vorigeZeile = y;
+        if (y == 0 || y == MatrixHoehe - 1) {
+            fuellen(ziel, breite, schwarz);  // the frame's rows run on across the image
+            continue;
+        }
+        for (std::size_t g = 0; g < gruppen; ++g) {
+            std::memcpy(ziel + g * 8, achterpixel.pixel[bits.byte(g, y)].data(),
+                        8 * sizeof(std::uint32_t));
+        }
+        for (std::size_t i = gruppen * 8; i < ende; ++i)
+            ziel[i] = (bits.byte(gruppen, y) >> (i % 8)) & 1 ? schwarz : weiss;
+        fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
+    }
+}
+
+}  // namespace wirktafel

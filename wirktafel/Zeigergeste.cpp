@@ -1,0 +1,47 @@
+#include "wirktafel/Zeigergeste.h"
+
+namespace wirktafel {
+
+void Zeigergeste::verloren() {
+    const Geste alt = *geste;
+    geste.reset();
+    if (!alt.gezogen) return;
+    mal->ZiehenBeendet();
+    mal->ZiehenAbgebrochen();
+}
+
+void Zeigergeste::Gedrueckt(const Zeigerstand& z) {
+    if (geste && (z.Knopf == geste->knopf || !(z.Gehalten & geste->knopf))) verloren();
+    if (!geste) geste = Geste{z.Knopf};
+}
+
+void Zeigergeste::Bewegt(const Zeigerstand& z) {
+    if (!geste) return;
+    if (!(z.Gehalten & geste->knopf)) {
+        verloren();
+        return;
+    }
+    // Every move counts, the first one included: there is no minimum distance.
+    geste->gezogen = true;
+    mal->Gezogen(z.Lage);
+}
+
+void Zeigergeste::Losgelassen(const Zeigerstand& z) {
+    if (!geste || z.Knopf != geste->knopf) return;
+    // The gesture is over before any handler runs, whatever a receiver does meanwhile.
+    const Geste fertig = *geste;
+    geste.reset();
+
+    if (fertig.gezogen) mal->ZiehenBeendet();
+    if (fertig.knopf == PrimaerKnopf && z.Darauf) {
+        // After a drag this tap ends the holding; after a plain click it is the click.
+        mal->Angetippt(z.Lage);
+        return;
+    }
+    // No tap follows, so the drag's end also ends the holding: left holding, the surface would
+    // swallow the next click and move this element with the next drag, wherever it started.
+    if (fertig.gezogen) mal->ZiehenAbgebrochen();
+    if (fertig.knopf == SekundaerKnopf && z.Darauf) mal->SekundaerAngetippt(z.Lage);
+}
+
+}  // namespace wirktafel
