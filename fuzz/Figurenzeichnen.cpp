@@ -12,6 +12,7 @@
 // The matrices are made once and cleared between inputs, so an input costs its figure alone.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,17 +41,16 @@ std::string lage(Ganzzahl x, Ganzzahl y) {
 // Walks up to this length are compared step by step.
 constexpr Ganzzahl kurz = 5000;
 
-// Calls besuche(x, y) for every set point of m, row by row, from the row words.
+// Calls besuche(x, y) for every set point of m, column by column. Empty columns, nearly all of
+// them, are passed over with one comparison each.
 template <typename Besuch>
 void fuerJedenPunkt(const Matrix& m, Besuch&& besuche) {
-    for (std::size_t y = 0; y < m.Zeilen.size(); ++y) {
-        for (std::size_t w = 0; w < Matrix::WorteJeZeile; ++w) {
-            for (std::uint64_t bits = m.Zeilen[y][w]; bits != 0; bits &= bits - 1) {
-                const auto x =
-                    static_cast<Ganzzahl>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
-                besuche(x, static_cast<Ganzzahl>(y));
-            }
-        }
+    static const std::array<Punktwert, MatrixHoehe> leer{};
+    for (std::size_t x = 0; x < m.Punkte.size(); ++x) {
+        const auto& spalte = m.Punkte[x];
+        if (std::memcmp(spalte.data(), leer.data(), sizeof spalte) == 0) continue;
+        for (std::size_t y = 0; y < spalte.size(); ++y)
+            if (spalte[y]) besuche(static_cast<Ganzzahl>(x), static_cast<Ganzzahl>(y));
     }
 }
 
@@ -98,11 +98,11 @@ struct Matrizen {
     Matrix geklippt;
     Matrix gelaufen;
     void leeren() {
-        std::memset(&geklippt, 0, sizeof geklippt);
-        std::memset(&gelaufen, 0, sizeof gelaufen);
+        std::memset(static_cast<void*>(&geklippt), 0, sizeof geklippt);
+        std::memset(static_cast<void*>(&gelaufen), 0, sizeof gelaufen);
     }
     void vergleichen(const std::string& fall) const {
-        if (std::memcmp(&geklippt, &gelaufen, sizeof geklippt) == 0) return;
+        if (std::memcmp(&geklippt.Punkte, &gelaufen.Punkte, sizeof geklippt.Punkte) == 0) return;
         for (Ganzzahl x = 0; x < MatrixBreite; ++x)
             for (Ganzzahl y = 0; y < MatrixHoehe; ++y)
                 if (geklippt.IstGesetzt(x, y) != gelaufen.IstGesetzt(x, y))
