@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "wirktafel/qt/Tastennamen.h"
 
@@ -99,8 +100,20 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
         teil.reset();
     }
     const auto pixel = [&] { return reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()); };
-    if (ganz) {
-        if (neueGroesse) aktuellesBild = QImage(w, h, QImage::Format_RGB32);
+    QImage neu = neueGroesse ? QImage(w, h, QImage::Format_RGB32) : QImage();
+    if (neueGroesse && neu.isNull()) {
+        // No memory for an image of this size: the last image stays (white where there is
+        // none), and the next paint tries again.
+        static std::atomic<bool> gemeldet{false};
+        if (!gemeldet.exchange(true))
+            std::fprintf(stderr,
+                         "wirktafel: no memory for a surface image of %d x %d pixels; "
+                         "showing the last one\n",
+                         w, h);
+        std::lock_guard lock(veraltetSperre);
+        ganzVeraltet = true;
+    } else if (ganz) {
+        if (neueGroesse) aktuellesBild = std::move(neu);
         mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4);
         aktuellesBild.setDevicePixelRatio(proEinheit);
     } else if (kasten) {
@@ -118,6 +131,7 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
         }
     }
     QPainter maler(this);
+    if (aktuellesBild.width() < w || aktuellesBild.height() < h) maler.fillRect(rect(), Qt::white);
     maler.drawImage(QPointF(0, 0), aktuellesBild);
 }
 
