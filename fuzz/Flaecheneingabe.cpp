@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -113,21 +114,94 @@ private:
     Lauf& lauf;
 };
 
-struct Lauf {
-    explicit Lauf(FuzzedDataProvider& d) : eingabe(d) {
+// The board, its surface and its fields: made once, and after every input reset to the state
+// of a new one in everything the surface's handlers and the checks can tell apart. A new
+// surface per input would cost most of an input's time: its matrix alone is 200 KB.
+struct Aufbau {
+    Aufbau() {
         tafel.Mal = NewMalflaeche();
         tafel.LabelText = textzeile;
         zoomfeld->handler = [this](const std::string& s) {
             zoomAendern(tafel, *zoomfeld, fenster, s);
         };
         tafel.Mal->SetzeZoomfeld(zoomfeld);
+        textNeu = textzeile->text;
+        zoomtextNeu = zoomfeld->text;
     }
 
-    FuzzedDataProvider& eingabe;
+    // What a surface keeps that its handlers never read back is left as it is: where the
+    // pointer was last seen (only ZeigerX and ZeigerY tell it), the unknown key names already
+    // reported (only TasteGehalten), the count of wipes (compared only across one call) and of
+    // errors (the receivers here never throw).
+    void zuruecksetzen() {
+        Malflaeche& mal = *tafel.Mal;
+        auto sperre = mal.Sperren();
+        mal.Abwischen();  // the figures, the elements, the drag state and a blank matrix
+        mal.Tasteninteressiert.clear();
+        mal.Flaecheninteressiert.clear();
+        mal.AlleTastenLos();
+        for (const Mausknopf knopf : {Mausknopf::Links, Mausknopf::Rechts, Mausknopf::Mitte})
+            mal.ZeigerLosgelassen({0, 0}, knopf);
+        while (mal.Ereignisse.Holen()) {
+        }
+        mal.DragX = 0;
+        mal.DragY = 0;
+        mal.Zoom = 1;
+        tafel.Zoom = 1.0f;
+        textzeile->text = textNeu;
+        zoomfeld->text = zoomtextNeu;
+    }
+
+    // Whether the surface is as a new one in every field the handlers read: checked before
+    // every input, so a reset that leaves something behind shows as a finding.
+    void pruefeWieNeu() const {
+        const Malflaeche& mal = *tafel.Mal;
+        auto sperre = mal.Sperren();
+        if (!mal.Objekte.empty() || !mal.Klickbar.empty() || !mal.Tasteninteressiert.empty() ||
+            !mal.Flaecheninteressiert.empty()) {
+            fehler("the reset surface still has figures, elements or receivers");
+        }
+        if (mal.Dragging || mal.Selektiert || mal.DragEv || mal.DragX != 0 || mal.DragY != 0)
+            fehler("the reset surface still holds an element");
+        if (mal.Zoom != 1 || tafel.Zoom.load() != 1.0f || zoomfeld->text != zoomtextNeu)
+            fehler("the reset surface's zoom is not a new one's");
+        if (textzeile->text != textNeu) fehler("the reset text line is not a new one's");
+        if (mal.Ereignisse.Anzahl() != 0) fehler("the reset surface's queue is not empty");
+        for (const Mausknopf knopf :
+             {Mausknopf::Keiner, Mausknopf::Links, Mausknopf::Rechts, Mausknopf::Mitte}) {
+            if (mal.KnopfGehalten(knopf) != (knopf == Mausknopf::Keiner))
+                fehler("the reset surface still holds a button");
+        }
+        for (const char* name : {"A", "7", "Escape", "Return", "Left", "F1", "Tab"}) {
+            if (mal.TasteGehalten(name)) fehler("the reset surface still holds a key");
+        }
+        if (std::memcmp(&mal.Matrix->Punkte, &basis.Punkte, sizeof basis.Punkte) != 0)
+            fehler("the reset surface's matrix is not blank");
+        if (mal.Fehlerzahl() != 0) fehler("a receiver's call failed");
+    }
+
     Wirktafel tafel;
     std::shared_ptr<Textzeile> textzeile = std::make_shared<Textzeile>();
     std::shared_ptr<Zoomfeld> zoomfeld = std::make_shared<Zoomfeld>();
     Fenster fenster;
+    std::string textNeu, zoomtextNeu;
+};
+
+struct Lauf {
+    Lauf(FuzzedDataProvider& d, Aufbau& a)
+        : eingabe(d), aufbau(a), tafel(a.tafel), textzeile(a.textzeile), zoomfeld(a.zoomfeld) {
+        aufbau.pruefeWieNeu();
+    }
+    // The surface holds receivers that refer to this run: they go with it.
+    ~Lauf() { aufbau.zuruecksetzen(); }
+    Lauf(const Lauf&) = delete;
+    Lauf& operator=(const Lauf&) = delete;
+
+    FuzzedDataProvider& eingabe;
+    Aufbau& aufbau;
+    Wirktafel& tafel;
+    const std::shared_ptr<Textzeile>& textzeile;
+    const std::shared_ptr<Zoomfeld>& zoomfeld;
     std::vector<std::shared_ptr<Zaehlempfaenger>> empfaenger;  // [0] serves the tally's circles
     std::vector<std::shared_ptr<Tastenempfaenger>> tastenempfaenger;
     long tastenMitNamen = 0;  // keys with a name that reached taste so far
@@ -432,8 +506,9 @@ void beliebigesEreignis(Lauf& lauf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    static Aufbau aufbau;
     FuzzedDataProvider eingabe(daten, groesse);
-    Lauf lauf(eingabe);
+    Lauf lauf(eingabe, aufbau);
     const bool gesten = eingabe.ConsumeBool();
 
     // The tally's circles, as the program places them but at places from the input.
@@ -460,7 +535,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         lauf.tafel.NeuerTastaturEmpfaenger(ohr);
     }
 
-    while (eingabe.remaining_bytes() > 0) {
+    // At most this many gestures or events per input: a longer sequence is as well reached
+    // from one that leaves the surface in the same state, and each costs redraws.
+    constexpr int hoechstensSchritte = 8;
+    for (int schritt = 0; schritt < hoechstensSchritte && eingabe.remaining_bytes() > 0;
+         ++schritt) {
         if (gesten) {
             switch (eingabe.ConsumeIntegralInRange(0, 5)) {
                 case 0:

@@ -60,7 +60,8 @@ public:
     }
 
     OHNE_ABDECKUNG std::size_t lesen(char* ziel, std::size_t platz) {
-        if (geliefert.size() >= hoechstens) return eingabeEnde();
+        if (geliefert.size() >= hoechstens || stuecke >= hoechstensStuecke) return eingabeEnde();
+        ++stuecke;
         if (laufRest == 0) {
             if (daten.remaining_bytes() == 0) return eingabeEnde();
             const auto art = daten.ConsumeIntegral<std::uint8_t>();
@@ -93,12 +94,16 @@ public:
     }
 
     [[nodiscard]] bool erschoepft() const {
-        return (laufRest == 0 && daten.remaining_bytes() == 0) || geliefert.size() >= hoechstens;
+        return (laufRest == 0 && daten.remaining_bytes() == 0) || geliefert.size() >= hoechstens ||
+               stuecke >= hoechstensStuecke;
     }
 
     // At most this many bytes in all, three times the longest line and its LF, so that one input
     // stays cheap; after them every read is an end of input.
     static constexpr std::size_t hoechstens = 3 * (Zeilenleser::Hoechstlaenge + 1);
+    // And at most this many refills, ends of input included: each is a call of underflow from
+    // the reader, and a run served in small steps would otherwise make thousands.
+    static constexpr std::size_t hoechstensStuecke = 512;
 
     // Everything delivered, and after how many bytes each end of input came, in order.
     std::string& geliefert;
@@ -117,6 +122,7 @@ private:
     std::size_t laufRest = 0;
     char laufByte = 0;
     std::size_t laufSchritt = 1;
+    std::size_t stuecke = 0;
 };
 
 // What the reader gives for the bytes of one line before its terminator.

@@ -182,10 +182,27 @@ void Malflaeche::AlleZeichnen() {
     }
 }
 
+namespace {
+// Makes m a copy of von for a full redraw: in place when nobody but the surface holds m (a
+// redraw then costs no allocation of the matrix's 200 KB), as a new matrix otherwise, so that
+// whoever took the old one keeps its picture. Called with the surface's lock held, under which
+// alone the surface's matrices are handed out.
+void neuAus(std::shared_ptr<Matrix>& m, const Matrix& von) {
+    if (m && m.use_count() == 1) {
+        m->kopieVon(von);
+    } else {
+        m = std::make_shared<Matrix>(von);
+    }
+}
+}  // namespace
+
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
     // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
     const std::uint64_t aenderungen = detail::aenderungsStand();
+    // The old rest is drawn into again if it is needed, as is the old matrix.
+    std::shared_ptr<wirktafel::Matrix> rest =
+        beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
     beleg = {};
     const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
     const bool nurUnsere =
@@ -193,7 +210,7 @@ void Malflaeche::NeuZeichen() {
         std::all_of(Klickbar.begin(), Klickbar.end(),
                     [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
     if (!nurUnsere) {
-        Matrix = NewMatrix();
+        neuAus(Matrix, basis);
         AlleZeichnen();
         Repaint();
         return;
@@ -209,18 +226,18 @@ void Malflaeche::NeuZeichen() {
          std::any_of(Klickbar.begin(), Klickbar.end(), [&](const std::shared_ptr<Verschiebbar>& e) {
              return istGehalten(e->Objekt.get());
          }));
-    std::shared_ptr<wirktafel::Matrix> rest;
     if (drauf) {
-        rest = NewMatrix();
+        neuAus(rest, basis);
         for (const auto& figur : Objekte)
             if (!istGehalten(figur.get())) figur->Zeichnen(*rest);
         for (const auto& element : Klickbar)
             if (!istGehalten(element->Objekt.get())) element->Objekt->Zeichnen(*rest);
-        Matrix = std::make_shared<wirktafel::Matrix>(*rest);
+        neuAus(Matrix, *rest);
         gehalten->Zeichnen(*Matrix);
     } else {
         gehalten = nullptr;
-        Matrix = NewMatrix();
+        vorrat = std::move(rest);
+        neuAus(Matrix, basis);
         AlleZeichnen();
     }
     Matrix->geschriebenVergessen();

@@ -299,6 +299,8 @@ private:
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
     Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
+    // The last rest while nothing is held: the next grab's redraw draws into it again.
+    std::shared_ptr<wirktafel::Matrix> vorrat;
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
     Ergebnis geschuetzt(Aufruf&& aufruf, Ergebnis ersatz);

@@ -82,6 +82,10 @@ struct Matrix {
     void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
                      Ganzzahl y1) noexcept;
 
+    /// Becomes a copy of von, as the copy constructor makes it, in one block copy and without
+    /// a new allocation: for a surface that redraws into a matrix only it holds. Not a write.
+    void kopieVon(const Matrix& von) noexcept;
+
     /// Whether setzePunkt or uebernehmen wrote into this matrix (or into the one it was copied
     /// from) since geschriebenVergessen. A surface asks it to see whether anyone but itself drew.
     [[nodiscard]] bool wurdeGeschrieben() const noexcept { return geschrieben; }
