@@ -200,6 +200,7 @@ void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
     // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
     const std::uint64_t aenderungen = detail::aenderungsStand();
+    ++volleNeuzeichnungen;
     // The old rest is drawn into again if it is needed, as is the old matrix.
     std::shared_ptr<wirktafel::Matrix> rest =
         beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
@@ -244,6 +245,11 @@ void Malflaeche::NeuZeichen() {
     beleg = {Matrix,          aenderungen,     Objekte.size(),
              Klickbar.size(), std::move(rest), std::move(gehalten)};
     Repaint();
+}
+
+std::uint64_t Malflaeche::VolleNeuzeichnungen() const {
+    auto lock = Sperren();
+    return volleNeuzeichnungen;
 }
 
 void Malflaeche::Repaint() {

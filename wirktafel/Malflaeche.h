@@ -111,6 +111,9 @@ public:
     void AlleZeichnen();
     /// Full redraw: a new blank matrix, every figure drawn at its current place, a refresh.
     void NeuZeichen();
+    /// How many full redraws the surface has made: tells a shortcut from a redraw, which may
+    /// draw into the same matrix again when nobody but the surface holds it.
+    [[nodiscard]] std::uint64_t VolleNeuzeichnungen() const;
     /// Asks the window to make the surface image again at its next frame.
     void Repaint();
 
@@ -301,6 +304,7 @@ private:
     Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
     // The last rest while nothing is held: the next grab's redraw draws into it again.
     std::shared_ptr<wirktafel::Matrix> vorrat;
+    std::uint64_t volleNeuzeichnungen = 0;
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
     Ergebnis geschuetzt(Aufruf&& aufruf, Ergebnis ersatz);

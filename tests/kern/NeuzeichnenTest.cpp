@@ -305,12 +305,12 @@ TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
     auto mal = NewMalflaeche();
     auto empfaenger = std::make_shared<Stumm>();
     mal->NeuesElementHinzu(empfaenger, "K0", NewKreis(0, 0, 20));
-    const Matrix* erste = mal->Matrix.get();
+    const auto volle = mal->VolleNeuzeichnungen();
     for (int i = 1; i < 50; ++i) {
         mal->NeuesElementHinzu(empfaenger, "K", NewKreis(7 * i, 9 * i, 20));
         mal->NeuesRechteck(i, 2 * i, 5, 5);
     }
-    EXPECT_EQ(mal->Matrix.get(), erste) << "some add redrew in full";
+    EXPECT_EQ(mal->VolleNeuzeichnungen(), volle) << "some add redrew in full";
     EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
 }
 
@@ -393,7 +393,7 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
         mal->Gezogen({110, 110});  // grabs Z at its centre
         ASSERT_TRUE(mal->Dragging);
         ASSERT_EQ(mal->Selektiert->Objekt, gezogener);
-        const Matrix* matrix = mal->Matrix.get();
+        const auto volle = mal->VolleNeuzeichnungen();
         Ganzzahl x = 110;
         for (int schritt = 0; schritt < 40; ++schritt) {
             x += 5;
@@ -406,7 +406,7 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
         }
         mal->ZiehenBeendet();
         EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
-        EXPECT_EQ(mal->Matrix.get() == matrix, !mitEigener)
+        EXPECT_EQ(mal->VolleNeuzeichnungen() == volle, !mitEigener)
             << (mitEigener ? "with" : "without")
             << " a figure of the program's own: the steps redraw only the held circle if and "
                "only if the surface can vouch for the rest";
@@ -497,9 +497,9 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 was = "element";
                 auto g = art <= 1 ? unsereFigur() : neueFigur();
                 figuren.push_back(g);
-                const Matrix* vorher = mal->Matrix.get();
+                const auto vorher = mal->VolleNeuzeichnungen();
                 mal->NeuesElementHinzu(empfaenger, "E", g);
-                kurzwege += mal->Matrix.get() == vorher;
+                kurzwege += mal->VolleNeuzeichnungen() == vorher;
                 voll = true;
             } else if (art <= 5) {
                 was = "Hinzu";
@@ -553,17 +553,17 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 voll = true;
             } else if (art <= 12) {
                 was = "Gezogen";
-                const Matrix* vorher = mal->Matrix.get();
+                const auto vorher = mal->VolleNeuzeichnungen();
                 const bool hielt = mal->Dragging;
                 mal->Gezogen(zeigerBei());
                 voll = empfaenger->zugestimmt;
-                kurzeZuege += hielt && voll && mal->Matrix.get() == vorher;
+                kurzeZuege += hielt && voll && mal->VolleNeuzeichnungen() == vorher;
             } else if (art == 13) {
                 was = "ZiehenBeendet";
-                const Matrix* vorher = mal->Matrix.get();
+                const auto vorher = mal->VolleNeuzeichnungen();
                 mal->ZiehenBeendet();
                 voll = empfaenger->zugestimmt;
-                kurzeZuege += voll && mal->Matrix.get() == vorher;
+                kurzeZuege += voll && mal->VolleNeuzeichnungen() == vorher;
             } else if (art == 14) {
                 was = "Angetippt";
                 mal->Angetippt(zeigerBei());
