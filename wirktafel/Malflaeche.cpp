@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iostream>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Tasten.h"
 
 namespace wirktafel {
 
@@ -256,6 +259,56 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     Selektiert->Objekt->SetY(differenz(p.y, DragY));
 }
 
+template <typename Aufruf, typename Ergebnis>
+Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
+    try {
+        return aufruf();
+    } catch (...) {
+        fehlerMelden(std::current_exception());
+        return ersatz;
+    }
+}
+
+void Malflaeche::fehlerMelden(std::exception_ptr fehler) {
+    ++fehlerzahl;
+    const std::string meldung = detail::fehlertext(fehler);
+    // The display is the board's, which writes standard error itself; a surface of its own
+    // writes it here. Nothing of this may throw back into the handler.
+    try {
+        if (fehleranzeige) {
+            const auto anzeige = fehleranzeige;
+            anzeige(meldung);
+        } else {
+            std::cerr << meldung << std::endl;
+        }
+    } catch (...) {
+    }
+}
+
+std::string detail::fehlertext(std::exception_ptr fehler) {
+    try {
+        if (fehler) std::rethrow_exception(fehler);
+    } catch (const std::exception& e) {
+        return std::string("Fehler: ") + e.what();
+    } catch (const std::string& text) {
+        return "Fehler: " + text;
+    } catch (const char* text) {
+        return std::string("Fehler: ") + (text ? text : "");
+    } catch (...) {
+    }
+    return "Fehler: eine unbekannte Ausnahme";
+}
+
+void Malflaeche::SetzeFehleranzeige(std::function<void(const std::string& meldung)> anzeige) {
+    auto lock = Sperren();
+    fehleranzeige = std::move(anzeige);
+}
+
+Ganzzahl Malflaeche::Fehlerzahl() const {
+    auto lock = Sperren();
+    return fehlerzahl;
+}
+
 void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     const auto figur = Selektiert->Objekt;
     // The matrix is the rest with the held figure on top, and nothing but the surface changed
@@ -324,8 +377,10 @@ void Malflaeche::Angetippt(const Zeigerereignis& ev) {
         const auto element = Klickbar[i];
         if (!element->Objekt->IstEnthalten(p.x, p.y)) continue;
         const Anruf anruf(*element);
-        anruf.angeklickt();
-        anruf.losgelassen();  // at the position read again: the press may have moved the figure
+        // The release is told even when the press threw: the receiver hears both, as always.
+        geschuetzt([&] { return anruf.angeklickt(); }, false);
+        // At the position read again: the press may have moved the figure.
+        geschuetzt([&] { return anruf.losgelassen(); }, false);
         return;
     }
 }
@@ -340,7 +395,8 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     auto lock = Sperren();
     if (Dragging && Selektiert) {
         const std::uint64_t vorher = abwischungen;
-        if (!Anruf(*Selektiert).verschoben()) return;
+        const Anruf anruf(*Selektiert);
+        if (!geschuetzt([&] { return anruf.verschoben(); }, false)) return;
         if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
         DragEv = ev;
         gehaltenNach(ev);
@@ -357,7 +413,7 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     if (!kandidat) return;
     const Anruf anruf(*kandidat);
     const std::uint64_t vorher = abwischungen;
-    if (!anruf.angeklickt()) return;
+    if (!geschuetzt([&] { return anruf.angeklickt(); }, false)) return;
     if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
     Dragging = true;
     DragEv = ev;
@@ -372,7 +428,8 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
 void Malflaeche::ZiehenBeendet() {
     auto lock = Sperren();
     if (!Dragging || !Selektiert) return;
-    if (!Anruf(*Selektiert).losgelassen()) return;
+    const Anruf anruf(*Selektiert);
+    if (!geschuetzt([&] { return anruf.losgelassen(); }, false)) return;
     // A grab always stores its event, so DragEv is set here; the check only guards the invariant.
     if (DragEv) {
         gehaltenNach(*DragEv);
@@ -399,10 +456,38 @@ void Malflaeche::TasteRunter(const Tastenereignis& k) {
     taste(k);
 }
 
-// Like the secondary tap: nothing to do, but under the lock.
-void Malflaeche::TasteHoch(const Tastenereignis&) {
+void Malflaeche::TasteHoch(const Tastenereignis& k) {
     auto lock = Sperren();
+    const std::string name = k.Name;
+    const auto gehalten = gehalteneTasten.find(name);
+    if (gehalten == gehalteneTasten.end()) return;
+    gehalteneTasten.erase(gehalten);
+    tasteLos(name);
 }
+
+void Malflaeche::AlleTastenLos() {
+    auto lock = Sperren();
+    // Taken out first: a receiver told of one release may press or release keys itself.
+    const auto alle = std::move(gehalteneTasten);
+    gehalteneTasten.clear();
+    for (const std::string& name : alle) tasteLos(name);
+}
+
+void Malflaeche::tasteLos(const std::string& name) {
+    Ereignisse.Rein(Ereignis{Ereignis::TasteLosgelassen, name});
+    const std::size_t anzahl = Tasteninteressiert.size();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const auto empfaenger = Tasteninteressiert[i];
+        geschuetzt(
+            [&] {
+                empfaenger->TasteLosgelassen(name);
+                return true;
+            },
+            false);
+    }
+}
+
+// Like the secondary tap: nothing to do, but under the lock.
 
 void Malflaeche::TasteGetippt(const Tastenereignis&) {
     auto lock = Sperren();
@@ -425,11 +510,123 @@ void Malflaeche::taste(const Tastenereignis& k) {
     if (k.Name.empty()) return;
     // A copy of the name: a receiver may change the event it was passed by reference through.
     const std::string name = k.Name;
+    if (gehalteneTasten.insert(name).second) {
+        Ereignisse.Rein(Ereignis{Ereignis::TasteGedrueckt, name});
+    }
     const std::size_t anzahl = Tasteninteressiert.size();
     for (std::size_t i = 0; i < anzahl; ++i) {
         const auto empfaenger = Tasteninteressiert[i];
-        empfaenger->TasteGedrueckt(name);
+        // One receiver's exception ends its own call; the others still hear the key.
+        geschuetzt(
+            [&] {
+                empfaenger->TasteGedrueckt(name);
+                return true;
+            },
+            false);
     }
+}
+
+bool Malflaeche::TasteGehalten(std::string_view name) const {
+    auto lock = Sperren();
+    if (!Tasten::IstTastenname(name)) {
+        if (gemeldeteNamen.emplace(name).second) {
+            std::cerr << "Wirktafel: TasteGehalten(\"" << name
+                      << "\"): keine Taste hat diesen Namen. Die Namen stehen in "
+                         "wirktafel/Tasten.h, etwa Tasten::Left oder Tasten::A."
+                      << std::endl;
+        }
+        return false;
+    }
+    return gehalteneTasten.find(name) != gehalteneTasten.end();
+}
+
+void Malflaeche::zeigerMelden(Ereignis::Arten art, const Zeigerereignis& ev, Mausknopf knopf) {
+    const Punktlage p = punktUnter(ev);
+    Ereignis ereignis;
+    ereignis.Art = art;
+    ereignis.X = p.x;
+    ereignis.Y = p.y;
+    ereignis.Knopf = knopf;
+    Ereignisse.Rein(ereignis);
+    const std::size_t anzahl = Flaecheninteressiert.size();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const auto empfaenger = Flaecheninteressiert[i];
+        geschuetzt(
+            [&] {
+                switch (art) {
+                    case Ereignis::MausGedrueckt:
+                        empfaenger->MausGedrueckt(p.x, p.y, knopf);
+                        break;
+                    case Ereignis::MausLosgelassen:
+                        empfaenger->MausLosgelassen(p.x, p.y, knopf);
+                        break;
+                    default:
+                        empfaenger->MausBewegt(p.x, p.y, knopf);
+                        break;
+                }
+                return true;
+            },
+            false);
+    }
+}
+
+namespace {
+std::size_t knopfIndex(Mausknopf knopf) {
+    return static_cast<std::size_t>(knopf);
+}
+}  // namespace
+
+void Malflaeche::ZeigerGedrueckt(const Zeigerereignis& ev, Mausknopf knopf) {
+    auto lock = Sperren();
+    zeigerlage = ev;
+    if (knopf == Mausknopf::Keiner) return;
+    knoepfe[knopfIndex(knopf)] = true;
+    zeigerMelden(Ereignis::MausGedrueckt, ev, knopf);
+}
+
+void Malflaeche::ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf) {
+    auto lock = Sperren();
+    if (knopf == Mausknopf::Keiner || !knoepfe[knopfIndex(knopf)]) return;
+    zeigerlage = ev;
+    knoepfe[knopfIndex(knopf)] = false;
+    zeigerMelden(Ereignis::MausLosgelassen, ev, knopf);
+}
+
+void Malflaeche::ZeigerBewegt(const Zeigerereignis& ev) {
+    auto lock = Sperren();
+    zeigerlage = ev;
+    Mausknopf knopf = Mausknopf::Keiner;
+    for (const Mausknopf k : {Mausknopf::Links, Mausknopf::Rechts, Mausknopf::Mitte}) {
+        if (knoepfe[knopfIndex(k)]) {
+            knopf = k;
+            break;
+        }
+    }
+    zeigerMelden(Ereignis::MausBewegt, ev, knopf);
+}
+
+void Malflaeche::NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empfaenger) {
+    if (!empfaenger) return;
+    auto lock = Sperren();
+    Flaecheninteressiert.push_back(std::move(empfaenger));
+}
+
+Ganzzahl Malflaeche::ZeigerX() const {
+    auto lock = Sperren();
+    return zeigerlage ? punktUnter(*zeigerlage).x : -1;
+}
+
+Ganzzahl Malflaeche::ZeigerY() const {
+    auto lock = Sperren();
+    return zeigerlage ? punktUnter(*zeigerlage).y : -1;
+}
+
+bool Malflaeche::KnopfGehalten(Mausknopf knopf) const {
+    auto lock = Sperren();
+    if (knopf == Mausknopf::Keiner) {
+        return std::none_of(knoepfe.begin() + 1, knoepfe.end(), [](bool k) { return k; });
+    }
+    return knoepfe[knopfIndex(knopf)];
 }
 
 void Malflaeche::NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger) {

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wirktafel/Anbindung.h"
+#include "wirktafel/Ereignisschlange.h"
 #include "wirktafel/Ereignisse.h"
+#include "wirktafel/FlaechenInterface.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Geo.h"
 #include "wirktafel/Matrix.h"
@@ -58,6 +65,11 @@ public:
     float Zoom = 1;
     /// The toolbar's zoom field; null until SetzeZoomfeld.
     std::shared_ptr<ZoomfeldAnbindung> Zoomfeld;
+    /// The receivers for the pointer on the whole surface, in the order added.
+    std::vector<std::shared_ptr<FlaechenInterface>> Flaecheninteressiert;
+    /// Every key and pointer event, in order, for the program task to take (see
+    /// Wirktafel::WarteAufEreignis). It has a lock of its own: waiting on it holds no other.
+    Ereignisschlange Ereignisse;
 
     /// Holds the surface's lock for as long as the returned object lives.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Sperren() const {
@@ -147,8 +159,13 @@ public:
     void Gescrollt(const Radereignis& ev);
     /// A key went down while the surface has the focus (not its automatic repeats): taste(k).
     void TasteRunter(const Tastenereignis& k);
-    /// A key went up while the surface has the focus. Does nothing.
+    /// A key went up in the window, whoever has the focus. If the board saw it go down, it is
+    /// held no longer: every keyboard receiver, from the first to the last, is told
+    /// TasteLosgelassen, and the event queue gets the release. Otherwise nothing happens.
     void TasteHoch(const Tastenereignis& k);
+    /// The window lost the keyboard to another window, which will get the releases: every key
+    /// held is released as by TasteHoch, in the order of their names.
+    void AlleTastenLos();
     /// A key was pressed or repeats while the surface has the focus. Does nothing.
     void TasteGetippt(const Tastenereignis& k);
     /// A character was typed while the surface has the focus. Does nothing.
@@ -160,8 +177,50 @@ public:
     /// Tells every keyboard receiver, from the first to the last, the key's name. It is the key
     /// handler both of the focused surface and of the window when nothing has the focus. A
     /// receiver added during the call hears from the next key on; a key without a name (the
-    /// empty text) is not passed on.
+    /// empty text) is not passed on. The key counts as held from now until TasteHoch; the event
+    /// queue gets the press unless the key is held already (a repeat).
     void taste(const Tastenereignis& k);
+
+    // The pointer on the whole surface. The Qt layer calls these on its own thread for every
+    // press, release and move, before the gesture's handlers above that the same event leads
+    // to; so a surface receiver hears a press, a move or a release before a movable element's
+    // receiver hears what it makes of it. Each tells the surface receivers, from the first to
+    // the last, and the event queue, with the point under the pointer.
+
+    /// A button went down over the surface.
+    void ZeigerGedrueckt(const Zeigerereignis& ev, Mausknopf knopf);
+    /// The button of a press on the surface went up, wherever the pointer is. A release of a
+    /// button that the surface did not see go down is not passed on.
+    void ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf);
+    /// The pointer moved: over the surface, or anywhere while a button pressed on it is held.
+    /// The receivers are told the button held (Links before Rechts before Mitte), or Keiner.
+    void ZeigerBewegt(const Zeigerereignis& ev);
+
+    /// Adds a receiver for the pointer on the whole surface, after those added before it. Safe
+    /// from any thread, the program task included. Null is ignored.
+    void NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empfaenger);
+
+    /// The point under the pointer where it was last seen (see ZeigerBewegt), at the zoom of
+    /// now; (-1, -1) before it was first seen. Safe from any thread.
+    [[nodiscard]] Ganzzahl ZeigerX() const;
+    [[nodiscard]] Ganzzahl ZeigerY() const;
+    /// Whether the button is held after a press on the surface. Keiner: whether none is.
+    [[nodiscard]] bool KnopfGehalten(Mausknopf knopf) const;
+    /// Whether the key is held (see taste and TasteHoch). A name no key has (see
+    /// Tasten::IstTastenname) is false, and is reported once on standard error. Safe from any
+    /// thread.
+    [[nodiscard]] bool TasteGehalten(std::string_view name) const;
+
+    // Errors. A receiver's exception ends that one call: the surface goes on as if the receiver
+    // had refused (a grab, a drag step or a drop does not take effect) or had returned, and the
+    // error is shown.
+
+    /// What shows an error: called with "Fehler: " and the exception's message, on the thread
+    /// of the call that threw, with the surface's lock held. Without one, the message goes to
+    /// standard error only.
+    void SetzeFehleranzeige(std::function<void(const std::string& meldung)> anzeige);
+    /// How many receiver calls ended with an exception so far.
+    [[nodiscard]] Ganzzahl Fehlerzahl() const;
 
     /// Adds a keyboard receiver: from now on it is told the name of every key pressed on the
     /// board (see taste), after the receivers added before it. Safe from any thread, the program
@@ -240,6 +299,25 @@ private:
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
     Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
+    // Runs a receiver's call; if it throws, shows the error and gives ersatz.
+    template <typename Aufruf, typename Ergebnis>
+    Ergebnis geschuetzt(Aufruf&& aufruf, Ergebnis ersatz);
+    void fehlerMelden(std::exception_ptr fehler);
+    // Tells the surface receivers and the queue of a pointer event.
+    void zeigerMelden(Ereignis::Arten art, const Zeigerereignis& ev, Mausknopf knopf);
+    // The key is no longer held: tells the receivers and the queue.
+    void tasteLos(const std::string& name);
+
+    // Where the pointer was last seen, in toolkit units.
+    std::optional<Zeigerereignis> zeigerlage;
+    // Which buttons are held, indexed by Mausknopf.
+    std::array<bool, 4> knoepfe{};
+    // The names of the keys held now.
+    std::set<std::string, std::less<>> gehalteneTasten;
+    // The unknown key names TasteGehalten has reported.
+    mutable std::set<std::string, std::less<>> gemeldeteNamen;
+    std::function<void(const std::string&)> fehleranzeige;
+    Ganzzahl fehlerzahl = 0;
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
     std::uint64_t abwischungen = 0;
@@ -247,6 +325,12 @@ private:
 
 /// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.
 [[nodiscard]] std::shared_ptr<Malflaeche> NewMalflaeche();
+
+namespace detail {
+// "Fehler: " and the exception's message (what() of a std::exception), for standard error and
+// the text line.
+[[nodiscard]] std::string fehlertext(std::exception_ptr fehler);
+}  // namespace detail
 
 /// The pixel function of a surface that may be null: black for a null surface.
 [[nodiscard]] Grau16 zeichnen(const Malflaeche* flaeche, Ganzzahl xx, Ganzzahl yy, Ganzzahl w,

@@ -7,13 +7,21 @@
 
 namespace wirktafel {
 
-/// One coordinate of a figure's position: reads and writes like a Ganzzahl, is safe to change
-/// from one thread while another draws the figure, and lets the surfaces see every change.
+/// One coordinate of a figure's position: reads, writes and counts like a Ganzzahl, is safe to
+/// change from one thread while another draws the figure, and lets the surfaces see every change.
+///
+///     ball->X += 5;  ball->X -= 5;  ++ball->X;  ball->Y--;
+///     auto y = ball->Y;  // a copy of the value now: y changes when you change y, not with ball
+///
+/// A copy (auto, or a Koordinate parameter) is a value of its own with the value of the moment;
+/// changing it leaves the figure where it is.
 class Koordinate {
 public:
     Koordinate(Ganzzahl anfang = 0) noexcept : wert(anfang) {}
-    Koordinate(const Koordinate&) = delete;
-    Koordinate& operator=(const Koordinate&) = delete;
+    Koordinate(const Koordinate& andere) noexcept : wert(static_cast<Ganzzahl>(andere)) {}
+    Koordinate& operator=(const Koordinate& andere) noexcept {
+        return *this = static_cast<Ganzzahl>(andere);
+    }
 
     operator Ganzzahl() const noexcept { return wert.load(std::memory_order_relaxed); }
     Koordinate& operator=(Ganzzahl neu) noexcept {
@@ -21,11 +29,35 @@ public:
         detail::geaendert();
         return *this;
     }
-    /// Adds d, wrapping around at the ends of the range.
+    // The atomic's arithmetic wraps around at the ends of the range, as the figures' does: no
+    // overflow, whatever the values.
+    /// Adds d.
     Koordinate& operator+=(Ganzzahl d) noexcept {
         wert.fetch_add(d, std::memory_order_relaxed);
         detail::geaendert();
         return *this;
+    }
+    /// Subtracts d.
+    Koordinate& operator-=(Ganzzahl d) noexcept {
+        wert.fetch_sub(d, std::memory_order_relaxed);
+        detail::geaendert();
+        return *this;
+    }
+    /// Adds 1; the new value.
+    Koordinate& operator++() noexcept { return *this += 1; }
+    /// Subtracts 1; the new value.
+    Koordinate& operator--() noexcept { return *this -= 1; }
+    /// Adds 1; the value before.
+    Ganzzahl operator++(int) noexcept {
+        const Ganzzahl vorher = wert.fetch_add(1, std::memory_order_relaxed);
+        detail::geaendert();
+        return vorher;
+    }
+    /// Subtracts 1; the value before.
+    Ganzzahl operator--(int) noexcept {
+        const Ganzzahl vorher = wert.fetch_sub(1, std::memory_order_relaxed);
+        detail::geaendert();
+        return vorher;
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "wirktafel/Wirktafel.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iostream>
 #include <thread>
 #include <type_traits>
 
@@ -8,8 +10,45 @@
 
 namespace wirktafel {
 
+std::size_t detail::ganzeZeichen(std::string_view text, std::size_t hoechstens) {
+    if (text.size() <= hoechstens) return text.size();
+    // The first byte left out may continue a character begun before the cut: then the cut moves
+    // back to that character's first byte. A UTF-8 character has at most three bytes after its
+    // first; text that is no UTF-8 at all is cut where it is.
+    std::size_t laenge = hoechstens;
+    const auto fortsetzung = [&](std::size_t i) {
+        return (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80;
+    };
+    for (int schritte = 0; schritte < 3 && laenge > 0 && fortsetzung(laenge); ++schritte) --laenge;
+    return fortsetzung(laenge) ? hoechstens : laenge;
+}
+
+namespace {
+template <typename Zahl>
+void anhaengenMit(std::string& text, Zahl zahl) {
+    // Enough for any 64-bit whole number and for the shortest form of any double.
+    char puffer[32];
+    const auto [ende, fehler] = std::to_chars(std::begin(puffer), std::end(puffer), zahl);
+    if (fehler == std::errc()) text.append(puffer, ende);
+}
+}  // namespace
+
+// std::to_chars writes the C locale's form whatever the program's locale is: "1.5", never "1,5".
+void detail::zahlAnhaengen(std::string& text, std::int64_t zahl) {
+    anhaengenMit(text, zahl);
+}
+void detail::zahlAnhaengen(std::string& text, std::uint64_t zahl) {
+    anhaengenMit(text, zahl);
+}
+void detail::zahlAnhaengen(std::string& text, double zahl) {
+    anhaengenMit(text, zahl);
+}
+void detail::zahlAnhaengen(std::string& text, float zahl) {
+    anhaengenMit(text, zahl);
+}
+
 void Wirktafel::TextZeigen(const std::string& t) {
-    if (LabelText) LabelText->SetzeText(t.substr(0, maxLaenge));
+    if (LabelText) LabelText->SetzeText(t.substr(0, detail::ganzeZeichen(t, maxLaenge)));
 }
 
 std::string Wirktafel::String() const {
@@ -35,6 +74,46 @@ void Wirktafel::NeueLinie(Ganzzahl x, Ganzzahl y, Ganzzahl x2, Ganzzahl y2) {
 
 void Wirktafel::NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger) {
     if (Mal) Mal->NeuerTastaturEmpfaenger(std::move(empfaenger));
+}
+
+void Wirktafel::NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empfaenger) {
+    if (Mal) Mal->NeuerFlaechenEmpfaenger(std::move(empfaenger));
+}
+
+bool Wirktafel::TasteGehalten(std::string_view taste) const {
+    return Mal ? Mal->TasteGehalten(taste) : false;
+}
+
+Ganzzahl Wirktafel::MausX() const {
+    return Mal ? Mal->ZeigerX() : -1;
+}
+
+Ganzzahl Wirktafel::MausY() const {
+    return Mal ? Mal->ZeigerY() : -1;
+}
+
+bool Wirktafel::MausknopfGehalten(Mausknopf knopf) const {
+    return Mal ? Mal->KnopfGehalten(knopf) : knopf == Mausknopf::Keiner;
+}
+
+std::unique_lock<std::recursive_mutex> Wirktafel::Sperren() const {
+    return Mal ? Mal->Sperren() : std::unique_lock(eigeneSperre);
+}
+
+Ereignis Wirktafel::NaechstesEreignis() {
+    if (!Mal) return {};
+    return Mal->Ereignisse.Holen().value_or(Ereignis{});
+}
+
+Ereignis Wirktafel::WarteAufEreignis() {
+    // A board without a surface gets no events: waiting for ever would hang its program.
+    if (!Mal) return {};
+    return Mal->Ereignisse.Warten();
+}
+
+Ereignis Wirktafel::WarteAufEreignis(Ganzzahl ms) {
+    if (!Mal) return {};
+    return Mal->Ereignisse.Warten(std::chrono::milliseconds(ms)).value_or(Ereignis{});
 }
 
 void Wirktafel::NeuerPunkt(Ganzzahl x, Ganzzahl y) {
@@ -100,7 +179,9 @@ void Wirktafel::uhrZeigen(Ganzzahl sekunden) {
 void Wirktafel::StarteUhr() {
     std::lock_guard lock(uhrSperre);
     Startzeit = std::chrono::system_clock::now();
+    startMonoton = std::chrono::steady_clock::now();
     gestoppteSekunden = 0;
+    gestoppteMillisekunden = 0;
     TimerLaeuft = true;
     uhrZeigen(0);
 }
@@ -108,6 +189,7 @@ void Wirktafel::StarteUhr() {
 Ganzzahl Wirktafel::StoppeUhr() {
     std::lock_guard lock(uhrSperre);
     const Ganzzahl sekunden = uhrSekunden();
+    gestoppteMillisekunden = uhrMillisekunden();
     gestoppteSekunden = sekunden;
     TimerLaeuft = false;
     uhrZeigen(sekunden);
@@ -117,6 +199,18 @@ Ganzzahl Wirktafel::StoppeUhr() {
 Ganzzahl Wirktafel::LeseUhr() const {
     std::lock_guard lock(uhrSperre);
     return uhrSekunden();
+}
+
+Ganzzahl Wirktafel::uhrMillisekunden() const {
+    if (!TimerLaeuft) return gestoppteMillisekunden;
+    // The steady clock never goes back, and its 64-bit count of nanoseconds lasts 292 years.
+    const auto seit = std::chrono::steady_clock::now() - startMonoton;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(seit).count();
+}
+
+Ganzzahl Wirktafel::LeseUhrMillisekunden() const {
+    std::lock_guard lock(uhrSperre);
+    return uhrMillisekunden();
 }
 
 bool Wirktafel::UhrLaeuft() const {
@@ -129,7 +223,33 @@ void detail::uhrAnzeigen(Wirktafel& tafel) {
 }
 
 Ganzzahl Wirktafel::Textlaenge(const std::string& text) const {
-    return static_cast<Ganzzahl>(std::min(text.size(), maxLaenge));
+    return static_cast<Ganzzahl>(detail::ganzeZeichen(text, maxLaenge));
+}
+
+void Wirktafel::fehlerZeigen(const std::string& meldung) {
+    fehler = true;
+    std::cerr << meldung << std::endl;
+    TextZeigen(meldung);
+}
+
+void detail::flaecheVerbinden(Wirktafel& tafel) {
+    if (!tafel.Mal) return;
+    // The board outlives its surface's handlers: it lives to the end of the process.
+    tafel.Mal->SetzeFehleranzeige(
+        [&tafel](const std::string& meldung) { tafel.fehlerZeigen(meldung); });
+}
+
+void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f) {
+    if (!f) return;
+    try {
+        f(tafel);
+    } catch (...) {
+        tafel.fehlerZeigen(detail::fehlertext(std::current_exception()));
+    }
+}
+
+bool detail::fehlerGezeigt(const Wirktafel& tafel) {
+    return tafel.fehler;
 }
 
 void Wirktafel::Schliessen() {

@@ -28,12 +28,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "wirktafel/Anbindung.h"
+#include "wirktafel/Ereignisse.h"
+#include "wirktafel/FlaechenInterface.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Geo.h"
 #include "wirktafel/Kreis.h"
@@ -43,6 +48,7 @@
 #include "wirktafel/Punkt.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/TastaturInterface.h"
+#include "wirktafel/Tasten.h"
 #include "wirktafel/Verschiebbar.h"
 
 namespace wirktafel {
@@ -55,6 +61,10 @@ using Programmfunktion = std::function<void(Wirktafel&)>;
 /// Opens the board's window, starts f with the board in a thread of its own, and runs the window
 /// until the user closes it; then returns the board. Call it once, on the main thread. The
 /// program task is never waited for: when the window closes, it ends with the process.
+///
+/// An exception that escapes f or a receiver does not end the program at once: "Fehler: " and
+/// its message go to standard error and into the text line, the window stays open, and once the
+/// user has closed it the process ends with exit status 1 instead of returning.
 Wirktafel& NewWirktafel(Programmfunktion f);
 
 /// The text line shows at most this many bytes of a text.
@@ -64,6 +74,57 @@ namespace detail {
 // What the window calls on the board; not for programs.
 void uhrAnzeigen(Wirktafel& tafel);
 [[nodiscard]] std::string uhrText(Ganzzahl sekunden);
+// Has the surface's receiver errors shown as the board's own (see programmAusfuehren).
+void flaecheVerbinden(Wirktafel& tafel);
+// Runs f with the board in the calling thread. An exception that escapes f is shown: "Fehler: "
+// and its message on standard error and in the text line, and the board remembers it.
+void programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
+// Whether an exception escaped the program function or a receiver of this board.
+[[nodiscard]] bool fehlerGezeigt(const Wirktafel& tafel);
+
+// The length of the longest start of text, at most hoechstens bytes, that ends between two
+// UTF-8 characters.
+[[nodiscard]] std::size_t ganzeZeichen(std::string_view text, std::size_t hoechstens);
+
+// The pieces of TextZeigen, each written into text as a program expects to read it, the same
+// in every locale.
+void zahlAnhaengen(std::string& text, std::int64_t zahl);
+void zahlAnhaengen(std::string& text, std::uint64_t zahl);
+void zahlAnhaengen(std::string& text, double zahl);
+void zahlAnhaengen(std::string& text, float zahl);
+
+template <typename>
+inline constexpr bool keinTextteil = false;
+
+template <typename T>
+void teilAnhaengen(std::string& text, const T& teil) {
+    using Art = std::remove_cvref_t<T>;
+    if constexpr (std::is_pointer_v<Art> || std::is_null_pointer_v<Art>) {
+        static_assert(keinTextteil<Art>,
+                      "TextZeigen: ein Zeiger ist kein Text. \"Treffer: \" + n rechnet mit der "
+                      "Adresse des Textes; schreib TextZeigen(\"Treffer: \", n). Einen char* "
+                      "gib als std::string(zeiger).");
+    } else if constexpr (std::is_same_v<Art, bool>) {
+        text += teil ? "wahr" : "falsch";
+    } else if constexpr (std::is_same_v<Art, char>) {
+        text += teil;
+    } else if constexpr (std::is_convertible_v<const Art&, std::string_view>) {
+        text += std::string_view(teil);
+    } else if constexpr (std::is_same_v<Art, float>) {
+        zahlAnhaengen(text, teil);
+    } else if constexpr (std::is_floating_point_v<Art>) {
+        zahlAnhaengen(text, static_cast<double>(teil));
+    } else if constexpr (std::is_integral_v<Art> && std::is_signed_v<Art>) {
+        zahlAnhaengen(text, static_cast<std::int64_t>(teil));
+    } else if constexpr (std::is_integral_v<Art>) {
+        zahlAnhaengen(text, static_cast<std::uint64_t>(teil));
+    } else if constexpr (std::is_convertible_v<const Art&, Ganzzahl>) {
+        zahlAnhaengen(text, static_cast<std::int64_t>(static_cast<Ganzzahl>(teil)));
+    } else {
+        static_assert(keinTextteil<Art>,
+                      "TextZeigen nimmt Texte, Zahlen, Zeichen und Wahrheitswerte.");
+    }
+}
 }  // namespace detail
 
 /// The board. Its operations may be called from the program task and from receivers at any
@@ -116,17 +177,92 @@ public:
     /// program task; the calls come on the window's thread. Null is ignored.
     ///
     ///     struct Tasten : wirktafel::TastaturInterface {
-    ///         void TasteGedrueckt(const std::string& taste) override { /* "A", "Left", ... */ }
+    ///         void TasteGedrueckt(const std::string& taste) override {
+    ///             if (taste == wirktafel::Tasten::Left) { /* ... */ }
+    ///         }
     ///     };
     ///     wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>());
+    ///
+    /// A receiver that also overrides TasteLosgelassen is told when each key goes up again.
     void NeuerTastaturEmpfaenger(std::shared_ptr<TastaturInterface> empfaenger);
+    /// Whether the key named taste is held down now: from its press on the board to its release
+    /// (also when the release happens over the zoom field), or until the window loses the
+    /// keyboard to another window. Use the names of wirktafel/Tasten.h (Tasten::Left, Tasten::A);
+    /// a name that no key has ("left", "Links") is false and is reported once on standard error.
+    [[nodiscard]] bool TasteGehalten(std::string_view taste) const;
+
+    // The pointer on the whole surface.
+
+    /// Adds a receiver for the pointer on the whole surface: it is told of every press, release
+    /// and move with the point under the pointer, empty places included (see FlaechenInterface).
+    /// On a press that also reaches a movable element, this receiver hears it first. Safe from
+    /// the program task; the calls come on the window's thread. Null is ignored.
+    void NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empfaenger);
+    /// The point under the pointer, where it was last seen over the surface (or beyond it while
+    /// a button was held): its position divided by the zoom now. -1 before the pointer first
+    /// came over the surface.
+    [[nodiscard]] Ganzzahl MausX() const;
+    [[nodiscard]] Ganzzahl MausY() const;
+    /// Whether the mouse button is held down now, after a press on the surface.
+    [[nodiscard]] bool MausknopfGehalten(Mausknopf knopf = Mausknopf::Links) const;
+
+    // Events for the program task: a game loop without receivers.
+    //
+    // Every key press and release on the board and every press, release and move of the pointer
+    // on the surface is also kept for the program task, in order, in a queue of its own: the
+    // program takes them out one by one, and shares no variable with the window's thread.
+    //
+    //     for (;;) {
+    //         wirktafel::Ereignis e = wt.WarteAufEreignis();
+    //         if (e.Art == wirktafel::Ereignis::TasteGedrueckt && e.Taste == Tasten::Left)
+    //             ball->X -= 10;
+    //         ...
+    //     }
+    //
+    // The queue keeps the latest 1024 events: when it is full, each new event pushes out the
+    // oldest, so a program that looks seldom finds the latest ones and the window never waits.
+
+    /// The board's lock, held for as long as the returned object lives: while the program task
+    /// holds it, no receiver runs and the window does not draw; receivers run with it held. So a
+    /// variable that the program task and a receiver both use is safe when each uses it only
+    /// with the lock held (or make it a std::atomic). Hold it briefly: the window waits meanwhile.
+    ///
+    ///     { auto lock = wt.Sperren(); treffer = treffer + 1; }
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Sperren() const;
+
+    /// The oldest event not yet taken, taken out; an Ereignis with Art Keins if there is none.
+    /// Never waits: for a loop that also does other things (see TasteGehalten).
+    [[nodiscard]] Ereignis NaechstesEreignis();
+    /// The oldest event not yet taken; waits for one as long as it takes.
+    [[nodiscard]] Ereignis WarteAufEreignis();
+    /// The oldest event not yet taken; waits at most ms milliseconds for one, and gives Art Keins
+    /// if none came.
+    [[nodiscard]] Ereignis WarteAufEreignis(Ganzzahl ms);
 
     // The text line in the toolbar's middle.
 
-    /// Shows t in the text line, cut to its first 23 bytes (bytes, not characters).
+    /// Shows t in the text line, cut to at most 23 bytes: the whole characters that fit ("ü"
+    /// takes two bytes, and is kept or dropped whole).
     void TextZeigen(const std::string& t);
-    /// How many bytes of text the text line would show: its length in bytes, at most 23 (see
-    /// TextZeigen). Bytes, not characters: "Größe" has 7.
+    /// Shows its pieces one after the other in the text line, cut as above. A piece is a text,
+    /// a number (whole numbers in decimal, others with a decimal point, "1.5", in every
+    /// language setting), a position like ball->X, a single character, or true/false ("wahr",
+    /// "falsch"):
+    ///
+    ///     wt.TextZeigen("Treffer: ", treffer);           // "Treffer: 3"
+    ///     wt.TextZeigen("Ball bei ", ball->X, " ", ball->Y);
+    ///
+    /// Not a pointer: "Treffer: " + treffer would count on from the text's address and show a
+    /// piece of memory, so it does not compile (nor does nullptr). TextZeigen(0) shows "0".
+    template <typename... Teile>
+    void TextZeigen(const Teile&... teile) {
+        std::string text;
+        (detail::teilAnhaengen(text, teile), ...);
+        TextZeigen(text);
+    }
+    /// How many bytes of text the text line would show (see TextZeigen): its length in bytes,
+    /// at most 23, less what a character that does not fit whole would take. Bytes, not
+    /// characters: "Größe" has 7.
     [[nodiscard]] Ganzzahl Textlaenge(const std::string& text) const;
 
     // The clock in the toolbar's left corner, and pauses.
@@ -144,6 +280,10 @@ public:
     /// StoppeUhr, the seconds it ran; 0 if it was never started. The clock follows the system's
     /// wall clock: if that is set back before the start, it reads 0 until it catches up.
     [[nodiscard]] Ganzzahl LeseUhr() const;
+    /// The clock in milliseconds: while it runs, the milliseconds since StarteUhr; after
+    /// StoppeUhr, the milliseconds it ran; 0 if it was never started. Measured on a steady
+    /// clock, which setting the system's time does not move.
+    [[nodiscard]] Ganzzahl LeseUhrMillisekunden() const;
     /// Whether the clock runs: true from StarteUhr to StoppeUhr.
     [[nodiscard]] bool UhrLaeuft() const;
     /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Meant
@@ -199,9 +339,17 @@ private:
     // Brings the clock field up to date while the clock runs; the window calls it several times
     // a second, and it changes the field's text only when the seconds shown change.
     friend void detail::uhrAnzeigen(Wirktafel& tafel);
+    friend void detail::flaecheVerbinden(Wirktafel& tafel);
+    friend void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
+    friend bool detail::fehlerGezeigt(const Wirktafel& tafel);
+
+    // Shows an error: on standard error, and in the text line.
+    void fehlerZeigen(const std::string& meldung);
 
     // The whole seconds on the clock; with uhrSperre held.
     [[nodiscard]] Ganzzahl uhrSekunden() const;
+    // The milliseconds on the clock; with uhrSperre held.
+    [[nodiscard]] Ganzzahl uhrMillisekunden() const;
     // Shows the seconds in the clock field unless it shows them already; with uhrSperre held.
     void uhrZeigen(Ganzzahl sekunden);
 
@@ -211,6 +359,13 @@ private:
     Ganzzahl gestoppteSekunden = 0;
     // What uhrZeigen last wrote into the clock field.
     std::string gezeigteUhr = "0000";
+    // The start of the clock on the steady clock, and the milliseconds StoppeUhr read.
+    std::chrono::steady_clock::time_point startMonoton{};
+    Ganzzahl gestoppteMillisekunden = 0;
+    // What Sperren locks on a board without a surface.
+    mutable std::recursive_mutex eigeneSperre;
+    // Whether an error was shown (see detail::fehlerGezeigt).
+    std::atomic<bool> fehler{false};
 };
 
 }  // namespace wirktafel

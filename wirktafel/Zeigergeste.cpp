@@ -2,6 +2,34 @@
 
 namespace wirktafel {
 
+namespace {
+
+// The surface's name for a button; Keiner for one it has no name for.
+Mausknopf mausknopf(Zeigerknoepfe knopf) {
+    switch (knopf) {
+        case PrimaerKnopf:
+            return Mausknopf::Links;
+        case SekundaerKnopf:
+            return Mausknopf::Rechts;
+        case MittelKnopf:
+            return Mausknopf::Mitte;
+        default:
+            return Mausknopf::Keiner;
+    }
+}
+
+}  // namespace
+
+void Zeigergeste::abgleichen(const Zeigerstand& z) {
+    // A button no longer held, or pressed again, had its release lost.
+    for (const Zeigerknoepfe knopf : {PrimaerKnopf, SekundaerKnopf, MittelKnopf}) {
+        const bool verloren = !(z.Gehalten & knopf) || knopf == z.Knopf;
+        if (verloren && mal->KnopfGehalten(mausknopf(knopf))) {
+            mal->ZeigerLosgelassen(z.Lage, mausknopf(knopf));
+        }
+    }
+}
+
 void Zeigergeste::verloren() {
     const Geste alt = *geste;
     geste.reset();
@@ -11,11 +39,15 @@ void Zeigergeste::verloren() {
 }
 
 void Zeigergeste::Gedrueckt(const Zeigerstand& z) {
+    abgleichen(z);
+    mal->ZeigerGedrueckt(z.Lage, mausknopf(z.Knopf));
     if (geste && (z.Knopf == geste->knopf || !(z.Gehalten & geste->knopf))) verloren();
     if (!geste) geste = Geste{z.Knopf};
 }
 
 void Zeigergeste::Bewegt(const Zeigerstand& z) {
+    abgleichen(z);
+    mal->ZeigerBewegt(z.Lage);
     if (!geste) return;
     if (!(z.Gehalten & geste->knopf)) {
         verloren();
@@ -27,6 +59,7 @@ void Zeigergeste::Bewegt(const Zeigerstand& z) {
 }
 
 void Zeigergeste::Losgelassen(const Zeigerstand& z) {
+    mal->ZeigerLosgelassen(z.Lage, mausknopf(z.Knopf));
     if (!geste || z.Knopf != geste->knopf) return;
     // The gesture is over before any handler runs, whatever a receiver does meanwhile.
     const Geste fertig = *geste;

@@ -15,7 +15,9 @@ using Zeigerknoepfe = std::uint32_t;
 inline constexpr Zeigerknoepfe PrimaerKnopf = 1;
 /// The secondary button, usually the right one.
 inline constexpr Zeigerknoepfe SekundaerKnopf = 2;
-// Every other button is a bit of its own above these two.
+/// The middle button (the wheel pressed), at the bit the window's toolkit gives it.
+inline constexpr Zeigerknoepfe MittelKnopf = 4;
+// Every other button is a bit of its own above these.
 
 /// A press, move or release of the pointer as the window reports it.
 struct Zeigerstand {
@@ -53,6 +55,10 @@ struct Zeigerstand {
 /// ZiehenAbgebrochen, after at least one drag step; nothing otherwise), and the press, if it is
 /// one, starts the next gesture.
 ///
+/// The surface's pointer receivers hear of each press, move and release first (ZeigerGedrueckt,
+/// ZeigerBewegt, ZeigerLosgelassen), before the handler calls it leads to; a button whose release
+/// was lost is released for them at the next event that shows it no longer held.
+///
 /// Used on the window's thread only, one event at a time.
 class Zeigergeste {
 public:
@@ -75,6 +81,8 @@ private:
     };
     // Ends a gesture whose release never came: as a drag that no tap follows.
     void verloren();
+    // Releases, for the surface's pointer receivers, the buttons they hold but z does not.
+    void abgleichen(const Zeigerstand& z);
 
     std::shared_ptr<Malflaeche> mal;
     std::optional<Geste> geste;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <functional>
 
 #include "XSitzung.h"
@@ -161,6 +162,53 @@ TEST(Beispiele, FangspielMovesTheCircleWhenClickedAndItsClockCounts) {
 
     foto = b.fotoBis([&](const QImage& f) { return f.copy(uhr) != uhrAmAnfang; });
     EXPECT_NE(foto.copy(uhr), uhrAmAnfang) << "the clock field counts the seconds";
+    EXPECT_EQ(b.schliessen(), std::optional<int>(0));
+}
+
+TEST(Beispiele, MalenPaintsWithTheMouseAndWithHeldArrowKeys) {
+    Beispiel b(MALEN_PFAD);
+    ASSERT_TRUE(b.bereit);
+    // A drag with the left button from (100, 100) to (200, 100), in steps of ten points.
+    const auto zeile100 = [&](const QImage& f, int bisX) {
+        for (int x = 100; x <= bisX; ++x)
+            if (!b.schwarz(f, x, 100)) return false;
+        return true;
+    };
+    const QPoint start = b.bildschirm({100, 100});
+    ASSERT_TRUE(b.x.zeigerNach(start.x(), start.y()));
+    ASSERT_TRUE(b.x.xdotool({"mousedown", "1"}));
+    for (int x = 110; x <= 200; x += 10) {
+        const QPoint p = b.bildschirm({x, 100});
+        ASSERT_TRUE(b.x.zeigerNach(p.x(), p.y())) << x;
+    }
+    ASSERT_TRUE(b.x.xdotool({"mouseup", "1"}));
+    QImage foto = b.fotoBis([&](const QImage& f) { return zeile100(f, 200); });
+    EXPECT_TRUE(zeile100(foto, 200)) << "a line along row 100 from 100 to 200";
+    EXPECT_FALSE(b.schwarz(foto, 100, 101)) << "and nothing beside it";
+
+    // The pen starts at (200, 250): held, the right arrow key paints to the right; released,
+    // the line grows no longer.
+    const auto laenge = [&](const QImage& f) {
+        int x = 200;
+        while (x < 398 && b.schwarz(f, x + 1, 250)) ++x;
+        return x - 200;
+    };
+    ASSERT_TRUE(b.x.xdotool({"keydown", "Right"}));
+    // Plain photos: the surface does not come to rest while the pen moves.
+    QElapsedTimer uhr;
+    uhr.start();
+    do {
+        foto = b.x.foto();
+    } while (laenge(foto) < 20 && uhr.elapsed() < 10000);
+    ASSERT_TRUE(b.x.xdotool({"keyup", "Right"}));
+    EXPECT_GE(laenge(foto), 20) << "the pen moves while the key is held";
+    QThread::msleep(300);
+    const int losgelassen = laenge(b.x.ruhigesFoto());
+    QThread::msleep(500);
+    foto = b.x.ruhigesFoto();
+    foto.save(fotoOrdner() + "/beispiel-malen.png");
+    EXPECT_EQ(laenge(foto), losgelassen) << "and stops when it is released";
+    EXPECT_LT(losgelassen, 198) << "it did not run on to the edge";
     EXPECT_EQ(b.schliessen(), std::optional<int>(0));
 }
 

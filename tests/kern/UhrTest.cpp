@@ -127,6 +127,40 @@ TEST(Uhr, CountsRealSecondsFromTheStart) {
     EXPECT_GE(t.wt.StoppeUhr(), 1);
 }
 
+// The milliseconds lie between what the test's own steady clock measured around the calls.
+TEST(Uhr, MillisecondsFromTheStartOnASteadyClock) {
+    using Dauer = std::chrono::steady_clock;
+    const auto ms = [](Dauer::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    Tafel t;
+    EXPECT_EQ(t.wt.LeseUhrMillisekunden(), 0) << "never started";
+
+    const auto vorDemStart = Dauer::now();
+    t.wt.StarteUhr();
+    const auto nachDemStart = Dauer::now();
+    t.wt.Pause(30);
+    // The wall clock's start moved a day back: the milliseconds do not follow it.
+    t.wt.Startzeit = Wanduhr::now() - 24h;
+    const auto vorDemLesen = Dauer::now();
+    const Ganzzahl laufend = t.wt.LeseUhrMillisekunden();
+    EXPECT_GE(laufend, 30);
+    EXPECT_GE(laufend, ms(vorDemLesen - nachDemStart));
+    EXPECT_LE(laufend, ms(Dauer::now() - vorDemStart));
+
+    (void)t.wt.StoppeUhr();
+    const Ganzzahl gestoppt = t.wt.LeseUhrMillisekunden();
+    const auto nachDemStopp = Dauer::now();
+    EXPECT_GE(gestoppt, laufend);
+    EXPECT_LE(gestoppt, ms(nachDemStopp - vorDemStart));
+    t.wt.Pause(20);
+    EXPECT_EQ(t.wt.LeseUhrMillisekunden(), gestoppt) << "a stopped clock keeps its milliseconds";
+
+    const auto vorNeustart = Dauer::now();
+    t.wt.StarteUhr();
+    EXPECT_LE(t.wt.LeseUhrMillisekunden(), ms(Dauer::now() - vorNeustart)) << "a new start";
+}
+
 TEST(Pause, SleepsAtLeastTheMillisecondsGivenAndTakesAnyValue) {
     Wirktafel wt;
     const auto anfang = std::chrono::steady_clock::now();

@@ -26,10 +26,24 @@ TEST(Wirktafel, TextLineShowsAtMost23Bytes) {
         {drei, drei},
         {drei + "x", drei},
         {drei + "xyz", drei},
-        // The cut counts bytes: a two-byte character at bytes 23 and 24 loses its second byte.
+        // The cut keeps whole characters: a two-byte character at bytes 23 and 24 is left out
+        // whole, one at bytes 22 and 23 is kept.
         {drei.substr(0, 22) + "\xc3\xbc"
                               "z",
-         drei.substr(0, 22) + "\xc3"},
+         drei.substr(0, 22)},
+        {drei.substr(0, 21) + "\xc3\xbc"
+                              "z",
+         drei.substr(0, 21) + "\xc3\xbc"},
+        // "Schülerinnen und Schüler" fits up to its second ü, after a first byte the ü is cut.
+        {"Sch\xc3\xbclerinnen und Sch\xc3\xbcler", "Sch\xc3\xbclerinnen und Sch\xc3\xbc"},
+        {"xSch\xc3\xbclerinnen und Sch\xc3\xbcler", "xSch\xc3\xbclerinnen und Sch"},
+        // Three and four bytes ("€", an emoji) starting at byte 22 or 21.
+        {drei.substr(0, 21) + "\xe2\x82\xac", drei.substr(0, 21)},
+        {drei.substr(0, 20) + "\xe2\x82\xac", drei.substr(0, 20) + "\xe2\x82\xac"},
+        {drei.substr(0, 20) + "\xf0\x9f\x98\x80", drei.substr(0, 20)},
+        {drei.substr(0, 19) + "\xf0\x9f\x98\x80!", drei.substr(0, 19) + "\xf0\x9f\x98\x80"},
+        // Bytes that are no UTF-8 (continuation bytes only) are cut at 23 bytes as they are.
+        {std::string(30, '\x80'), std::string(23, '\x80')},
         {"zuletzt K1 an 120 345", "zuletzt K1 an 120 345"},
     };
     for (const Fall& f : faelle) {
@@ -73,6 +87,7 @@ TEST(Wirktafel, TextlaengeIsHowManyBytesTheTextLineShows) {
         {std::string(23, 'x'), 23},
         {std::string(24, 'x'), 23},
         {std::string(1000, 'x'), 23},
+        {std::string(22, 'x') + "\xc3\xbc", 22},  // the ü would not fit whole
         {std::string("a\0b", 3), 3},
     };
     for (const Fall& f : faelle) {

@@ -107,7 +107,8 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     auto* fenster = new Tafelfenster(*tafel);
     aufBildschirm(*fenster, bildschirmName);
 
-    if (f) std::thread(f, std::ref(*tafel)).detach();
+    // An exception that escapes f is shown in the window, which stays open.
+    if (f) std::thread([tafel, f] { detail::programmAusfuehren(*tafel, f); }).detach();
 
     fenster->show();
     QApplication::exec();
@@ -116,6 +117,8 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     fenster->trennen();
     delete fenster;
     delete anwendung;
+    // A program whose function or receivers failed ends with status 1, once the window is closed.
+    if (detail::fehlerGezeigt(*tafel)) std::exit(1);
     return *tafel;
 }
 

@@ -14,11 +14,23 @@ namespace wirktafel {
 
 namespace {
 
-// A disabled button serves as a label: it shows its text in the disabled style and ignores taps.
+// A disabled button serves as a label: it ignores taps. Qt's disabled style would show its text
+// grey on grey (1.8 to 1), hard to read; it gets the enabled text's colour instead, a shade
+// towards the button's own (15 to 1 with the default colours), so that the labels still
+// look apart from the zoom field and only the surface shows pure black.
 QPushButton* neuesLabel(const QString& text, QWidget* eltern) {
     auto* knopf = new QPushButton(text, eltern);
     knopf->setEnabled(false);
     knopf->setFocusPolicy(Qt::NoFocus);
+    QPalette farben = knopf->palette();
+    const QColor schrift = farben.color(QPalette::Active, QPalette::ButtonText);
+    const QColor grund = farben.color(QPalette::Active, QPalette::Button);
+    const auto mischen = [](int s, int g) { return (s * 85 + g * 15) / 100; };
+    farben.setColor(
+        QPalette::Disabled, QPalette::ButtonText,
+        QColor(mischen(schrift.red(), grund.red()), mischen(schrift.green(), grund.green()),
+               mischen(schrift.blue(), grund.blue())));
+    knopf->setPalette(farben);
     return knopf;
 }
 
@@ -47,6 +59,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     setWindowTitle("Wirktafel");
 
     tafel.Mal = NewMalflaeche();
+    detail::flaecheVerbinden(tafel);
     flaeche = new Tafelwidget(tafel.Mal, this);
     tafel.Mal->SetzeRaster(std::make_shared<RasterBruecke>(zugang, flaeche));
     tafel.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);

@@ -21,6 +21,8 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     // By click and by Tab, so that a program's keyboard receivers hear every key without the
     // auto-repeats once the user has clicked the surface.
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button held too, for the surface's pointer receivers.
+    setMouseTracking(true);
     // Presses anywhere in the window, to end the focus on those that land on nothing that
     // takes it. Qt drops the filter with this widget.
     if (QCoreApplication* anwendung = QCoreApplication::instance()) {
@@ -299,6 +301,16 @@ bool Tafelwidget::eventFilter(QObject* objekt, QEvent* ereignis) {
     // margins, the toolbar's labels, which are disabled buttons and swallow the press) ends the
     // focus, as Qt would not: it leaves the focus where it was.
     const QEvent::Type art = ereignis->type();
+    // A key that goes up anywhere in the window is held no longer, also when the zoom field has
+    // the focus; and when the window loses the keyboard, the releases go elsewhere.
+    if (art == QEvent::KeyRelease && objekt->isWidgetType() &&
+        static_cast<QWidget*>(objekt)->window() == window()) {
+        const auto& taste = static_cast<const QKeyEvent&>(*ereignis);
+        if (!taste.isAutoRepeat()) {
+            if (const auto name = tastenname(taste)) mal->TasteHoch(Tastenereignis{*name});
+        }
+    }
+    if (art == QEvent::WindowDeactivate && objekt == window()) mal->AlleTastenLos();
     const bool knopf = art == QEvent::MouseButtonPress || art == QEvent::MouseButtonRelease ||
                        art == QEvent::MouseButtonDblClick;
     if (knopf && objekt->isWidgetType()) {

@@ -28,7 +28,8 @@ namespace wirktafel {
 ///
 /// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
 /// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
-/// it. Qt's double-click event stands for the second press.
+/// it, and sends moves without a button held while the pointer is over it. Qt's double-click
+/// event stands for the second press.
 ///
 /// Focus. The surface takes the keyboard focus by a press or a release on it, and by Tab. A
 /// press or release elsewhere in its window on something that cannot take the focus (the
@@ -37,7 +38,9 @@ namespace wirktafel {
 ///
 /// Keys, while it has the focus: every press (not its automatic repeats) goes to the key-down
 /// handler, Tab included, and presses and repeats that are neither Tab nor a shortcut to the
-/// typed-key handler. Keys without a name are not passed on; none reaches the window.
+/// typed-key handler. Keys without a name are not passed on; none reaches the window. A release
+/// anywhere in the window goes to the key-up handler, whoever has the focus, and the window's
+/// loss of the keyboard to another window releases every key held.
 class Tafelwidget : public QWidget {
     Q_OBJECT
 

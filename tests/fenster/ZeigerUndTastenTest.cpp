@@ -1,0 +1,297 @@
+// The pointer anywhere on the surface, held keys, the event queue and shown errors in a real
+// window, and the toolbar's labels readable on a screenshot.
+#include <gmock/gmock.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "XSitzung.h"
+#include "wirktafel/Kreis.h"
+#include "wirktafel/Matrix.h"
+
+namespace fenster {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+// The probe program in a server of its own, its window found and its surface's frame located.
+class Zeigerprobe {
+public:
+    explicit Zeigerprobe(const QString& art = {}) {
+        EXPECT_TRUE(x.laeuft()) << x.fehler();
+        if (!x.laeuft()) return;
+        programm = x.starten(ZEIGERPROBE_PFAD, art.isEmpty() ? QStringList{} : QStringList{art});
+        const auto gefunden = x.fensterFinden("Wirktafel");
+        EXPECT_TRUE(gefunden.has_value()) << "no window titled Wirktafel";
+        if (!gefunden) return;
+        fenster = *gefunden;
+        // "knopf" lines, if any, come before "bereit".
+        for (auto z = naechste(); z != std::optional<std::string>("bereit"); z = naechste()) {
+            EXPECT_TRUE(z.has_value()) << "no \"bereit\"";
+            if (!z) return;
+            QStringList teile = QString::fromStdString(*z).split(' ');
+            if (teile.size() == 6 && teile[0] == "knopf") {
+                knoepfe[teile[1].toStdString()] =
+                    QRect(teile[2].toInt(), teile[3].toInt(), teile[4].toInt(), teile[5].toInt());
+            }
+        }
+        fensterRechteck = x.fensterRechteck(fenster);
+        rahmen = schwarzerRahmen(x.ruhigesFoto(), QRect(fensterRechteck.topLeft(),
+                                                        QSize(fensterRechteck.width(), 500 + 8)));
+        EXPECT_EQ(rahmen.size(), QSize(400, 500)) << "the surface's frame";
+        bereit = rahmen.size() == QSize(400, 500);
+    }
+
+    // The next line of the program's standard output, or nothing within frist.
+    std::optional<std::string> naechste(milliseconds frist = milliseconds(10000)) {
+        QElapsedTimer uhr;
+        uhr.start();
+        for (;;) {
+            const auto ende = puffer.find('\n');
+            if (ende != std::string::npos) {
+                std::string zeile = puffer.substr(0, ende);
+                puffer.erase(0, ende + 1);
+                return zeile;
+            }
+            if (uhr.elapsed() >= frist.count()) return std::nullopt;
+            programm->waitForReadyRead(50);
+            puffer += programm->readAllStandardOutput().toStdString();
+        }
+    }
+    std::vector<std::string> naechste(std::size_t n) {
+        std::vector<std::string> zeilen;
+        while (zeilen.size() < n) {
+            auto z = naechste();
+            if (!z) break;
+            zeilen.push_back(*z);
+        }
+        return zeilen;
+    }
+
+    // Surface pixel to screen pixel.
+    [[nodiscard]] QPoint bildschirm(QPoint pixel) const { return rahmen.topLeft() + pixel; }
+
+    std::optional<int> schliessen() {
+        x.schliessen(fenster);
+        return endeAbwarten(*programm, milliseconds(3000));
+    }
+
+    XSitzung x;
+    std::unique_ptr<QProcess> programm;
+    std::uint32_t fenster = 0;
+    QRect fensterRechteck;
+    QRect rahmen;
+    bool bereit = false;
+    // The toolbar's buttons by their text, in window coordinates ("knoepfe" only).
+    std::map<std::string, QRect> knoepfe;
+
+private:
+    std::string puffer;
+};
+
+// Relative luminance of an sRGB colour, and the contrast ratio of two, as WCAG 2 defines them.
+double leuchtdichte(QRgb farbe) {
+    const auto kanal = [](int wert) {
+        const double c = wert / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(qRed(farbe)) + 0.7152 * kanal(qGreen(farbe)) +
+           0.0722 * kanal(qBlue(farbe));
+}
+double kontrast(QRgb a, QRgb b) {
+    const double la = leuchtdichte(a), lb = leuchtdichte(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a label's text: inside its button (less a border of 3 pixels), the colour
+// most pixels have is the background, and the text is the pixel that stands out most from it.
+double textkontrast(const QImage& foto, const QRect& knopf) {
+    const QRect innen = knopf.adjusted(3, 3, -3, -3);
+    std::map<QRgb, int> haeufigkeit;
+    for (int y = innen.top(); y <= innen.bottom(); ++y)
+        for (int x = innen.left(); x <= innen.right(); ++x)
+            ++haeufigkeit[foto.pixel(x, y) | 0xff000000];
+    if (haeufigkeit.empty()) return 0;
+    const QRgb grund =
+        std::max_element(haeufigkeit.begin(), haeufigkeit.end(), [](auto& a, auto& b) {
+            return a.second < b.second;
+        })->first;
+    double best = 1;
+    for (const auto& [farbe, anzahl] : haeufigkeit) best = std::max(best, kontrast(farbe, grund));
+    return best;
+}
+
+// The clock field, the text line and the label "Zoom:" are disabled buttons that ignore taps;
+// their text stands out from their background at least 4.5 to 1.
+TEST(Werkzeugleiste, LabelsShowTheirTextAtAContrastOfAtLeastFourAndAHalf) {
+    Zeigerprobe p("knoepfe");
+    ASSERT_TRUE(p.x.laeuft());
+    // The "knopf" lines came before "bereit"; the constructor read up to it.
+    ASSERT_TRUE(p.bereit);
+    const QImage foto = p.x.ruhigesFoto();
+    foto.copy(p.fensterRechteck).save(fotoOrdner() + "/werkzeugleiste.png");
+    ASSERT_FALSE(p.knoepfe.empty());
+    std::set<std::string> gemessen;
+    for (const auto& [text, rechteck] : p.knoepfe) {
+        const double k = textkontrast(foto, rechteck.translated(p.fensterRechteck.topLeft()));
+        std::printf("contrast of \"%s\": %.2f : 1\n", text.c_str(), k);
+        EXPECT_GE(k, 4.5) << text;
+        gemessen.insert(text);
+    }
+    EXPECT_THAT(gemessen, UnorderedElementsAre("0000", "Wirktafel", "Zoom:"));
+
+    // Still labels: a click on the text line changes nothing and the window stays.
+    const QRect zeile = p.knoepfe.at("Wirktafel").translated(p.fensterRechteck.topLeft());
+    ASSERT_TRUE(p.x.klick(zeile.center().x(), zeile.center().y()));
+    EXPECT_EQ(p.x.ruhigesFoto().copy(zeile), foto.copy(zeile));
+    EXPECT_EQ(p.schliessen(), std::optional<int>(0));
+}
+
+// A press and a release on empty surface reach the surface receiver at the point under the
+// pointer: the pixel itself at zoom 1, half of it at zoom 2.
+TEST(FlaechenEmpfaenger, PressOnEmptySurfaceArrivesAtThePointUnderThePointer) {
+    Zeigerprobe p;
+    ASSERT_TRUE(p.bereit);
+    const QPoint stelle = p.bildschirm({301, 401});
+    ASSERT_TRUE(p.x.klick(stelle.x(), stelle.y()));
+    EXPECT_THAT(p.naechste(2), ElementsAre("gedrueckt 301 401 Links", "losgelassen 301 401 Links"));
+    ASSERT_TRUE(p.x.klick(stelle.x(), stelle.y(), 3));
+    EXPECT_THAT(p.naechste(2),
+                ElementsAre("gedrueckt 301 401 Rechts", "losgelassen 301 401 Rechts"));
+
+    // Zoom 2, typed into the zoom field at the toolbar's right end.
+    const int feldX = p.fensterRechteck.right() - 4 - 10;
+    const int feldY = (p.rahmen.bottom() + p.fensterRechteck.bottom()) / 2;
+    ASSERT_TRUE(p.x.klick(feldX, feldY));
+    ASSERT_TRUE(p.x.tippen("2"));
+    // The frame's column 0 is two pixels wide once the image is made at zoom 2.
+    QElapsedTimer uhr;
+    uhr.start();
+    while ((p.x.ruhigesFoto().pixel(p.rahmen.left() + 1, p.rahmen.top() + 10) & 0xffffff) != 0 &&
+           uhr.elapsed() < 10000) {
+    }
+    ASSERT_TRUE(p.x.klick(stelle.x(), stelle.y()));
+    EXPECT_THAT(p.naechste(2), ElementsAre("gedrueckt 150 200 Links", "losgelassen 150 200 Links"));
+    EXPECT_EQ(p.schliessen(), std::optional<int>(0));
+}
+
+// The arrow key held down: the keyboard receiver hears one press, the program's poll reads it
+// as held until the release, and then as free.
+TEST(Tasten, HeldArrowKeyReadsAsHeldAndThenAsReleased) {
+    Zeigerprobe p;
+    ASSERT_TRUE(p.bereit);
+    // A click on the surface gives it the keyboard.
+    const QPoint stelle = p.bildschirm({200, 250});
+    ASSERT_TRUE(p.x.klick(stelle.x(), stelle.y()));
+    ASSERT_EQ(p.naechste(2).size(), 2u);
+
+    ASSERT_TRUE(p.x.xdotool({"keydown", "Left"}));
+    EXPECT_THAT(p.naechste(2), UnorderedElementsAre("taste Left", "gehalten Left"));
+    // Held for half a second, past the X server's auto-repeat delay: nothing more is told.
+    EXPECT_EQ(p.naechste(milliseconds(500)), std::nullopt);
+    ASSERT_TRUE(p.x.xdotool({"keyup", "Left"}));
+    EXPECT_THAT(p.naechste(2), UnorderedElementsAre("los Left", "frei Left"));
+    EXPECT_EQ(p.schliessen(), std::optional<int>(0));
+}
+
+// A program that takes its keys from the event queue moves a circle with the arrow keys.
+TEST(Ereignisschlange, ProgramTakesTheArrowKeysFromTheQueueAndMovesTheCircle) {
+    Zeigerprobe p("schlange");
+    ASSERT_TRUE(p.bereit);
+    const QPoint ueber = p.bildschirm({300, 450});
+    ASSERT_TRUE(p.x.zeigerNach(ueber.x(), ueber.y()));  // the window has the keyboard
+    for (const char* taste : {"Right", "Right", "a", "Right", "Down", "Down", "Left"}) {
+        ASSERT_TRUE(p.x.taste(taste)) << taste;
+    }
+    EXPECT_THAT(p.naechste(6), ElementsAre("bei 190 230", "bei 200 230", "bei 210 230",
+                                           "bei 210 240", "bei 210 250", "bei 200 250"));
+    wirktafel::Matrix soll;
+    wirktafel::NewKreis(200, 250, 20)->Zeichnen(soll);
+    QImage foto;
+    int falsch = -1;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (falsch != 0 && uhr.elapsed() < 10000) {
+        foto = p.x.ruhigesFoto();
+        falsch = 0;
+        for (int x = 1; x < 399; ++x)
+            for (int y = 1; y < 499; ++y)
+                falsch += ((foto.pixel(p.rahmen.left() + x, p.rahmen.top() + y) & 0xffffff) == 0) !=
+                          soll.IstGesetzt(x, y);
+    }
+    foto.copy(p.fensterRechteck).save(fotoOrdner() + "/ereignisschlange.png");
+    EXPECT_EQ(falsch, 0) << "the circle at (200, 250) and nothing else";
+    EXPECT_EQ(p.schliessen(), std::optional<int>(0));
+}
+
+// The lines of the program's standard error that begin with "Fehler" (Qt may write lines of its
+// own), once n of them came or ten seconds passed.
+std::vector<std::string> fehlerzeilen(QProcess& programm, std::size_t n) {
+    QElapsedTimer uhr;
+    uhr.start();
+    QByteArray text;
+    std::vector<std::string> zeilen;
+    while (zeilen.size() < n && uhr.elapsed() < 10000) {
+        programm.waitForReadyRead(50);
+        text += programm.readAllStandardError();
+        zeilen.clear();
+        for (const QByteArray& zeile : text.split('\n'))
+            if (zeile.startsWith("Fehler")) zeilen.push_back(zeile.toStdString());
+    }
+    return zeilen;
+}
+
+// The toolbar's text line, as a photo of the window's bottom strip.
+QImage textzeileIn(Zeigerprobe& p) {
+    const QRect leiste(p.fensterRechteck.left(), p.rahmen.bottom() + 2, p.fensterRechteck.width(),
+                       p.fensterRechteck.bottom() - p.rahmen.bottom() - 2);
+    return p.x.ruhigesFoto().copy(leiste);
+}
+
+// An exception that escapes the program function: "Fehler: " and its message on standard error
+// and in the text line, the window stays open, and after the close the status is 1.
+TEST(Fehler, ExceptionInTheProgramIsShownAndEndsTheProcessWithOneAfterTheClose) {
+    // What a program's own TextZeigen("Fehler: kaputt") shows.
+    QImage soll;
+    {
+        Zeigerprobe text("text");
+        ASSERT_TRUE(text.bereit);
+        soll = textzeileIn(text);
+        EXPECT_EQ(text.schliessen(), std::optional<int>(0));
+    }
+    Zeigerprobe p("fehler");
+    ASSERT_TRUE(p.bereit);
+    EXPECT_THAT(fehlerzeilen(*p.programm, 1), ElementsAre("Fehler: kaputt"));
+    QElapsedTimer uhr;
+    uhr.start();
+    QImage ist = textzeileIn(p);
+    while (ist != soll && uhr.elapsed() < 10000) ist = textzeileIn(p);
+    ist.save(fotoOrdner() + "/fehler-textzeile.png");
+    EXPECT_TRUE(ist == soll) << "the text line shows \"Fehler: kaputt\"";
+    QThread::msleep(300);
+    EXPECT_EQ(p.programm->state(), QProcess::Running) << "the window stays open";
+    EXPECT_EQ(p.schliessen(), std::optional<int>(1));
+}
+
+// A receiver's exception ends its call only: the window goes on, and the status is 1 at the end.
+TEST(Fehler, ExceptionInAReceiverIsShownAndTheWindowGoesOn) {
+    Zeigerprobe p("tastenfehler");
+    ASSERT_TRUE(p.bereit);
+    const QPoint ueber = p.bildschirm({300, 450});
+    ASSERT_TRUE(p.x.zeigerNach(ueber.x(), ueber.y()));
+    ASSERT_TRUE(p.x.taste("b"));
+    ASSERT_TRUE(p.x.taste("c"));
+    EXPECT_THAT(fehlerzeilen(*p.programm, 2), ElementsAre("Fehler: Taste B", "Fehler: Taste C"));
+    EXPECT_EQ(p.programm->state(), QProcess::Running);
+    EXPECT_EQ(p.schliessen(), std::optional<int>(1));
+}
+
+}  // namespace
+}  // namespace fenster

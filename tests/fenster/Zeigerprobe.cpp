@@ -1,0 +1,151 @@
+// Opens the board and reports, one line each, what a program learns of the pointer and the
+// keys, so that a test can drive the window with a real pointer and keyboard:
+//     bereit                     once the program function has set everything up
+//     gedrueckt 300 400 Links    a surface receiver's call: the point under the pointer, the button
+//     losgelassen 300 400 Links
+//     taste Left / los Left      a keyboard receiver's press and release
+//     gehalten Left / frei Left  the program task's poll of TasteGehalten changed its answer
+// With the argument "schlange" the program task instead moves a circle of radius 20 from
+// (180, 230) ten points per arrow key, taking the keys from the board's event queue, and writes
+// "bei 190 230" after each move. "fehler" throws from the program function after "bereit";
+// "tastenfehler" throws from a keyboard receiver at each key; "text" shows "Fehler: kaputt"
+// in the text line as a program would. "knoepfe" writes where the toolbar's buttons are in the
+// window, for measuring them on a screenshot:
+//     knopf Wirktafel 145 507 80 24   the text, then x, y, width and height in the window
+#include <QApplication>
+#include <QPushButton>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "wirktafel/Wirktafel.h"
+
+namespace {
+
+using wirktafel::Ganzzahl;
+using wirktafel::Mausknopf;
+
+std::mutex ausgabeSperre;
+
+void zeile(const std::string& text) {
+    std::lock_guard lock(ausgabeSperre);
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+const char* knopfname(Mausknopf k) {
+    switch (k) {
+        case Mausknopf::Links:
+            return "Links";
+        case Mausknopf::Rechts:
+            return "Rechts";
+        case Mausknopf::Mitte:
+            return "Mitte";
+        default:
+            return "Keiner";
+    }
+}
+
+class Flaeche : public wirktafel::FlaechenInterface {
+public:
+    void MausGedrueckt(Ganzzahl x, Ganzzahl y, Mausknopf k) override {
+        zeile("gedrueckt " + std::to_string(x) + " " + std::to_string(y) + " " + knopfname(k));
+    }
+    void MausLosgelassen(Ganzzahl x, Ganzzahl y, Mausknopf k) override {
+        zeile("losgelassen " + std::to_string(x) + " " + std::to_string(y) + " " + knopfname(k));
+    }
+};
+
+class Tasten : public wirktafel::TastaturInterface {
+public:
+    explicit Tasten(bool werfen_) : werfen(werfen_) {}
+    void TasteGedrueckt(const std::string& taste) override {
+        if (werfen) throw std::runtime_error("Taste " + taste);
+        zeile("taste " + taste);
+    }
+    void TasteLosgelassen(const std::string& taste) override { zeile("los " + taste); }
+
+private:
+    bool werfen;
+};
+
+void beobachten(wirktafel::Wirktafel& wt) {
+    wt.NeuerFlaechenEmpfaenger(std::make_shared<Flaeche>());
+    wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>(false));
+    zeile("bereit");
+    bool vorher = false;
+    for (;;) {
+        const bool jetzt = wt.TasteGehalten(wirktafel::Tasten::Left);
+        if (jetzt != vorher) zeile(jetzt ? "gehalten Left" : "frei Left");
+        vorher = jetzt;
+        wt.Pause(5);
+    }
+}
+
+void schlange(wirktafel::Wirktafel& wt) {
+    auto ball = wirktafel::NewKreis(180, 230, 20);
+    wt.Hinzu(ball);
+    zeile("bereit");
+    for (;;) {
+        const wirktafel::Ereignis e = wt.WarteAufEreignis();
+        if (e.Art != wirktafel::Ereignis::TasteGedrueckt) continue;
+        if (e.Taste == wirktafel::Tasten::Left)
+            ball->X -= 10;
+        else if (e.Taste == wirktafel::Tasten::Right)
+            ball->X += 10;
+        else if (e.Taste == wirktafel::Tasten::Up)
+            ball->Y -= 10;
+        else if (e.Taste == wirktafel::Tasten::Down)
+            ball->Y += 10;
+        else
+            continue;
+        wt.NeuZeichen();
+        zeile("bei " + std::to_string(ball->X) + " " + std::to_string(ball->Y));
+    }
+}
+
+// Run on the window's thread, where the widgets may be looked at.
+void knoepfeMelden() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            for (QWidget* fenster : QApplication::topLevelWidgets()) {
+                for (QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
+                    const QPoint lage = knopf->mapTo(fenster, QPoint(0, 0));
+                    zeile("knopf " + knopf->text().toStdString() + " " + std::to_string(lage.x()) +
+                          " " + std::to_string(lage.y()) + " " + std::to_string(knopf->width()) +
+                          " " + std::to_string(knopf->height()));
+                }
+            }
+            zeile("bereit");
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string art = argc > 1 ? argv[1] : "";
+    wirktafel::NewWirktafel([art](wirktafel::Wirktafel& wt) {
+        if (art == "schlange") return schlange(wt);
+        if (art == "fehler") {
+            zeile("bereit");
+            throw std::runtime_error("kaputt");
+        }
+        if (art == "tastenfehler") {
+            wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>(true));
+            zeile("bereit");
+            return;
+        }
+        if (art == "knoepfe") return knoepfeMelden();
+        if (art == "text") {
+            wt.TextZeigen("Fehler: kaputt");
+            zeile("bereit");
+            return;
+        }
+        beobachten(wt);
+    });
+    return 0;
+}

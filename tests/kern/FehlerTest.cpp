@@ -1,0 +1,224 @@
+// Exceptions from a receiver or from the program function: shown, and the surface goes on.
+#include <gmock/gmock.h>
+
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/kern/Eingabeprotokoll.h"
+#include "tests/kern/Punktmengen.h"
+#include "wirktafel/Malflaeche.h"
+#include "wirktafel/Wirktafel.h"
+
+namespace wirktafel {
+namespace {
+
+using test::Kasten;
+using test::Log;
+using test::Protokollempfaenger;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Knopf : public KnopfAnbindung {
+public:
+    void SetzeText(const std::string& t) override { text = t; }
+    [[nodiscard]] std::string Text() const override { return text; }
+    std::string text = "Wirktafel";
+};
+
+class Fehlerausgabe {
+public:
+    Fehlerausgabe() : alt(std::cerr.rdbuf(puffer.rdbuf())) {}
+    ~Fehlerausgabe() { std::cerr.rdbuf(alt); }
+    [[nodiscard]] std::string text() const { return puffer.str(); }
+
+private:
+    std::ostringstream puffer;
+    std::streambuf* alt;
+};
+
+// A board with a surface whose errors it shows, a text line, and one box element A at
+// (100, 100) whose receiver logs and throws at the call named in wirft.
+struct Tafel {
+    Wirktafel wt;
+    std::shared_ptr<Knopf> textzeile = std::make_shared<Knopf>();
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<Kasten> kasten = std::make_shared<Kasten>(100, 100, 20, 20);
+    std::string wirft;
+    Tafel() {
+        wt.Mal = NewMalflaeche();
+        wt.LabelText = textzeile;
+        detail::flaecheVerbinden(wt);
+        auto empfaenger = std::make_shared<Protokollempfaenger>(log);
+        empfaenger->waehrend = [this](const std::string& was) {
+            if (was == wirft) throw std::runtime_error("kaputt bei " + was);
+        };
+        wt.Mal->NeuesElementHinzu(empfaenger, "A", kasten);
+    }
+    // The surface's matrix equals a full redraw of its figures where they are now.
+    [[nodiscard]] bool stimmig() {
+        auto lock = wt.Mal->Sperren();
+        const Lagen jetzt = gesetzteLagen(*wt.Mal->Matrix);
+        wt.Mal->NeuZeichen();
+        return jetzt == gesetzteLagen(*wt.Mal->Matrix);
+    }
+};
+
+TEST(Fehler, ReceiverThatThrowsMidDragEndsOnlyThatStep) {
+    Tafel t;
+    Fehlerausgabe fehler;
+    Malflaeche& mal = *t.wt.Mal;
+    mal.Gezogen({105, 105});  // the grab, offset (5, 5)
+    mal.Gezogen({150, 150});  // a step that is taken
+    t.wirft = "verschoben";
+    mal.Gezogen({200, 200});  // this step throws
+    EXPECT_TRUE(mal.Dragging) << "still held";
+    EXPECT_EQ(mal.Selektiert, mal.Klickbar[0]);
+    EXPECT_EQ(t.kasten->GetX(), 145) << "the figure stays where the last good step put it";
+    EXPECT_EQ(t.kasten->GetY(), 145);
+    EXPECT_TRUE(t.stimmig());
+    EXPECT_EQ(t.textzeile->text, "Fehler: kaputt bei vers") << "cut to 23 bytes";
+    EXPECT_THAT(fehler.text(), HasSubstr("Fehler: kaputt bei verschoben\n"));
+    EXPECT_EQ(mal.Fehlerzahl(), 1);
+    EXPECT_TRUE(detail::fehlerGezeigt(t.wt));
+
+    t.wirft.clear();
+    mal.Gezogen({250, 260});  // the drag goes on
+    mal.ZiehenBeendet();
+    mal.Angetippt({250, 260});
+    EXPECT_FALSE(mal.Dragging);
+    EXPECT_EQ(t.kasten->GetX(), 245);
+    EXPECT_EQ(t.kasten->GetY(), 255);
+    EXPECT_TRUE(t.stimmig());
+    EXPECT_THAT(*t.log,
+                ElementsAre("angeklickt A 100 100", "verschoben A 100 100", "verschoben A 145 145",
+                            "verschoben A 145 145", "losgelassen A 245 255"));
+}
+
+TEST(Fehler, ThrowingCallCountsAsARefusal) {
+    struct Fall {
+        const char* wirft;
+        Log erwartet;
+        bool haeltNoch;  // Dragging after the gesture but before its tap
+        Ganzzahl x;      // where A ends up
+    };
+    // A press at (105, 105), steps to (150, 150) and (160, 170), the release there.
+    const Fall faelle[] = {
+        // No grab; the later steps are beside the box, so nothing else is asked.
+        {"angeklickt", {"angeklickt A 100 100"}, false, 100},
+        {"losgelassen",
+         {"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 145 145",
+          "losgelassen A 155 165"},
+         true,
+         155},
+    };
+    for (const Fall& f : faelle) {
+        Tafel t;
+        Fehlerausgabe fehler;
+        t.wirft = f.wirft;
+        Malflaeche& mal = *t.wt.Mal;
+        mal.Gezogen({105, 105});
+        mal.Gezogen({150, 150});
+        mal.Gezogen({160, 170});
+        mal.ZiehenBeendet();
+        EXPECT_EQ(mal.Dragging, f.haeltNoch) << f.wirft;
+        EXPECT_EQ(t.kasten->GetX(), f.x) << f.wirft;
+        EXPECT_TRUE(t.stimmig()) << f.wirft;
+        EXPECT_EQ(*t.log, f.erwartet) << f.wirft;
+        EXPECT_EQ(mal.Fehlerzahl(), 1) << f.wirft;
+        EXPECT_EQ(t.textzeile->text.rfind("Fehler: kaputt bei ", 0), 0u) << f.wirft;
+    }
+}
+
+TEST(Fehler, ClickStillTellsTheReleaseWhenThePressThrew) {
+    Tafel t;
+    Fehlerausgabe fehler;
+    t.wirft = "angeklickt";
+    t.wt.Mal->Angetippt({110, 110});
+    EXPECT_THAT(*t.log, ElementsAre("angeklickt A 100 100", "losgelassen A 100 100"));
+    EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 1);
+}
+
+class Werfer : public TastaturInterface, public FlaechenInterface {
+public:
+    explicit Werfer(std::shared_ptr<Log> ziel) : log(std::move(ziel)) {}
+    void TasteGedrueckt(const std::string& taste) override {
+        log->push_back("werfer " + taste);
+        throw 42;  // not even a std::exception
+    }
+    void MausGedrueckt(Ganzzahl, Ganzzahl, Mausknopf) override {
+        log->push_back("werfer gedrueckt");
+        throw std::logic_error("Maus");
+    }
+
+private:
+    std::shared_ptr<Log> log;
+};
+
+TEST(Fehler, OneReceiversExceptionLeavesTheOthersTheirCalls) {
+    Tafel t;
+    Fehlerausgabe fehler;
+    auto werfer = std::make_shared<Werfer>(t.log);
+    t.wt.NeuerTastaturEmpfaenger(werfer);
+    t.wt.NeuerTastaturEmpfaenger(std::make_shared<test::Tastenprotokoll>(t.log, "T"));
+    t.wt.NeuerFlaechenEmpfaenger(werfer);
+    t.wt.Mal->TasteRunter({"Left"});
+    EXPECT_EQ(t.textzeile->text, "Fehler: eine unbekannte");
+    t.wt.Mal->ZeigerGedrueckt({1, 1}, Mausknopf::Links);
+    EXPECT_EQ(t.textzeile->text, "Fehler: Maus");
+    EXPECT_TRUE(t.wt.TasteGehalten(Tasten::Left));
+    EXPECT_TRUE(t.wt.MausknopfGehalten(Mausknopf::Links));
+    EXPECT_THAT(*t.log, ElementsAre("werfer Left", "T:Left", "werfer gedrueckt"));
+    EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 2);
+    EXPECT_THAT(fehler.text(), HasSubstr("Fehler: eine unbekannte Ausnahme\n"));
+    EXPECT_THAT(fehler.text(), HasSubstr("Fehler: Maus\n"));
+}
+
+TEST(Fehler, SurfaceOfItsOwnWritesStandardErrorOnly) {
+    auto mal = NewMalflaeche();
+    auto werfer = std::make_shared<Werfer>(std::make_shared<Log>());
+    mal->NeuerTastaturEmpfaenger(werfer);
+    Fehlerausgabe fehler;
+    mal->TasteRunter({"A"});
+    EXPECT_EQ(fehler.text(), "Fehler: eine unbekannte Ausnahme\n");
+    EXPECT_EQ(mal->Fehlerzahl(), 1);
+}
+
+TEST(Fehler, ProgramFunctionsExceptionIsShownAndRemembered) {
+    struct Fall {
+        const char* name;
+        Programmfunktion f;
+        const char* textzeile;
+        const char* konsole;
+    };
+    const Fall faelle[] = {
+        {"runtime_error", [](Wirktafel&) { throw std::runtime_error("Division durch null"); },
+         "Fehler: Division durch ", "Fehler: Division durch null\n"},
+        {"std::string", [](Wirktafel&) { throw std::string("so nicht"); }, "Fehler: so nicht",
+         "Fehler: so nicht\n"},
+        {"out_of_range", [](Wirktafel&) { (void)std::string("ab").at(5); }, nullptr, "Fehler: "},
+        {"no exception", [](Wirktafel& wt) { wt.TextZeigen("fertig"); }, "fertig", ""},
+        {"no function", nullptr, "Wirktafel", ""},
+    };
+    for (const Fall& f : faelle) {
+        Wirktafel wt;
+        auto textzeile = std::make_shared<Knopf>();
+        wt.LabelText = textzeile;
+        Fehlerausgabe fehler;
+        detail::programmAusfuehren(wt, f.f);
+        const bool sollFehler = std::string(f.konsole) != "";
+        EXPECT_EQ(detail::fehlerGezeigt(wt), sollFehler) << f.name;
+        if (f.textzeile) {
+            EXPECT_EQ(textzeile->text, f.textzeile) << f.name;
+        }
+        if (sollFehler) {
+            EXPECT_EQ(fehler.text().rfind(f.konsole, 0), 0u) << f.name << ": " << fehler.text();
+            EXPECT_EQ(textzeile->text.rfind("Fehler: ", 0), 0u) << f.name;
+        } else {
+            EXPECT_EQ(fehler.text(), "") << f.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wirktafel
