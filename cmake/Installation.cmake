@@ -8,6 +8,8 @@
 #     find_package(wirktafel REQUIRED)
 #     target_link_libraries(meinProgramm PRIVATE wirktafel::wirktafel wirktafel::einUndAusgabe)
 #
+# with the check kit wirktafel::pruefen and its wirktafel_pruefling for checks of learners'
+# programs (docs/Pruefen.md),
 # and the pkg-config file wirktafel.pc for builds without CMake. Both find their files relative to
 # where they lie, so the prefix given at install time is the one that counts. The Qt layer's
 # headers stay in the tree: no installed header includes them.
@@ -22,7 +24,7 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/wirktafel" "${PROJECT_SOURCE_DIR}/einUn
         FILES_MATCHING PATTERN "*.h"
         PATTERN "qt" EXCLUDE)
 
-install(TARGETS wirktafelKern wirktafel einUndAusgabe
+install(TARGETS wirktafelKern wirktafel einUndAusgabe wirktafelPruefen
         EXPORT wirktafelZiele
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 install(EXPORT wirktafelZiele
@@ -37,6 +39,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/paket/wirktafelConfigVer
                                  COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/paket/wirktafelConfig.cmake"
               "${PROJECT_BINARY_DIR}/paket/wirktafelConfigVersion.cmake"
+              "${CMAKE_CURRENT_LIST_DIR}/wirktafelPruefling.cmake"
         DESTINATION "${wirktafelPaketordner}")
 
 # pkg-config: the prefix is found from the .pc file's own folder, ${pcfiledir}.

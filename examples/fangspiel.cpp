@@ -1,5 +1,5 @@
-// Fangspiel: catch the circle! Click it, and it jumps to a new place at random. The clock field
-// at the bottom left counts the seconds; after ten catches it stops and shows your time.
+// Fangspiel: fang den Kreis! Klick ihn an, und er springt an einen neuen, zufälligen Platz. Das
+// Uhrfeld unten links zählt die Sekunden; nach zehn Treffern hält es an und zeigt deine Zeit.
 //
 //     build/examples/fangspiel
 #include <memory>
@@ -10,18 +10,18 @@
 using wirktafel::Ganzzahl;
 
 constexpr Ganzzahl radius = 20;
-constexpr Ganzzahl ziel = 10;  // catches to win
+constexpr Ganzzahl ziel = 10;  // so viele Treffer zum Sieg
 
-// The circle's receiver: the board asks it about every press, drag step and release on the
-// circle. It answers false each time, so the circle is never dragged along with the pointer.
+// Der Empfänger des Kreises: die Tafel fragt ihn bei jedem Drücken, Ziehen und Loslassen auf dem
+// Kreis. Er antwortet jedes Mal false, so dass die Maus den Kreis nie mitzieht.
 class Faenger : public wirktafel::MausInterface {
 public:
     Faenger(wirktafel::Wirktafel& wt, std::shared_ptr<wirktafel::Kreis> k)
         : tafel(wt), kreis(std::move(k)) {}
 
-    // The pointer went down on the circle: one more catch.
+    // Die Maustaste ging auf dem Kreis herunter: ein Treffer mehr.
     bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override {
-        if (!tafel.UhrLaeuft()) return false;  // the game is over
+        if (!tafel.UhrLaeuft()) return false;  // das Spiel ist vorbei
         treffer = treffer + 1;
         springen();
         if (treffer == ziel) {
@@ -36,7 +36,8 @@ public:
     bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return false; }
     bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return false; }
 
-    // A new place at random, with the whole circle inside the frame (1 to 398, 1 to 498).
+    // Ein neuer Platz nach Zufall, mit dem ganzen Kreis innerhalb des Rahmens (1 bis 398,
+    // 1 bis 498).
     void springen() {
         kreis->SetX(tafel.Zufall(1, 399 - 2 * radius));
         kreis->SetY(tafel.Zufall(1, 499 - 2 * radius));
@@ -52,7 +53,7 @@ private:
 void doLauf(wirktafel::Wirktafel& wt) {
     auto kreis = wirktafel::NewKreis(0, 0, radius);
     auto faenger = std::make_shared<Faenger>(wt, kreis);
-    faenger->springen();  // to its first place, before it shows
+    faenger->springen();  // an seinen ersten Platz, bevor er erscheint
     wt.NeuesElementHinzu(faenger, "Ziel", kreis);
     wt.TextZeigen("Fang den Kreis!");
     wt.StarteUhr();

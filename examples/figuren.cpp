@@ -1,40 +1,40 @@
-// Figuren: the board's four kinds of figures, and the text line.
+// Figuren: die vier Arten von Figuren der Tafel, und die Textzeile.
 //
 //     build/examples/figuren
 //
-// opens the board with a few figures on it. Close the window to end the program.
+// öffnet die Tafel mit ein paar Figuren darauf. Schließ das Fenster, um das Programm zu beenden.
 #include "wirktafel/Wirktafel.h"
 
-// The program function. NewWirktafel runs it in a thread of its own while the window is open.
-// Positions are surface points: x from 0 (left) to 399, y from 0 (top) to 499.
+// Die Programmfunktion. NewWirktafel führt sie in einem eigenen Thread aus, während das Fenster
+// offen ist. Lagen sind Punkte der Fläche: x von 0 (links) bis 399, y von 0 (oben) bis 499.
 void doLauf(wirktafel::Wirktafel& wt) {
-    // The text line at the bottom shows at most 23 bytes.
+    // Die Textzeile unten zeigt höchstens 23 Bytes.
     wt.TextZeigen("Punkte, Linien, Kreise");
 
-    // Points: a dotted row from (20, 20) to (100, 20).
+    // Punkte: eine gepunktete Reihe von (20, 20) bis (100, 20).
     for (int x = 20; x <= 100; x += 10) {
         wt.NeuerPunkt(x, 20);
     }
 
-    // A line from (20, 40) to (380, 120); both ends belong to it.
+    // Eine Linie von (20, 40) nach (380, 120); beide Enden gehören dazu.
     wt.NeueLinie(20, 40, 380, 120);
 
-    // A rectangle: top-left corner (20, 150), 120 points across and 80 down.
+    // Ein Rechteck: linke obere Ecke (20, 150), 120 Punkte breit und 80 hoch.
     wt.NeuesRechteck(20, 150, 120, 80);
 
-    // A circle of radius 50. (200, 150) is the top-left corner of the square around it, so its
-    // centre is (250, 200).
+    // Ein Kreis mit Radius 50. (200, 150) ist die linke obere Ecke des Quadrats um ihn, also
+    // liegt sein Mittelpunkt bei (250, 200).
     wt.NeuerKreis(200, 150, 50);
 
-    // A house and the sun, made of the same figures.
-    wt.NeuesRechteck(100, 320, 120, 100);  // walls
-    wt.NeueLinie(100, 320, 160, 260);      // roof, left half
-    wt.NeueLinie(160, 260, 220, 320);      // roof, right half
-    wt.NeuesRechteck(145, 370, 30, 50);    // door
-    wt.NeuerKreis(280, 260, 25);           // sun
+    // Ein Haus und die Sonne, aus denselben Figuren.
+    wt.NeuesRechteck(100, 320, 120, 100);  // Wände
+    wt.NeueLinie(100, 320, 160, 260);      // Dach, linke Hälfte
+    wt.NeueLinie(160, 260, 220, 320);      // Dach, rechte Hälfte
+    wt.NeuesRechteck(145, 370, 30, 50);    // Tür
+    wt.NeuerKreis(280, 260, 25);           // Sonne
 }
 
 int main() {
-    wirktafel::NewWirktafel(doLauf);  // returns when the window is closed
+    wirktafel::NewWirktafel(doLauf);  // kehrt zurück, wenn das Fenster geschlossen wird
     return 0;
 }

@@ -1,9 +1,9 @@
-// Pfeiltasten: move a circle with the arrow keys.
+// Pfeiltasten: ein Kreis, den die Pfeiltasten bewegen.
 //
 //     build/examples/pfeiltasten
 //
-// Each press of an arrow key moves the circle 10 points, and the text line tells where it is.
-// If the keys do nothing, click on the board first, so that it has the keyboard.
+// Jeder Druck auf eine Pfeiltaste bewegt den Kreis um 10 Punkte, und die Textzeile sagt, wo er
+// ist. Wenn die Tasten nichts tun, klick zuerst auf die Tafel, damit sie die Tastatur hat.
 #include <memory>
 #include <string>
 
@@ -11,11 +11,12 @@
 
 using wirktafel::Ganzzahl;
 
-// How far one key press moves the circle, in points.
+// Wie weit ein Tastendruck den Kreis bewegt, in Punkten.
 constexpr Ganzzahl schritt = 10;
 
-// The keyboard receiver: the board tells it the name of every key pressed ("Left", "A", ...).
-// The board calls it from the window's thread, while the program function may have ended.
+// Der Tastaturempfänger: die Tafel sagt ihm den Namen jeder gedrückten Taste ("Left", "A", ...).
+// Die Tafel ruft ihn aus dem Thread des Fensters auf, auch wenn die Programmfunktion schon
+// fertig ist.
 class Steuerung : public wirktafel::TastaturInterface {
 public:
     Steuerung(wirktafel::Wirktafel& wt, std::shared_ptr<wirktafel::Kreis> kreis)
@@ -31,9 +32,9 @@ public:
         } else if (taste == "Down") {
             ball->Verschieben(0, schritt);
         } else {
-            return;  // any other key: nothing to do
+            return;  // jede andere Taste: nichts zu tun
         }
-        // A moved figure shows at its new place once everything is drawn again.
+        // Eine bewegte Figur erscheint an ihrem neuen Platz, sobald alles neu gezeichnet ist.
         tafel.NeuZeichen();
         tafel.TextZeigen("Kreis bei " + std::to_string(ball->GetX()) + " " +
                          std::to_string(ball->GetY()));
@@ -45,7 +46,7 @@ private:
 };
 
 void doLauf(wirktafel::Wirktafel& wt) {
-    // A circle of radius 20 in the middle. The program keeps it, so that it can move it.
+    // Ein Kreis mit Radius 20 in der Mitte. Das Programm behält ihn, damit es ihn bewegen kann.
     auto ball = wirktafel::NewKreis(180, 230, 20);
     wt.Hinzu(ball);
     wt.NeuerTastaturEmpfaenger(std::make_shared<Steuerung>(wt, ball));

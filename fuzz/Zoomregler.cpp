@@ -148,18 +148,42 @@ const char* const bausteine[] = {
     "\xff",
 };
 
+struct Aufbau {
+    Wirktafel tafel;
+    std::shared_ptr<Feld> feld = std::make_shared<Feld>();
+    Fenster fenster;
+    Aufbau() {
+        tafel.Mal = NewMalflaeche();
+        feld->handler = [this](const std::string& s) { zoomAendern(tafel, *feld, fenster, s); };
+        tafel.Mal->SetzeZoomfeld(feld);
+    }
+    void zuruecksetzen() {
+        tafel.Zoom = 1.0f;
+        {
+            auto sperre = tafel.Mal->Sperren();
+            tafel.Mal->Zoom = 1.0f;
+        }
+        feld->text.clear();
+        feld->spalte = 0;
+        feld->tiefe = 0;
+        feld->tiefsteVerschachtelung = 0;
+        feld->aufrufe = 0;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     FuzzedDataProvider eingabe(daten, groesse);
-    Wirktafel tafel;
-    tafel.Mal = NewMalflaeche();
-    auto feld = std::make_shared<Feld>();
-    Fenster fenster;
-    feld->handler = [&](const std::string& s) { zoomAendern(tafel, *feld, fenster, s); };
-    tafel.Mal->SetzeZoomfeld(feld);
+    // One board for all inputs, brought back to its state at start before each: the zoom 1 and
+    // an empty field. The zoom handler and the scroll handler read nothing else of it.
+    static Aufbau* const aufbau = new Aufbau;
+    Wirktafel& tafel = aufbau->tafel;
+    const std::shared_ptr<Feld>& feld = aufbau->feld;
+    aufbau->zuruecksetzen();
 
-    for (std::size_t schritt = 0; eingabe.remaining_bytes() > 0; ++schritt) {
+    // At most 64 steps an input keep each run short; the corpus holds the variety.
+    for (std::size_t schritt = 0; schritt < 64 && eingabe.remaining_bytes() > 0; ++schritt) {
         switch (eingabe.ConsumeIntegralInRange(0, 7)) {
             case 0:
                 feld->ersetzen(eingabe.ConsumeRandomLengthString(64));
@@ -179,9 +203,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             case 5: {
                 // A large paste: a piece repeated up to about 100 KB.
                 const std::string stueck = eingabe.ConsumeRandomLengthString(16);
-                const std::size_t mal = eingabe.ConsumeIntegralInRange<std::size_t>(1, 100000);
+                // Repeated 1 to 2^17 times, each power of two as likely as the next, so that
+                // pastes of every length up to 100 KB come, the longest not in every input.
+                const int stufe = eingabe.ConsumeIntegralInRange(0, 17);
+                const std::size_t mal = eingabe.ConsumeIntegralInRange<std::size_t>(
+                    std::size_t{1} << stufe, (std::size_t{2} << stufe) - 1);
+                // Only as many copies as fit into 100 KB (none of an empty piece), made at once.
+                const std::size_t kopien =
+                    stueck.empty() ? 0
+                                   : std::min(mal, (100000 + stueck.size() - 1) / stueck.size());
+                const std::size_t laenge = kopien * stueck.size();
                 std::string gross;
-                for (std::size_t i = 0; i < mal && gross.size() < 100000; ++i) gross += stueck;
+                if (laenge > 0) {
+                    gross = stueck;
+                    gross.reserve(laenge);
+                    while (gross.size() * 2 <= laenge) gross += gross;
+                    gross.append(gross, 0, laenge - gross.size());
+                }
                 feld->ersetzen(std::move(gross));
                 break;
             }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "wirktafel/Zeitgeber.h"
+
 namespace wirktafel {
 
 void Ereignisschlange::Rein(Ereignis ev) {
@@ -30,7 +32,9 @@ std::optional<Ereignis> Ereignisschlange::Holen() {
 
 Ereignis Ereignisschlange::Warten() {
     std::unique_lock lock(sperre);
-    neu.wait(lock, [this] { return !ereignisse.empty(); });
+    // Through the board's time source, so that a check of the program sees it waiting.
+    zeitWartenAuf(
+        lock, neu, [this] { return !ereignisse.empty(); }, -1);
     return vorneNehmen();
 }
 
@@ -41,7 +45,9 @@ std::optional<Ereignis> Ereignisschlange::Warten(std::chrono::milliseconds frist
     const auto hoechstens = std::chrono::milliseconds(std::chrono::hours(24 * 366));
     if (frist > hoechstens) frist = hoechstens;
     if (frist.count() <= 0 && ereignisse.empty()) return std::nullopt;
-    if (!neu.wait_for(lock, frist, [this] { return !ereignisse.empty(); })) return std::nullopt;
+    if (!zeitWartenAuf(
+            lock, neu, [this] { return !ereignisse.empty(); }, frist.count()))
+        return std::nullopt;
     return vorneNehmen();
 }
 

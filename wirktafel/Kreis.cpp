@@ -1,5 +1,7 @@
 #include "wirktafel/Kreis.h"
 
+#include "wirktafel/Ausschnitt.h"
+
 namespace wirktafel {
 
 namespace {
@@ -37,11 +39,77 @@ bool Kreis::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
 void Kreis::Zeichnen(Matrix& punkte) const {
     // The centre is taken once, so that a program moving the circle meanwhile cannot tear the
     // outline apart.
-    const Ganzzahl x0 = summe(GetX(), Radius);
-    const Ganzzahl y0 = summe(GetY(), Radius);
-    kreisAblaufen(Radius, [&](Ganzzahl x, Ganzzahl y, Ganzzahl /*dHat*/) {
-        setSymetricPixelCirle(x, y, x0, y0, punkte);
+    const Ganzzahl x = GetX();
+    const Ganzzahl y = GetY();
+    // Up to this radius the walk costs no more than its clipping; beyond it only the passes
+    // that can reach the matrix are visited.
+    constexpr Ganzzahl kurzerRadius = 2048;
+    if (Radius <= kurzerRadius)
+        kreisSchrittweiseZeichnen(x, y, Radius, punkte);
+    else
+        kreisGeklipptZeichnen(x, y, Radius, punkte);
+}
+
+void kreisSchrittweiseZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl radius, Matrix& punkte) {
+    const Ganzzahl x0 = summe(x, radius);
+    const Ganzzahl y0 = summe(y, radius);
+    kreisAblaufen(radius, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl /*dHat*/) {
+        setSymetricPixelCirle(dx, dy, x0, y0, punkte);
     });
+}
+
+namespace {
+
+// The y of the pass at x, without walking there. The walk keeps
+// dHat = 4 (x + 1)^2 + (2 y - 1)^2 - 4 r^2 and steps y down exactly when the midpoint lies
+// outside, so y is the whole number nearest to sqrt(r^2 - x^2): the one with
+// (2 y - 1)^2 < 4 (r^2 - x^2) < (2 y + 1)^2 (never equal: one side is odd, the other even).
+Ganzzahl kreisY(Ganzzahl radius, Ganzzahl x) {
+    using ausschnitt::Breit;
+    const Breit r = static_cast<std::uint64_t>(radius);
+    const Breit dx = static_cast<std::uint64_t>(x);
+    const Breit s = ausschnitt::wurzel(4 * (r * r - dx * dx));
+    return static_cast<Ganzzahl>((s + 1) / 2);
+}
+
+// The x of the last pass: the largest x with kreisY(x) >= x. kreisY falls as x grows.
+Ganzzahl letzterDurchgang(Ganzzahl radius) {
+    Ganzzahl unten = 0;  // a pass
+    Ganzzahl oben = radius;
+    while (unten < oben) {
+        const Ganzzahl mitte = unten + (oben - unten - 1) / 2 + 1;  // above unten, at most oben
+        if (kreisY(radius, mitte) >= mitte)
+            unten = mitte;
+        else
+            oben = mitte - 1;
+    }
+    return unten;
+}
+
+}  // namespace
+
+void kreisGeklipptZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl radius, Matrix& punkte) {
+    if (radius < 0) return;
+    const Ganzzahl x0 = summe(x, radius);
+    const Ganzzahl y0 = summe(y, radius);
+    const Ganzzahl letzter = letzterDurchgang(radius);
+    // Images 1 to 4 of a pass lie at x0 +- x across: only the passes whose x brings that onto
+    // the matrix's columns can set them. Images 5 to 8 lie at y0 +- x down, so likewise with
+    // the rows.
+    for (const Ganzzahl seite : {Ganzzahl{1}, Ganzzahl{-1}}) {
+        ausschnitt::schritteAuf(x0, seite, MatrixBreite, letzter, [&](Ganzzahl dx) {
+            const Ganzzahl dy = kreisY(radius, dx);
+            const Ganzzahl spalte = summe(x0, produkt(seite, dx));
+            punkte.setzePunkt(spalte, summe(y0, dy));
+            punkte.setzePunkt(spalte, differenz(y0, dy));
+        });
+        ausschnitt::schritteAuf(y0, seite, MatrixHoehe, letzter, [&](Ganzzahl dx) {
+            const Ganzzahl dy = kreisY(radius, dx);
+            const Ganzzahl zeile = summe(y0, produkt(seite, dx));
+            punkte.setzePunkt(summe(x0, dy), zeile);
+            punkte.setzePunkt(differenz(x0, dy), zeile);
+        });
+    }
 }
 
 std::string Kreis::String() const {

@@ -22,7 +22,11 @@ public:
 
     /// True on the closed disc: (X + Radius - x)^2 + (Y + Radius - y)^2 <= Radius^2.
     [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
-    /// Draws the outline. Takes time in proportion to Radius, visible or not.
+    /// Draws the outline. A small circle is walked pass by pass; a large one visits only the
+    /// passes that reach the matrix, so that any radius takes at most a few thousand steps.
+    /// The points set are the same either way. Beyond a radius of about 2^59 the walk's 64-bit
+    /// decision value would wrap around; the circle drawn there is the one the walk draws with
+    /// whole numbers that do not wrap.
     void Zeichnen(Matrix& punkte) const override;
     /// "Kreis: X Y Radius".
     [[nodiscard]] std::string String() const override;
@@ -30,6 +34,15 @@ public:
 
 /// A new circle whose bounding square has its top-left corner at (x, y).
 [[nodiscard]] std::shared_ptr<Kreis> NewKreis(Ganzzahl x, Ganzzahl y, Ganzzahl radius);
+
+/// The circle's walk, every pass of it, whatever the radius: Kreis::Zeichnen for small circles,
+/// and the measure that the clipped drawing is held to.
+void kreisSchrittweiseZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl radius, Matrix& punkte);
+
+/// The circle's drawing clipped to the matrix, whatever the radius: Kreis::Zeichnen for large
+/// circles. Sets exactly the points of kreisSchrittweiseZeichnen (up to a radius of about 2^59,
+/// where that one's decision value wraps), in time bounded by the matrix's size.
+void kreisGeklipptZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl radius, Matrix& punkte);
 
 /// Writes into mf the eight mirror images of the offset (x, y) about the centre (x0, y0), one
 /// after the other, each through the clipped write: (x0 + x, y0 + y), (x0 - x, y0 + y),

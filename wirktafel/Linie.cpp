@@ -1,5 +1,9 @@
 #include "wirktafel/Linie.h"
 
+#include <algorithm>
+
+#include "wirktafel/Ausschnitt.h"
+
 namespace wirktafel {
 
 namespace {
@@ -63,18 +67,147 @@ bool linieAblaufen(Ganzzahl xstart, Ganzzahl ystart, Ganzzahl breite, Ganzzahl h
 // The end is start plus offsets; the offsets are what the stepping needs, so they are used
 // directly (end minus start would give them back, also after a wrap-around).
 
+namespace {
+
+bool nahe(Ganzzahl x, Ganzzahl y, Ganzzahl x1, Ganzzahl y1) {
+    return differenz(x, 1) <= x1 && x1 <= summe(x, 1) && differenz(y, 1) <= y1 && y1 <= summe(y, 1);
+}
+
+// The stepping of a line, computed at any step without walking to it.
+//
+// In the fast direction the line moves one point per step, so the fast coordinate at step t is
+// start + t * inc. In the slow direction it moves at the diagonal steps only; diagonaleBis(t)
+// counts those among the first t steps.
+struct Stepping {
+    Ganzzahl xstart;
+    Ganzzahl ystart;
+    Ganzzahl incx;
+    Ganzzahl incy;
+    bool xSchnell;  // whether x is the fast direction
+    Ganzzahl schnell;
+    Ganzzahl langsam;
+
+    Stepping(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
+        : xstart(x), ystart(y), incx(sgn(breite)), incy(sgn(hoehe)) {
+        const Ganzzahl dx = betrag(breite);
+        const Ganzzahl dy = betrag(hoehe);
+        xSchnell = dx > dy;
+        schnell = xSchnell ? dx : dy;
+        langsam = xSchnell ? dy : dx;
+    }
+
+    // The number of diagonal steps among the first t (0 <= t <= schnell, schnell > 0).
+    [[nodiscard]] Ganzzahl diagonaleBis(Ganzzahl t) const {
+        using ausschnitt::Breit;
+        const Breit d = static_cast<std::uint64_t>(schnell);
+        const Breit h = d / 2;  // the start value of err
+        const Breit tt = static_cast<std::uint64_t>(t);
+        if (langsam >= 0) {
+            // err stays in [0, schnell): after t steps it is h - t * langsam + schnell * s, and
+            // only one s puts that into the range.
+            const Breit l = static_cast<std::uint64_t>(langsam);
+            return static_cast<Ganzzahl>((tt * l + d - 1 - h) / d);
+        }
+        // The slow offset is the smallest value, whose magnitude stays negative. Subtracting it
+        // flips err's sign bit, so in the low 63 bits v of err each diagonal step adds schnell
+        // modulo 2^63, and a diagonal step without a carry there is followed by one parallel
+        // step. After j diagonal steps (and their parallel ones) the walk has taken
+        // 2 j - floor((h + j * schnell) / 2^63) steps; the diagonal steps among the first t are
+        // one more than the largest j that took at most t - 1 steps.
+        if (t == 0) return 0;
+        const Breit modul = Breit{1} << 63;
+        const auto schritteNach = [&](Breit j) { return 2 * j - (h + j * d) / modul; };
+        Breit unten = 0;  // schritteNach(0) = 0 <= t - 1
+        Breit oben = tt - 1;
+        while (unten < oben) {
+            const Breit mitte = unten + (oben - unten + 1) / 2;
+            if (schritteNach(mitte) <= tt - 1)
+                unten = mitte;
+            else
+                oben = mitte - 1;
+        }
+        return static_cast<Ganzzahl>(unten + 1);
+    }
+
+    // The line point at step t (0 <= t <= schnell).
+    [[nodiscard]] Linienpunkt punkt(Ganzzahl t) const {
+        if (schnell <= 0) return {xstart, ystart};
+        const Ganzzahl s = diagonaleBis(t);
+        if (xSchnell) return {summe(xstart, produkt(incx, t)), summe(ystart, produkt(incy, s))};
+        return {summe(xstart, produkt(incx, s)), summe(ystart, produkt(incy, t))};
+    }
+};
+
+// Lines up to this many steps are walked; longer ones are clipped.
+constexpr Ganzzahl kurzeLinie = 1024;
+
+}  // namespace
+
 bool Linie::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
-    return linieAblaufen(GetX(), GetY(), Breite, Hoehe, [&](Ganzzahl x, Ganzzahl y) {
-        return differenz(x, 1) <= x1 && x1 <= summe(x, 1) && differenz(y, 1) <= y1 &&
-               y1 <= summe(y, 1);
-    });
+    const Ganzzahl x = GetX();
+    const Ganzzahl y = GetY();
+    if (std::max(betrag(Breite), betrag(Hoehe)) <= kurzeLinie)
+        return linieSchrittweiseEnthaelt(x, y, Breite, Hoehe, x1, y1);
+    return linieGeklipptEnthaelt(x, y, Breite, Hoehe, x1, y1);
 }
 
 void Linie::Zeichnen(Matrix& punkte) const {
-    linieAblaufen(GetX(), GetY(), Breite, Hoehe, [&](Ganzzahl x, Ganzzahl y) {
-        punkte.setzePunkt(x, y);
+    const Ganzzahl x = GetX();
+    const Ganzzahl y = GetY();
+    if (std::max(betrag(Breite), betrag(Hoehe)) <= kurzeLinie)
+        linieSchrittweiseZeichnen(x, y, Breite, Hoehe, punkte);
+    else
+        linieGeklipptZeichnen(x, y, Breite, Hoehe, punkte);
+}
+
+void linieSchrittweiseZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe,
+                               Matrix& punkte) {
+    linieAblaufen(x, y, breite, hoehe, [&](Ganzzahl px, Ganzzahl py) {
+        punkte.setzePunkt(px, py);
         return false;
     });
+}
+
+bool linieSchrittweiseEnthaelt(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe, Ganzzahl x1,
+                               Ganzzahl y1) {
+    return linieAblaufen(x, y, breite, hoehe,
+                         [&](Ganzzahl px, Ganzzahl py) { return nahe(px, py, x1, y1); });
+}
+
+void linieGeklipptZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe,
+                           Matrix& punkte) {
+    const Stepping linie(x, y, breite, hoehe);
+    if (linie.schnell <= 0) {
+        punkte.setzePunkt(x, y);
+        return;
+    }
+    // Only the steps at which the fast coordinate lies on the matrix can set a point.
+    const Ganzzahl start = linie.xSchnell ? x : y;
+    const Ganzzahl inc = linie.xSchnell ? linie.incx : linie.incy;
+    const Ganzzahl laenge = linie.xSchnell ? MatrixBreite : MatrixHoehe;
+    ausschnitt::schritteAuf(start, inc, laenge, linie.schnell, [&](Ganzzahl t) {
+        const Linienpunkt p = linie.punkt(t);
+        punkte.setzePunkt(p.X, p.Y);
+    });
+}
+
+bool linieGeklipptEnthaelt(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe, Ganzzahl x1,
+                           Ganzzahl y1) {
+    const Stepping linie(x, y, breite, hoehe);
+    if (linie.schnell <= 0) return nahe(x, y, x1, y1);
+    // A line point near (x1, y1) has its fast coordinate within one of the asked one, and the
+    // line reaches each value of its fast coordinate at one step at most.
+    const Ganzzahl start = linie.xSchnell ? x : y;
+    const Ganzzahl inc = linie.xSchnell ? linie.incx : linie.incy;
+    const Ganzzahl gefragt = linie.xSchnell ? x1 : y1;
+    for (const Ganzzahl abstand : {Ganzzahl{-1}, Ganzzahl{0}, Ganzzahl{1}}) {
+        const Ganzzahl ziel = summe(gefragt, abstand);
+        const Ganzzahl t = produkt(differenz(ziel, start), inc);
+        if (t < 0 || t > linie.schnell) continue;
+        const Linienpunkt p = linie.punkt(t);
+        if (nahe(p.X, p.Y, x1, y1)) return true;
+    }
+    return false;
 }
 
 std::string Linie::String() const {

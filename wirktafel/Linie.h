@@ -29,10 +29,11 @@ public:
     Linie(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe)
         : Punkt(x, y), Breite(breite), Hoehe(hoehe) {}
 
-    /// True within one step (the 3 by 3 square) of any point of the line. The points are tried
-    /// from the start on, and the search ends at the first one close enough.
+    /// True within one step (the 3 by 3 square) of any point of the line. A long line is not
+    /// walked: only the few steps that can come that close are computed.
     [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
-    /// Draws the line's points. Takes time in proportion to its length, visible or not.
+    /// Draws the line's points. A long line visits only the steps that reach the matrix, so any
+    /// length takes at most 500 steps; the points set are those of the whole walk.
     void Zeichnen(Matrix& punkte) const override;
     /// "Linie: X Y Breite Hoehe".
     [[nodiscard]] std::string String() const override;
@@ -45,6 +46,19 @@ public:
 
 /// A new line from (x, y) with the offsets b across and h down to its end point.
 [[nodiscard]] std::shared_ptr<Linie> NewLinie(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h);
+
+/// The line's walk, every step of it: Linie::Zeichnen and IstEnthalten for short lines, and the
+/// measure that the clipped ones are held to.
+void linieSchrittweiseZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe,
+                               Matrix& punkte);
+[[nodiscard]] bool linieSchrittweiseEnthaelt(Ganzzahl x, Ganzzahl y, Ganzzahl breite,
+                                             Ganzzahl hoehe, Ganzzahl x1, Ganzzahl y1);
+
+/// The line's drawing and hit test computed only at the steps that matter, whatever the length:
+/// Linie::Zeichnen and IstEnthalten for long lines. Same points and answers as the walk.
+void linieGeklipptZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe, Matrix& punkte);
+[[nodiscard]] bool linieGeklipptEnthaelt(Ganzzahl x, Ganzzahl y, Ganzzahl breite, Ganzzahl hoehe,
+                                         Ganzzahl x1, Ganzzahl y1);
 
 /// 1 for v > 0, -1 for v < 0, 0 for v = 0.
 [[nodiscard]] constexpr Ganzzahl sgn(Ganzzahl v) noexcept {

@@ -1,19 +1,18 @@
 #include "wirktafel/Rechteck.h"
 
+#include <algorithm>
+
 namespace wirktafel {
 
 namespace {
 
-// Calls besuche(i) for every i from anfang up to ende, both included, and not at all when ende
-// lies below anfang. The loop stops at ende itself instead of testing i <= ende after the
-// increment, so an ende of the largest value ends it too.
+// Calls besuche(i) for every i from anfang up to ende, both included, that lies in [0, laenge):
+// the part of the run that the matrix can show. Nothing when ende lies below anfang.
 template <typename Besuch>
-void vonBis(Ganzzahl anfang, Ganzzahl ende, Besuch&& besuche) {
-    if (ende < anfang) return;
-    for (Ganzzahl i = anfang;; ++i) {
-        besuche(i);
-        if (i == ende) break;
-    }
+void sichtbarVonBis(Ganzzahl anfang, Ganzzahl ende, Ganzzahl laenge, Besuch&& besuche) {
+    const Ganzzahl von = std::max<Ganzzahl>(anfang, 0);
+    const Ganzzahl bis = std::min<Ganzzahl>(ende, laenge - 1);
+    for (Ganzzahl i = von; i <= bis; ++i) besuche(i);
 }
 
 }  // namespace
@@ -35,17 +34,20 @@ void Rechteck::Zeichnen(Matrix& punkte) const {
     const Ganzzahl rechts = summe(x, Breite);
     const Ganzzahl unten = summe(y, Hoehe);
 
-    // The horizontal sides. A negative Breite gives none, even when rechts wrapped around to a
-    // value beyond x.
+    // The runs walk every column and row from corner to corner; only the part of each run that
+    // lies on the matrix is visited, which sets the same points in time bounded by the matrix.
+    //
+    // The horizontal sides. A negative Breite gives none, and a Breite that makes rechts wrap
+    // around below x gives none either: the run from x up to rechts is empty.
     if (Breite >= 0) {
-        vonBis(x, rechts, [&](Ganzzahl i) {
+        sichtbarVonBis(x, rechts, MatrixBreite, [&](Ganzzahl i) {
             punkte.setzePunkt(i, y);
             punkte.setzePunkt(i, unten);
         });
     }
     // The vertical sides; they write the four corners a second time, which changes nothing.
     if (Hoehe >= 0) {
-        vonBis(y, unten, [&](Ganzzahl j) {
+        sichtbarVonBis(y, unten, MatrixHoehe, [&](Ganzzahl j) {
             punkte.setzePunkt(x, j);
             punkte.setzePunkt(rechts, j);
         });

@@ -25,7 +25,8 @@ public:
 
     /// True inside the closed box from (X, Y) to (X + Breite, Y + Hoehe), its inside included.
     [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override;
-    /// Draws the outline. Takes time in proportion to Breite + Hoehe, visible or not.
+    /// Draws the outline. Only the part of each side on the matrix is visited, so any size takes
+    /// at most 900 steps.
     void Zeichnen(Matrix& punkte) const override;
     /// "Rechteck: X Y Breite Hoehe".
     [[nodiscard]] std::string String() const override;

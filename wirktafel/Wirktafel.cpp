@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
-#include <thread>
 #include <type_traits>
 
+#include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace wirktafel {
@@ -142,9 +142,7 @@ void Wirktafel::Abwischen() {
 }
 
 void Wirktafel::Pause(Ganzzahl ms) const {
-    // The standard library here splits the milliseconds into seconds and a rest before it
-    // sleeps, so even the largest ms cannot overflow on the way.
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    zeitWarten(ms);
 }
 
 std::string detail::uhrText(Ganzzahl sekunden) {
@@ -160,8 +158,8 @@ Ganzzahl Wirktafel::uhrSekunden() const {
                   "the wall clock counts in 64-bit ticks");
     // Startzeit is a public field, so it may hold anything: the difference wraps instead of
     // overflowing, and a start that lies ahead (the wall clock was set back) reads as 0.
-    const Ganzzahl takte = differenz(std::chrono::system_clock::now().time_since_epoch().count(),
-                                     Startzeit.time_since_epoch().count());
+    const Ganzzahl takte =
+        differenz(zeitJetzt().time_since_epoch().count(), Startzeit.time_since_epoch().count());
     constexpr Ganzzahl takteJeSekunde =
         std::chrono::duration_cast<Takt>(std::chrono::seconds(1)).count();
     return takte > 0 ? takte / takteJeSekunde : 0;
@@ -178,8 +176,8 @@ void Wirktafel::uhrZeigen(Ganzzahl sekunden) {
 
 void Wirktafel::StarteUhr() {
     std::lock_guard lock(uhrSperre);
-    Startzeit = std::chrono::system_clock::now();
-    startMonoton = std::chrono::steady_clock::now();
+    Startzeit = zeitJetzt();
+    startMonoton = zeitMonoton();
     gestoppteSekunden = 0;
     gestoppteMillisekunden = 0;
     TimerLaeuft = true;
@@ -204,7 +202,7 @@ Ganzzahl Wirktafel::LeseUhr() const {
 Ganzzahl Wirktafel::uhrMillisekunden() const {
     if (!TimerLaeuft) return gestoppteMillisekunden;
     // The steady clock never goes back, and its 64-bit count of nanoseconds lasts 292 years.
-    const auto seit = std::chrono::steady_clock::now() - startMonoton;
+    const auto seit = zeitMonoton() - startMonoton;
     return std::chrono::duration_cast<std::chrono::milliseconds>(seit).count();
 }
 

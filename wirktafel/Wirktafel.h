@@ -300,11 +300,14 @@ public:
     /// Writes the surface's points as a PNG image of 400 by 500 pixels to the file pfad: one
     /// pixel per point, black for a set point and white for every other, whatever the zoom and
     /// without the frame that the window draws around the points. The file is always PNG,
-    /// whatever its name ends with; an existing file is replaced. Returns true if the file was
-    /// written, false if not (empty path, missing folder, no permission, a folder of that name,
-    /// a full disk, no surface); on failure an existing file of that name stays as it was.
-    /// Available when the program links the board with its window (the library wirktafel), not
-    /// with the core alone (wirktafelKern).
+    /// whatever its name ends with; an existing file (or the file a link leads to) is replaced.
+    /// Returns true only when the whole file is on disk under exactly that name; false if not
+    /// (empty path, missing folder, no permission, a full disk or a file-size limit, no surface,
+    /// something there that is no regular file: a folder, FIFO, device or dangling link, a name
+    /// with a NUL or with bytes that are not valid UTF-8); on failure an existing file of that
+    /// name stays as it was.
+    /// Available when the program links the board with its window (the library wirktafel) or the
+    /// check kit (wirktafelPruefen), not with the core alone (wirktafelKern).
     bool BildSpeichern(const std::string& pfad) const;
 
     // Chance.

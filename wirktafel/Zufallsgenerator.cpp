@@ -1,8 +1,9 @@
 #include "wirktafel/Zufallsgenerator.h"
 
-#include <chrono>
 #include <mutex>
 #include <random>
+
+#include "wirktafel/Zeitgeber.h"
 
 namespace wirktafel {
 
@@ -29,9 +30,7 @@ void zufallSaeen(std::uint64_t saat) {
 }
 
 void zufallAusUhrSaeen() {
-    const auto seit1970 = std::chrono::system_clock::now().time_since_epoch();
-    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(seit1970).count();
-    zufallSaeen(static_cast<std::uint64_t>(nanos));
+    zufallSaeen(zeitUhrsaat());
 }
 
 float zufallsZahl() {

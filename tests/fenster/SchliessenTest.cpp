@@ -100,6 +100,34 @@ TEST_P(Schliessen, EndsTheProcessWithStatusZeroWithinASecondEveryTime) {
     }
 }
 
+// Figures of the largest sizes: each is drawn in time bounded by the matrix, under the surface's
+// lock, so a close meets the program task between two short drawings and the window never
+// waits for it. Before, one such circle held the lock for good and the close did nothing.
+TEST(SchliessenBeiRiesenfiguren, EndsTheProcessWithinASecondWhileHugeFiguresAreAdded) {
+    XSitzung x;
+    ASSERT_TRUE(x.laeuft()) << x.fehler();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        auto programm = x.starten(RIESENPROBE_PFAD);
+        const auto fenster = x.fensterFinden("Wirktafel");
+        ASSERT_TRUE(fenster.has_value());
+        ASSERT_EQ(ausgabeAbwarten(*programm, 7), "bereit\n");
+        QThread::msleep(static_cast<unsigned long>(i) * 40);
+
+        QElapsedTimer uhr;
+        uhr.start();
+        x.schliessen(*fenster);
+        const auto status = endeAbwarten(*programm, frist);
+        const auto dauer = uhr.elapsed();
+        EXPECT_EQ(status, std::optional<int>(0)) << "the process did not end with status 0 in time";
+        EXPECT_LT(dauer, frist.count()) << "ms to end";
+        if (status != std::optional<int>(0)) {
+            ADD_FAILURE() << "standard error: " << programm->readAllStandardError().toStdString();
+            return;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Momente, Schliessen,
                          testing::Values(Fall{"WhileThePromptWaits", Moment::Eingabeaufforderung},
                                          Fall{"WhileTheLargestCountIsSetUp", Moment::Aufbau},

@@ -201,6 +201,63 @@ TEST(Zufall, RangeEndIsNeverReached) {
     }
 }
 
+TEST(Zufall, StaysInItsRangeWhereFloatRoundingWouldLeaveIt) {
+    constexpr Ganzzahl kleinste = std::numeric_limits<Ganzzahl>::min();
+    constexpr Ganzzahl groesste = std::numeric_limits<Ganzzahl>::max();
+    const float fast1 = alsEinheitsZahl(std::numeric_limits<std::uint64_t>::max());
+    struct Fall {
+        Ganzzahl start;
+        Ganzzahl ende;
+        float r;
+        Ganzzahl erwartet;
+    };
+    const Fall faelle[] = {
+        // 1000000063 is 1000000064 in float: the formula gives the end itself.
+        {1000000063, 1000000064, 0.0f, 1000000063},
+        {1000000063, 1000000064, fast1, 1000000063},
+        {-1000000064, -1000000063, 0.5f, -1000000064},
+        // ende - start exceeds the 64-bit range; taken exactly, the formula spreads over it.
+        {kleinste, groesste, 0.0f, kleinste},
+        {kleinste, groesste, 0.5f, 0},
+        {kleinste, groesste, 0.75f, Ganzzahl{1} << 62},
+        {kleinste, groesste, fast1, groesste - (Ganzzahl{1} << 40) + 1},
+        {groesste - 1, groesste, fast1, groesste - 1},
+        {kleinste, kleinste + 1, fast1, kleinste},
+        {groesste - 1000, groesste, 0.5f, groesste - 1000 + 500},
+        // In range already: the formula's float result as it stands.
+        {1000000000, 1000000200, 0.5f, 1000000128},
+        {30, 400, 0.5f, 215},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(zufallImBereich(f.r, f.start, f.ende), f.erwartet)
+            << "Zufall(" << f.start << ", " << f.ende << ") with r " << f.r;
+    }
+
+    // Any range, any unit number: never outside, and the plain formula wherever it lands inside.
+    const Ganzzahl grenzen[] = {
+        kleinste, kleinste + 1, -1000000064, -1000000063, -16777217,  -1,           0,
+        1,        16777217,     1000000063,  1000000064,  1000000065, groesste - 1, groesste};
+    const float zahlen[] = {0.0f, 0x1p-24f, 0.25f, 0.5f, 0.9999f, fast1};
+    for (const Ganzzahl start : grenzen) {
+        for (const Ganzzahl ende : grenzen) {
+            if (!(start < ende)) continue;
+            for (const float r : zahlen) {
+                const Ganzzahl z = zufallImBereich(r, start, ende);
+                const std::string fall = "Zufall(" + std::to_string(start) + ", " +
+                                         std::to_string(ende) + ") with r " + std::to_string(r);
+                EXPECT_GE(z, start) << fall;
+                EXPECT_LT(z, ende) << fall;
+                const float spanne = static_cast<float>(static_cast<std::uint64_t>(ende) -
+                                                        static_cast<std::uint64_t>(start));
+                const Ganzzahl formel = abgeschnitten(r * spanne + static_cast<float>(start));
+                if (start <= formel && formel < ende) {
+                    EXPECT_EQ(z, formel) << fall;
+                }
+            }
+        }
+    }
+}
+
 TEST(Zufall, SameSeedGivesSameSequence) {
     zufallSaeen(42);
     std::vector<float> erste;

@@ -1,5 +1,10 @@
 // Saving the board's picture. It lives in the Qt layer because it takes Qt's PNG writer; the
 // board's rules stay free of Qt.
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -11,6 +16,17 @@ namespace wirktafel {
 
 bool Wirktafel::BildSpeichern(const std::string& pfad) const {
     if (!Mal || pfad.empty()) return false;
+    // The name's bytes must come back unchanged through Qt's file names: a NUL would cut the
+    // name short, and bytes that are not valid in the file-name encoding would be replaced, so
+    // either would write a file under another name.
+    const QByteArray bytes(pfad.data(), static_cast<qsizetype>(pfad.size()));
+    if (bytes.contains('\0')) return false;
+    const QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) != bytes) return false;
+    // Only a regular file (or a link to one) is replaced; a FIFO, a device or a folder of that
+    // name is left alone.
+    const QFileInfo ziel(name);
+    if ((ziel.exists() || ziel.isSymLink()) && !ziel.isFile()) return false;
 
     // The points are copied under the surface's lock, which is held only as long as that takes;
     // encoding and writing run without it. QImage needs no window and no GUI thread.
@@ -28,10 +44,15 @@ bool Wirktafel::BildSpeichern(const std::string& pfad) const {
 
     // Written to a temporary file beside the target and renamed over it only when complete, so
     // that a failure never leaves half a picture or spoils the file that was there.
-    QSaveFile datei(QString::fromStdString(pfad));
+    QSaveFile datei(name);
     if (!datei.open(QIODevice::WriteOnly)) return false;
     QImageWriter schreiber(&datei, "png");
-    if (!schreiber.write(bild)) {
+    // The last bytes are still in the buffer after the writer is done, and a full disk or a
+    // file-size limit shows only when they go out; the file reaches the disk before it takes
+    // the old one's name.
+    const bool ganz = schreiber.write(bild) && datei.flush() &&
+                      datei.error() == QFileDevice::NoError && ::fsync(datei.handle()) == 0;
+    if (!ganz) {
         datei.cancelWriting();
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "wirktafel/qt/Tastennamen.h"
@@ -141,8 +142,20 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
     // What this paint makes again, in Qt's logical units.
     QRect gemacht;
     const auto pixel = [&] { return reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()); };
-    if (ganz) {
-        if (neueGroesse) aktuellesBild = QImage(w, h, QImage::Format_RGB32);
+    QImage neu = neueGroesse ? QImage(w, h, QImage::Format_RGB32) : QImage();
+    if (neueGroesse && neu.isNull()) {
+        // No memory for an image of this size: the last image stays (white where there is
+        // none), and the next paint tries again.
+        static std::atomic<bool> gemeldet{false};
+        if (!gemeldet.exchange(true))
+            std::fprintf(stderr,
+                         "wirktafel: no memory for a surface image of %d x %d pixels; "
+                         "showing the last one\n",
+                         w, h);
+        std::lock_guard lock(veraltetSperre);
+        ganzVeraltet = true;
+    } else if (ganz) {
+        if (neueGroesse) aktuellesBild = std::move(neu);
         mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4);
         aktuellesBild.setDevicePixelRatio(proEinheit);
         gemacht = rect();
@@ -162,6 +175,7 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
         }
     }
     QPainter maler(this);
+    if (aktuellesBild.width() < w || aktuellesBild.height() < h) maler.fillRect(rect(), Qt::white);
     maler.drawImage(QPointF(0, 0), aktuellesBild);
     // A paint that Qt asked for a region of its own, or one asked for before the stale box
     // grew, reaches the screen only within its region: the rest of what it made comes next.

@@ -1,0 +1,451 @@
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "wirktafel/Zeitgeber.h"
+#include "wirktafel/Zufallsgenerator.h"
+#include "wirktafel/pruefen/Pruefstand.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using wirktafel::Ganzzahl;
+using wirktafel::Wirktafel;
+using wirktafel::pruefen::Einstellungen;
+using wirktafel::pruefen::Lage;
+using wirktafel::pruefen::Pruefstand;
+using wirktafel::pruefen::Pruefungsfehler;
+
+// The message of the Pruefungsfehler that f throws; fails if it throws none.
+template <class F>
+std::string fehlerVon(F&& f) {
+    try {
+        f();
+    } catch (const Pruefungsfehler& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no Pruefungsfehler thrown";
+    return "";
+}
+
+TEST(Pruefstand, PausesEndWhenTheCheckLetsTheirTimePass) {
+    Pruefstand p([](Wirktafel& wt) {
+        for (Ganzzahl i = 0; i < 10; ++i) {
+            wt.Pause(100);
+            wt.NeuerPunkt(i, 0);
+        }
+        wt.TextZeigen("fertig");
+    });
+    p.Starten();
+    EXPECT_EQ(p.GesetztePunkte(), 0) << "nothing before the first pause ends";
+    p.Laufen(99);
+    EXPECT_FALSE(p.Punkt(0, 0)) << "at 99 ms";
+    p.Laufen(1);
+    EXPECT_TRUE(p.Punkt(0, 0)) << "at 100 ms";
+    EXPECT_FALSE(p.Punkt(1, 0)) << "at 100 ms";
+    p.Laufen(250);
+    EXPECT_TRUE(p.Punkt(2, 0)) << "at 350 ms";
+    EXPECT_FALSE(p.Punkt(3, 0)) << "at 350 ms";
+    EXPECT_EQ(p.Zeit(), 350);
+    EXPECT_FALSE(p.Fertig());
+
+    p.LaufenBisFertig();
+    EXPECT_TRUE(p.Fertig());
+    EXPECT_EQ(p.Zeit(), 1000) << "the time stays where the program ended";
+    EXPECT_EQ(p.GesetztePunkte(), 10);
+    EXPECT_EQ(p.Textzeile(), "fertig");
+}
+
+TEST(Pruefstand, TheBoardsClockFollowsTheVirtualTime) {
+    Ganzzahl gelesen = -1;
+    Pruefstand p([&](Wirktafel& wt) {
+        wt.StarteUhr();
+        wt.Pause(2500);
+        gelesen = wt.LeseUhr();
+        wt.Pause(10000);
+        wt.TextZeigen(std::to_string(wt.StoppeUhr()));
+    });
+    p.Starten();
+    EXPECT_EQ(p.Uhrfeld(), "0000");
+    p.Laufen(1999);
+    EXPECT_EQ(p.Uhrfeld(), "0001") << "the clock field shows the whole seconds";
+    p.Laufen(1000);
+    EXPECT_EQ(gelesen, 2);
+    EXPECT_EQ(p.Uhrfeld(), "0002");
+    p.LaufenBisFertig();
+    EXPECT_EQ(p.Textzeile(), "12");
+    EXPECT_EQ(p.Uhrfeld(), "0012");
+}
+
+TEST(Pruefstand, ConsoleInputIsGivenAsTextAndOutputIsKept) {
+    Pruefstand p([](Wirktafel& wt) {
+        std::cout << "Name: " << std::flush;
+        std::string name;
+        std::getline(std::cin, name);
+        std::cout << "Hallo " << name << "\n";
+        int zahl = 0;
+        std::cin >> zahl;
+        wt.TextZeigen(std::to_string(zahl * 2));
+        std::string rest;
+        const bool gelesen = static_cast<bool>(std::cin >> rest);
+        std::cout << (gelesen ? "mehr" : "Ende") << "\n";
+    });
+    p.Eingeben("Ada\n");
+    p.Starten();
+    EXPECT_EQ(p.Konsole(), "Name: Hallo Ada\n");
+    EXPECT_FALSE(p.Fertig()) << "waits for the number";
+    EXPECT_EQ(p.Textzeile(), "Wirktafel");
+    p.Eingeben("21\n");
+    EXPECT_EQ(p.Textzeile(), "42");
+    EXPECT_FALSE(p.Fertig()) << "waits for more";
+    EXPECT_THAT(fehlerVon([&] { p.LaufenBisFertig(5000); }), HasSubstr("wartet auf eine Eingabe"));
+    p.EingabeBeenden();
+    EXPECT_TRUE(p.Fertig());
+    EXPECT_EQ(p.Konsole(), "Name: Hallo Ada\nEnde\n");
+}
+
+TEST(Pruefstand, TheStreamsAreGivenBackAtTheEnd) {
+    std::streambuf* const ein = std::cin.rdbuf();
+    std::streambuf* const aus = std::cout.rdbuf();
+    {
+        Pruefstand p([](Wirktafel&) {
+            std::string zeile;
+            std::getline(std::cin, zeile);
+        });
+        p.Starten();
+        EXPECT_NE(std::cin.rdbuf(), ein);
+        EXPECT_NE(std::cout.rdbuf(), aus);
+    }  // ends while the program waits for input
+    EXPECT_EQ(std::cin.rdbuf(), ein);
+    EXPECT_EQ(std::cout.rdbuf(), aus);
+    // A second check after the first works alike.
+    Pruefstand p([](Wirktafel& wt) { wt.TextZeigen("zweiter"); });
+    p.Starten();
+    EXPECT_EQ(p.Textzeile(), "zweiter");
+}
+
+TEST(Pruefstand, OneAtATime) {
+    Pruefstand p([](Wirktafel&) {});
+    EXPECT_THAT(fehlerVon([] { Pruefstand zweiter([](Wirktafel&) {}); }),
+                HasSubstr("einer zur Zeit"));
+}
+
+TEST(Pruefstand, AnEndlessLoopWithoutPauseFailsAfterTheRealTimeLimit) {
+    // Endless as far as the check can tell; the flag lets the test end it afterwards.
+    std::atomic<bool> aufhoeren{false};
+    Einstellungen e;
+    e.Echtzeitgrenze = std::chrono::milliseconds(300);
+    {
+        Pruefstand p(
+            [&](Wirktafel& wt) {
+                wt.TextZeigen("los");
+                while (!aufhoeren) std::this_thread::yield();
+            },
+            e);
+        EXPECT_THAT(fehlerVon([&] { p.Starten(); }), HasSubstr("Endlosschleife"));
+        EXPECT_THAT(fehlerVon([&] { p.Laufen(10); }), HasSubstr("abgebrochen"))
+            << "the check stays failed";
+        EXPECT_EQ(p.Textzeile(), "los");
+        aufhoeren = true;
+    }
+}
+
+TEST(Pruefstand, AnEndlessLoopWithPauseFailsAfterTheVirtualTimeLimit) {
+    Pruefstand p([](Wirktafel& wt) {
+        for (;;) wt.Pause(20);
+    });
+    p.Starten();
+    const std::string fehler = fehlerVon([&] { p.LaufenBisFertig(60000); });
+    EXPECT_THAT(fehler, HasSubstr("60000 ms virtueller Zeit"));
+    EXPECT_THAT(fehler, HasSubstr("in einer Pause bis 60020 ms"));
+    EXPECT_EQ(p.Zeit(), 60000);
+}
+
+TEST(Pruefstand, LaufenBisStopsWhereTheConditionFirstHolds) {
+    Pruefstand p([](Wirktafel& wt) {
+        for (Ganzzahl i = 1;; ++i) {
+            wt.Pause(30);
+            wt.TextZeigen(std::to_string(i));
+        }
+    });
+    p.Starten();
+    p.LaufenBis([&] { return p.Textzeile() == "5"; });
+    EXPECT_EQ(p.Zeit(), 150);
+    p.Laufen(29);
+    EXPECT_EQ(p.Textzeile(), "5") << "no time passed beyond what the check allowed";
+}
+
+TEST(Pruefstand, AnExceptionOfTheProgramFailsTheCheckWithItsText) {
+    Pruefstand p([](Wirktafel& wt) {
+        wt.Pause(10);
+        throw std::runtime_error("kaputt");
+    });
+    p.Starten();
+    EXPECT_THAT(fehlerVon([&] { p.Laufen(10); }), HasSubstr("kaputt"));
+    EXPECT_TRUE(p.Fertig());
+}
+
+TEST(Pruefstand, MainRunsAsTheProcessWould) {
+    struct Fall {
+        const char* name;
+        std::function<int()> haupt;
+        bool schliessen;  // whether the check closes the window
+        int status;
+    };
+    const std::vector<Fall> faelle{
+        {"no board", [] { return 3; }, false, 3},
+        {"board closed by the check",
+         [] {
+             wirktafel::NewWirktafel([](Wirktafel& wt) { wt.TextZeigen("offen"); });
+             return 7;  // after the window: not run by the check
+         },
+         true, 0},
+        {"board closed by the program",
+         [] {
+             wirktafel::NewWirktafel([](Wirktafel& wt) {
+                 wt.Pause(500);
+                 wt.Schliessen();
+             });
+             return 7;
+         },
+         false, 0},
+    };
+    for (const Fall& fall : faelle) {
+        Pruefstand p(fall.haupt);
+        p.Starten();
+        if (fall.schliessen) {
+            EXPECT_FALSE(p.Rueckgabewert()) << fall.name << ": main waits for the window";
+            p.FensterSchliessen();
+        } else {
+            p.Laufen(1000);
+        }
+        EXPECT_EQ(p.Rueckgabewert(), fall.status) << fall.name;
+        EXPECT_EQ(p.FensterGeschlossen(), fall.status == 0) << fall.name;
+    }
+}
+
+// Tells of every call in order, as "Angeklickt K 10 20".
+class Protokoll : public wirktafel::MausInterface {
+public:
+    bool MitMausAngeklickt(const std::string& n, Ganzzahl x, Ganzzahl y) override {
+        return merken("Angeklickt", n, x, y);
+    }
+    bool MitMausVerschoben(const std::string& n, Ganzzahl x, Ganzzahl y) override {
+        return merken("Verschoben", n, x, y);
+    }
+    bool MitMausLosgelassen(const std::string& n, Ganzzahl x, Ganzzahl y) override {
+        return merken("Losgelassen", n, x, y);
+    }
+    std::vector<std::string> aufrufe;
+
+private:
+    bool merken(const char* was, const std::string& n, Ganzzahl x, Ganzzahl y) {
+        aufrufe.push_back(std::string(was) + " " + n + " " + std::to_string(x) + " " +
+                          std::to_string(y));
+        return true;
+    }
+};
+
+TEST(Pruefstand, ANamedElementIsPressedDraggedAndReleasedThroughTheSurface) {
+    for (const char* zoom : {"1.0", "2.0", "0.5"}) {
+        auto protokoll = std::make_shared<Protokoll>();
+        Pruefstand p([&](Wirktafel& wt) {
+            wt.NeuerKreisInteraktiv(protokoll, "A", 10, 10, 20);
+            // B lies over A's centre, so A must be taken elsewhere.
+            wt.NeuerKreisInteraktiv(protokoll, "B", 25, 25, 10);
+        });
+        p.Starten();
+        p.ZoomEingeben(zoom);
+        p.ElementZiehen("A", 100, 120, 2);
+        EXPECT_EQ(p.Element("A"), (Lage{100, 120})) << zoom;
+        EXPECT_EQ(p.Element("B"), (Lage{25, 25})) << zoom;
+        ASSERT_EQ(protokoll->aufrufe.size(), 4u) << zoom;
+        EXPECT_EQ(protokoll->aufrufe[0], "Angeklickt A 10 10") << zoom;
+        EXPECT_EQ(protokoll->aufrufe[3], "Losgelassen A 100 120") << zoom;
+
+        protokoll->aufrufe.clear();
+        p.Tippen("B");
+        EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt B 25 25", "Losgelassen B 25 25"))
+            << zoom;
+    }
+}
+
+TEST(Pruefstand, PointerGesturesFollowTheWindowsRules) {
+    auto protokoll = std::make_shared<Protokoll>();
+    Pruefstand p([&](Wirktafel& wt) { wt.NeuerKreisInteraktiv(protokoll, "K", 100, 100, 20); });
+    p.Starten();
+    // A tap beside the circle reaches nothing; one on it asks the receiver twice.
+    p.Tippen(50, 50);
+    EXPECT_TRUE(protokoll->aufrufe.empty());
+    p.Tippen(120, 120);
+    EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Losgelassen K 100 100"));
+
+    // A drag released off the surface moves the circle but ends without a tap.
+    protokoll->aufrufe.clear();
+    p.Druecken(120, 120);
+    p.ZiehenNach(200, 120);
+    EXPECT_EQ(p.Element("K"), (Lage{180, 100}));
+    p.ZiehenNach(420, 120);
+    p.Loslassen();
+    EXPECT_EQ(p.Element("K"), (Lage{400, 100}));
+    EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Verschoben K 100 100",
+                                                "Verschoben K 180 100", "Losgelassen K 400 100"));
+    // Nothing is held afterwards: a drag elsewhere moves nothing.
+    p.Druecken(10, 10);
+    p.ZiehenNach(50, 50);
+    p.Loslassen();
+    EXPECT_EQ(p.Element("K"), (Lage{400, 100}));
+
+    EXPECT_THAT(fehlerVon([&] { p.Loslassen(); }), HasSubstr("erst Druecken"));
+    EXPECT_THAT(fehlerVon([&] { p.Druecken("X"); }), HasSubstr("kein bewegliches Element"));
+    EXPECT_THAT(fehlerVon([&] { p.Druecken("K"); }), HasSubstr("nirgends greifen"))
+        << "off the surface";
+}
+
+TEST(Pruefstand, KeysAndWheelReachTheBoard) {
+    struct Tasten : wirktafel::TastaturInterface {
+        std::vector<std::string> namen;
+        void TasteGedrueckt(const std::string& t) override { namen.push_back(t); }
+    };
+    auto tasten = std::make_shared<Tasten>();
+    Pruefstand p([&](Wirktafel& wt) { wt.NeuerTastaturEmpfaenger(tasten); });
+    p.Starten();
+    p.Taste("Left");
+    p.Taste("A");
+    EXPECT_THAT(tasten->namen, ElementsAre("Left", "A"));
+    p.Rad(2);
+    EXPECT_FLOAT_EQ(p.Zoom(), 0.8f) << "two notches away from the user";
+    p.Rad(-3);
+    EXPECT_FLOAT_EQ(p.Zoom(), 1.1f);
+    p.ZoomEingeben("abc");
+    EXPECT_FLOAT_EQ(p.Zoom(), 1.1f) << "a refused text keeps the zoom";
+}
+
+TEST(Pruefstand, TheSeedMakesRandomNumbersRepeatable) {
+    const auto ziehen = [](std::uint64_t saat) {
+        std::vector<Ganzzahl> zahlen;
+        Einstellungen e;
+        e.Saat = saat;
+        Pruefstand p(
+            [&](Wirktafel& wt) {
+                zahlen.push_back(wt.Zufall(0, 1000000));
+                // The console reader seeds again "from the clock": the check's seed too.
+                wirktafel::zufallAusUhrSaeen();
+                zahlen.push_back(wt.Zufall(0, 1000000));
+                zahlen.push_back(wt.Zufall(0, 1000000));
+            },
+            e);
+        p.Starten();
+        return zahlen;
+    };
+    const auto erste = ziehen(7);
+    EXPECT_EQ(ziehen(7), erste);
+    EXPECT_NE(ziehen(8), erste);
+    EXPECT_EQ(erste[0], erste[1]) << "seeding from the clock gives the check's seed";
+}
+
+// A program that waits for the user as an event loop does: on a condition that a receiver
+// makes true, through the board's time source.
+TEST(Pruefstand, AProgramWaitingForAKeyRestsUntilTheCheckPressesOne) {
+    struct Briefkasten : wirktafel::TastaturInterface {
+        std::mutex sperre;
+        std::condition_variable wecker;
+        std::vector<std::string> tasten;
+        void TasteGedrueckt(const std::string& t) override {
+            std::lock_guard l(sperre);
+            tasten.push_back(t);
+            wecker.notify_all();
+        }
+        // The next key, or "" once ms have passed without one.
+        std::string warten(Ganzzahl ms) {
+            std::unique_lock l(sperre);
+            if (!wirktafel::zeitWartenAuf(
+                    l, wecker, [&] { return !tasten.empty(); }, ms))
+                return "";
+            std::string t = tasten.front();
+            tasten.erase(tasten.begin());
+            return t;
+        }
+    };
+    auto kasten = std::make_shared<Briefkasten>();
+    Pruefstand p([&](Wirktafel& wt) {
+        wt.NeuerTastaturEmpfaenger(kasten);
+        wt.TextZeigen("1:" + kasten->warten(-1));
+        wt.TextZeigen("2:" + kasten->warten(-1));
+        wt.TextZeigen("3:" + kasten->warten(500));
+    });
+    p.Starten();
+    EXPECT_EQ(p.Textzeile(), "Wirktafel") << "waits for the first key";
+    EXPECT_THAT(fehlerVon([&] { p.LaufenBisFertig(1000); }),
+                HasSubstr("wartet auf eine Taste oder die Maus"));
+    p.Taste("A");
+    EXPECT_EQ(p.Textzeile(), "1:A");
+    p.Taste("B");
+    EXPECT_EQ(p.Textzeile(), "2:B");
+    const Ganzzahl start = p.Zeit();
+    p.Laufen(499);
+    EXPECT_FALSE(p.Fertig()) << "the third wait lasts 500 ms";
+    p.Laufen(1);
+    EXPECT_TRUE(p.Fertig());
+    EXPECT_EQ(p.Textzeile(), "3:");
+    EXPECT_EQ(p.Zeit(), start + 500);
+}
+
+class Bilder : public testing::Test {
+protected:
+    void SetUp() override {
+        ordner =
+            std::filesystem::temp_directory_path() / ("pruefstand-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(ordner);
+    }
+    void TearDown() override { std::filesystem::remove_all(ordner); }
+    std::string datei(const char* name) const { return (ordner / name).string(); }
+    std::filesystem::path ordner;
+};
+
+TEST_F(Bilder, ThePictureComparisonFindsEveryDifferingPointAndDrawsIt) {
+    bool mehr = false;
+    Pruefstand p([&](Wirktafel& wt) {
+        wt.NeuesRechteck(10, 10, 50, 30);
+        while (!mehr) wt.Pause(10);
+        wt.NeuerPunkt(200, 300);
+    });
+    p.Starten();
+    ASSERT_TRUE(p.BildSpeichern(datei("erwartet.png")));
+    const auto gleich = p.BildVergleichen(datei("erwartet.png"), datei("diff.png"));
+    EXPECT_TRUE(gleich.Gleich) << gleich.Meldung;
+    EXPECT_FALSE(std::filesystem::exists(datei("diff.png"))) << "no picture when equal";
+
+    mehr = true;
+    p.Laufen(10);
+    const auto anders = p.BildVergleichen(datei("erwartet.png"), datei("diff.png"));
+    EXPECT_FALSE(anders.Gleich);
+    EXPECT_EQ(anders.Abweichungen, 1);
+    EXPECT_THAT(anders.Meldung, HasSubstr("(200, 300)"));
+    // The difference picture marks the new point red and keeps the common ones black.
+    QImage diff(QString::fromStdString(datei("diff.png")));
+    ASSERT_EQ(diff.size(), QSize(400, 500));
+    EXPECT_EQ(diff.pixel(200, 300), qRgb(255, 0, 0));
+    EXPECT_EQ(diff.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(diff.pixel(11, 11), qRgb(255, 255, 255));
+    // Beside it the surface as it is: it equals the surface.
+    EXPECT_TRUE(p.BildVergleichen(datei("diff-ist.png")).Gleich);
+
+    const auto fehlt = p.BildVergleichen(datei("gibtsnicht.png"), datei("d.png"));
+    EXPECT_FALSE(fehlt.Gleich);
+    EXPECT_THAT(fehlt.Meldung, HasSubstr("nicht lesen"));
+    EXPECT_TRUE(std::filesystem::exists(datei("d-ist.png")));
+}
+
+}  // namespace
