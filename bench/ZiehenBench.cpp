@@ -169,24 +169,35 @@ BENCHMARK(BM_EmpfaengerGriffUndLoslassen)
     ->Unit(benchmark::kMicrosecond);
 
 // A grab and a release through the handlers, each with its image painted: the drag handler
-// finds K0 under the pointer (all circles are asked), the receiver counts the press, and a full
-// redraw; then the drag-end handler, the receiver's stroke and a full redraw, and the tap that
-// ends the holding. Each grab adds two tally figures, so the count of runs is fixed.
+// finds the circle under the pointer (all circles are asked), the receiver counts the press,
+// and the picture of every other circle is made; then the drag-end handler, the receiver's
+// stroke, and the tap that ends the holding. The runs take K0 and another circle in turn, as a
+// grab of the circle held last could keep its picture. Each grab adds two tally figures, so the
+// count of runs is fixed.
 void BM_GriffUndLoslassen(benchmark::State& state) {
     Tafel& tafel = tafelMit(state.range(0));
     auto& mal = *tafel.wt.Mal;
     Bildschirm schirm;
-    const auto start = mitteVonK0(mal);
+    // The centre of the circle added last; the grab takes the first circle added that holds it.
+    const auto& letzter = *mal.Klickbar.back()->Objekt;
+    const wirktafel::Zeigerereignis andere{static_cast<float>(letzter.GetX() + 20),
+                                           static_cast<float>(letzter.GetY() + 20)};
+    const wirktafel::Zeigerereignis orte[] = {mitteVonK0(mal), andere};
+    std::string genommen[2];
+    long lauf = 0;
     for (auto _ : state) {
-        mal.Gezogen(start);
+        const auto& ort = orte[lauf % 2];
+        mal.Gezogen(ort);
         schirm.malen(mal);
+        if (lauf < 2 && mal.Selektiert) genommen[lauf] = mal.Selektiert->Name;
         mal.ZiehenBeendet();
-        mal.Angetippt(start);
+        mal.Angetippt(ort);
         schirm.malen(mal);
+        ++lauf;
     }
-    if (mal.Dragging ||
-        tafel.empfaenger->geklickt.front() < static_cast<Ganzzahl>(state.iterations()))
-        throw std::runtime_error("K0 was not grabbed and let go");
+    if (mal.Dragging || genommen[0] != "K0" || genommen[1].empty() || genommen[1] == "K0" ||
+        tafel.empfaenger->geklickt.front() < static_cast<Ganzzahl>(state.iterations() / 2))
+        throw std::runtime_error("K0 and another circle were not grabbed and let go in turn");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GriffUndLoslassen)

@@ -129,18 +129,22 @@ for zeile in (ordner / "speicher.txt").read_text().split("\n"):
         print(f"| {name} | {int(teile[1]) / 1024:.1f} MiB |")
 print()
 
-# The largest count whose drag step stays under 4 ms, between the two measured counts around it,
-# taking the cost as linear in the count there.
-punkte = sorted((n, ms(f"BM_ZiehschrittGanz/{n}")[0]) for n in (1000, 10000, 100000, 1000000))
-grenze = 4.0
-for (n1, t1), (n2, t2) in zip(punkte, punkte[1:]):
-    if t1 <= grenze < t2:
-        n = n1 + (grenze - t1) * (n2 - n1) / (t2 - t1)
-        print(f"Drag step under {grenze:g} ms (median) up to about {zahl(int(n))} circles.")
-        break
-else:
+# The largest count whose drag step, and whose grab and release together, stay under 4 ms,
+# between the two measured counts around it, taking the cost as linear in the count there.
+def bis_zu(wie, benchmark):
+    punkte = sorted((n, ms(benchmark(n))[0]) for n in (1000, 10000, 100000, 1000000))
+    grenze = 4.0
+    for (n1, t1), (n2, t2) in zip(punkte, punkte[1:]):
+        if t1 <= grenze < t2:
+            n = n1 + (grenze - t1) * (n2 - n1) / (t2 - t1)
+            print(f"{wie} under {grenze:g} ms (median) up to about {zahl(int(n))} circles.\n")
+            return
     if punkte[-1][1] <= grenze:
-        print(f"Drag step under {grenze:g} ms (median) at every count measured, up to "
-              f"{zahl(punkte[-1][0])} circles.")
+        print(f"{wie} under {grenze:g} ms (median) at every count measured, up to "
+              f"{zahl(punkte[-1][0])} circles.\n")
     else:
-        print(f"Drag step over {grenze:g} ms already at {zahl(punkte[0][0])} circles.")
+        print(f"{wie} over {grenze:g} ms already at {zahl(punkte[0][0])} circles.\n")
+
+
+bis_zu("Drag step", lambda n: f"BM_ZiehschrittGanz/{n}")
+bis_zu("Grab and release", lambda n: f"BM_GriffUndLoslassen/{n}/iterations:20")

@@ -68,13 +68,18 @@ Bereich umriss(const Geo& figur) {
     Bereich k;
     const Ganzzahl x = figur.GetX(), y = figur.GetY();
     Ganzzahl dx = 0, dy = 0;
-    if (const auto* r = dynamic_cast<const Rechteck*>(&figur)) {
+    // By exact type, as only the board's own kinds come here; a point spans no more than itself.
+    const std::type_info& art = typeid(figur);
+    if (art == typeid(Rechteck)) {
+        const auto* r = static_cast<const Rechteck*>(&figur);
         dx = r->Breite;
         dy = r->Hoehe;
-    } else if (const auto* l = dynamic_cast<const Linie*>(&figur)) {
+    } else if (art == typeid(Linie)) {
+        const auto* l = static_cast<const Linie*>(&figur);
         dx = l->Breite;
         dy = l->Hoehe;
-    } else if (const auto* c = dynamic_cast<const Kreis*>(&figur)) {
+    } else if (art == typeid(Kreis)) {
+        const auto* c = static_cast<const Kreis*>(&figur);
         if (c->Radius < 0) return k;  // draws nothing
         // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r.
         if (__builtin_mul_overflow(c->Radius, Ganzzahl{2}, &dx)) {
@@ -445,7 +450,45 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     const Punktlage jetzt = punktUnter(ev);
     DragX = differenz(jetzt.x, anruf.figur->GetX());
     DragY = differenz(jetzt.y, anruf.figur->GetY());
-    NeuZeichen();
+    gegriffen();
+}
+
+void Malflaeche::gegriffen() {
+    if (!belegt()) {
+        NeuZeichen();
+        return;
+    }
+    // The matrix is what a full redraw gives, and every figure is of the board's own kinds.
+    const std::shared_ptr<const Geo> gehalten = Selektiert->Objekt;
+    if (beleg.rest && beleg.ohne == gehalten) {
+        Repaint();
+        return;
+    }
+    // The rest, every figure but the held one: the matrix with the held figure's box cleared
+    // and every other figure that reaches into the box drawn again. Outside its box the held
+    // figure drew nothing, so there the matrix is the rest already; inside it, the figures that
+    // reach into it set all the points the rest has there; and outside the box those figures
+    // set only points that the matrix has set already. The matrix itself stays as it is.
+    auto rest = std::make_shared<wirktafel::Matrix>(*Matrix);
+    const Bereich kasten = umriss(*gehalten);
+    if (!kasten.leer()) {
+        rest->uebernehmen(basis, kasten.x0, kasten.y0, kasten.x1, kasten.y1);
+        const auto nachzeichnen = [&](const Geo& figur) {
+            if (&figur == gehalten.get()) return;
+            const Bereich b = umriss(figur);
+            if (b.leer() || b.x1 < kasten.x0 || b.x0 > kasten.x1 || b.y1 < kasten.y0 ||
+                b.y0 > kasten.y1)
+                return;
+            figur.Zeichnen(*rest);
+        };
+        for (const auto& figur : Objekte) nachzeichnen(*figur);
+        for (const auto& element : Klickbar) nachzeichnen(*element->Objekt);
+    }
+    // Nothing moved or was written while the figures were drawn: the lock is held, and the
+    // board's kinds draw from their fields only.
+    beleg.rest = std::move(rest);
+    beleg.ohne = gehalten;
+    Repaint();
 }
 
 void Malflaeche::ZiehenBeendet() {

@@ -298,6 +298,9 @@ private:
     // Puts the held element's figure at the point under ev less the offset from the grab and
     // redraws: only its old and new places when the rest allows it, in full otherwise.
     void gehaltenNach(const Zeigerereignis& ev);
+    // After a grab: makes the rest without the held element's figure, from the matrix when it
+    // is vouched for, by a full redraw otherwise.
+    void gegriffen();
 
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.

@@ -203,7 +203,7 @@ TEST(Ausschnitt, ClippedLineSetsThePointsAndHitsOfTheWalk) {
 
 TEST(Ausschnitt, HugeFiguresDrawOnlyWhatTheMatrixShows) {
     // Walking any of these would take longer than anyone waits; the clipped drawing sets the
-    // points that lie on the matrix, as the document's stepping would.
+    // points that lie on the matrix, as the plain stepping would.
     struct Fall {
         std::string name;
         std::shared_ptr<Geo> figur;

@@ -243,9 +243,11 @@ TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShow
         f.tafel.NeueLinie(0, 90, 399, 95);
         f.tafel.NeuerKreisInteraktiv(std::make_shared<Protokollempfaenger>(f.log), "K", 50, 50, 15);
         f.tafel.Fenster->InhaltAuffrischen();
-        // The queued refresh, then the repaint it asks for.
-        const auto malen = [] {
-            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        // The queued refresh, then the repaint it asks for, which may wait for the end of the
+        // frame of the last paint.
+        const auto malen = [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.flaeche()->nichtsVeraltet(); }))
+                << "zoom " << zoom << ": the refresh was never painted";
         };
         const auto bei = [&](double x, double y) {
             return QPoint(static_cast<int>(x * zoom), static_cast<int>(y * zoom));

@@ -44,5 +44,48 @@ TEST(Flaechenbild, WindowShowsPointsWrittenIntoTheMatrixByHand) {
     fenster.trennen();
 }
 
+// Counts the paints of one widget.
+class Malzaehler : public QObject {
+public:
+    explicit Malzaehler(QObject* ziel) { ziel->installEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint) ++anzahl;
+        return false;
+    }
+};
+
+TEST(Flaechenbild, RefreshesBeforeThePaintAskForOneRepaintAndItShowsThemAll) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    Tafelwidget& flaeche = *fenster.flaeche;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+    QTest::qWait(100);
+
+    EXPECT_TRUE(flaeche.teilVeraltet({10, 10, 20, 20})) << "the first refresh asks for a repaint";
+    EXPECT_FALSE(flaeche.teilVeraltet({300, 400, 310, 410})) << "a second box, before the paint";
+    EXPECT_FALSE(flaeche.bildVeraltet()) << "the whole image, before the paint";
+    flaeche.veraltetesNeuMalen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+    EXPECT_TRUE(flaeche.bildVeraltet()) << "the first refresh after the paint asks again";
+    flaeche.veraltetesNeuMalen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+
+    // A program that adds figures in a row, each with its refresh, with no event between them.
+    Malzaehler zaehler(&flaeche);
+    for (Ganzzahl i = 0; i < 300; ++i) tafel.NeuerKreis(i, (i * 7) % 450, 10 + i % 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(zaehler.anzahl, 1) << "300 refreshes before a paint";
+    auto lock = tafel.Mal->Sperren();
+    EXPECT_EQ(abweichendePixel(fenster, *tafel.Mal), 0);
+    lock.unlock();
+    fenster.trennen();
+}
+
 }  // namespace
 }  // namespace wirktafel

@@ -135,7 +135,7 @@ struct Pruefstand::Zustand {
             grenze = std::max(grenze, jetzt);
             return;
         }
-        Schlaefer s{spaeter(jetzt, ms), ++schlaeferNummern};
+        Schlaefer s{spaeter(jetzt, ms), ++schlaeferNummern, false, {}, false};
         schlaefer.push_back(&s);
         --laufende;
         wecker.notify_all();
@@ -148,19 +148,19 @@ struct Pruefstand::Zustand {
 
     // A wait of one of the program's threads for something the check brings about: a key or
     // pointer event, say. lock is the waiter's own, held on entry and on return.
-    bool wartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& wecker,
+    bool wartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& weckerDesWartenden,
                    const std::function<bool()>& bereit, Ganzzahl ms) {
         if (eigener != this) {
             if (ms < 0) {
-                wecker.wait(lock, bereit);
+                weckerDesWartenden.wait(lock, bereit);
                 return true;
             }
-            return wecker.wait_for(lock, std::chrono::milliseconds(ms), bereit);
+            return weckerDesWartenden.wait_for(lock, std::chrono::milliseconds(ms), bereit);
         }
         if (bereit()) return true;
         if (ms == 0) return false;
         std::mutex* const eigene = lock.mutex();
-        Schlaefer s{0, 0};
+        Schlaefer s{0, 0, false, {}, false};
         s.bereit = [eigene, &bereit] {
             std::lock_guard l(*eigene);
             return bereit();
@@ -178,9 +178,9 @@ struct Pruefstand::Zustand {
             s.nummer = ++schlaeferNummern;
             schlaefer.push_back(&s);
             --laufende;
+            weckerDesWartenden.notify_all();
             wecker.notify_all();
-            this->wecker.notify_all();
-            this->wecker.wait(k, [&] { return s.geweckt || aufgegeben; });
+            wecker.wait(k, [&] { return s.geweckt || aufgegeben; });
             if (!s.geweckt) std::erase(schlaefer, &s);
         }
         lock.lock();

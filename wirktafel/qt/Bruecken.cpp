@@ -32,25 +32,24 @@ void RasterBruecke::Auffrischen() {
     // Through the gate: once the window is closed the widget may be gone, while the program
     // task still adds figures.
     Tafelwidget* flaeche = widget;
-    zugang->sofort([flaeche] { flaeche->bildVeraltet(); });
-    anfordern();
+    bool bitten = false;
+    zugang->sofort([&] { bitten = flaeche->bildVeraltet(); });
+    if (bitten) anfordern();
 }
 
 void RasterBruecke::AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) {
     Tafelwidget* flaeche = widget;
-    zugang->sofort([=] { flaeche->teilVeraltet({x0, y0, x1, y1}); });
-    anfordern();
+    bool bitten = false;
+    zugang->sofort([&] { bitten = flaeche->teilVeraltet({x0, y0, x1, y1}); });
+    if (bitten) anfordern();
 }
 
 void RasterBruecke::anfordern() {
-    // One queued repaint is enough however many refreshes come before it runs: a program that
-    // adds thousands of figures in a row must not flood the window's event queue.
-    if (angefordert.exchange(true)) return;
+    // One queued call until the next paint begins, however many refreshes come meanwhile: a
+    // program that adds thousands of figures in a row must neither flood the window's event
+    // queue nor wake the window's thread for each of them.
     Tafelwidget* ziel = widget;
-    zugang->spaeter(ziel, [ziel, this] {
-        angefordert.store(false);
-        ziel->veraltetesNeuMalen();
-    });
+    zugang->spaeter(ziel, [ziel] { ziel->veraltetesNeuMalen(); });
 }
 
 FensterBruecke::FensterBruecke(std::shared_ptr<Fensterzugang> zugang_, QWidget* fenster_,

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -75,12 +74,11 @@ public:
     void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override;
 
 private:
-    // Queues one repaint of what is stale, unless one is queued already.
+    // Queues the repaint of what is stale.
     void anfordern();
 
     std::shared_ptr<Fensterzugang> zugang;
     Tafelwidget* widget;
-    std::atomic<bool> angefordert{false};  // a repaint is queued and has not run yet
 };
 
 /// The window as a whole.

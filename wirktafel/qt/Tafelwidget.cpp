@@ -4,10 +4,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "wirktafel/qt/Tastennamen.h"
 
@@ -27,20 +29,25 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     if (QCoreApplication* anwendung = QCoreApplication::instance()) {
         anwendung->installEventFilter(this);
     }
+    bildtakt.setSingleShot(true);
+    bildtakt.setTimerType(Qt::PreciseTimer);
+    connect(&bildtakt, &QTimer::timeout, this, &Tafelwidget::jetztNeuMalen);
 }
 
-void Tafelwidget::bildVeraltet() {
+bool Tafelwidget::bildVeraltet() {
     std::lock_guard lock(veraltetSperre);
     ganzVeraltet = true;
+    return !std::exchange(angefordert, true);
 }
 
-void Tafelwidget::teilVeraltet(Punktkasten kasten) {
+bool Tafelwidget::teilVeraltet(Punktkasten kasten) {
     std::lock_guard lock(veraltetSperre);
     if (teil) {
         kasten = {std::min(teil->x0, kasten.x0), std::min(teil->y0, kasten.y0),
                   std::max(teil->x1, kasten.x1), std::max(teil->y1, kasten.y1)};
     }
     teil = kasten;
+    return !std::exchange(angefordert, true);
 }
 
 QRect Tafelwidget::pixelVon(const Punktkasten& kasten, float zoom, int w, int h) {
@@ -58,10 +65,46 @@ QRect Tafelwidget::pixelVon(const Punktkasten& kasten, float zoom, int w, int h)
     return {xa, ya, bis(kasten.x1, w) - xa, bis(kasten.y1, h) - ya};
 }
 
+bool Tafelwidget::nichtsVeraltet() const {
+    std::lock_guard lock(veraltetSperre);
+    return !ganzVeraltet && !teil;
+}
+
+double Tafelwidget::bildDauer() const {
+    // Qt gives 60 Hz where it knows no better; a rate no screen has counts as that.
+    const qreal hertz = screen() ? screen()->refreshRate() : 60;
+    return hertz >= 20 && hertz <= 1000 ? 1000.0 / hertz : 1000.0 / 60;
+}
+
 void Tafelwidget::veraltetesNeuMalen() {
+    // Without this, a program task that adds figures in a row has the window paint again as
+    // soon as each paint is done, hundreds of times a second, each paint holding the surface's
+    // lock that the program task waits for.
+    if (bildtakt.isActive()) return;
+    if (seitMalen.isValid()) {
+        const double rest = bildDauer() - static_cast<double>(seitMalen.nsecsElapsed()) / 1e6;
+        if (rest > 0) {
+            bildtakt.start(static_cast<int>(std::ceil(rest)));
+            return;
+        }
+    }
+    jetztNeuMalen();
+}
+
+QRect Tafelwidget::logischVon(const QRect& pixel) const {
+    // Widened to whole units, with a unit to spare for the rounding.
+    const qreal proEinheit = devicePixelRatioF();
+    const QRectF logisch(pixel.x() / proEinheit, pixel.y() / proEinheit, pixel.width() / proEinheit,
+                         pixel.height() / proEinheit);
+    return logisch.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void Tafelwidget::jetztNeuMalen() {
     std::optional<Punktkasten> kasten;
     {
         std::lock_guard lock(veraltetSperre);
+        // A paint since the request has taken it all.
+        if (!ganzVeraltet && !teil) return;
         if (!ganzVeraltet) kasten = teil;
     }
     if (!kasten || aktuellesBild.isNull()) {
@@ -73,21 +116,17 @@ void Tafelwidget::veraltetesNeuMalen() {
         auto lock = mal->Sperren();
         zoom = mal->Zoom;
     }
-    // In Qt's logical units, widened to whole units.
-    const QRect pixel = pixelVon(*kasten, zoom, aktuellesBild.width(), aktuellesBild.height());
-    const qreal proEinheit = devicePixelRatioF();
-    const QRectF logisch(pixel.x() / proEinheit, pixel.y() / proEinheit, pixel.width() / proEinheit,
-                         pixel.height() / proEinheit);
-    update(logisch.toAlignedRect().adjusted(-1, -1, 1, 1));
+    update(logischVon(pixelVon(*kasten, zoom, aktuellesBild.width(), aktuellesBild.height())));
 }
 
-void Tafelwidget::paintEvent(QPaintEvent*) {
+void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
     // The image has one pixel per screen pixel: the widget's size in toolkit units times the
     // pixels per unit, each rounded to the nearest whole number.
     const qreal proEinheit = devicePixelRatioF();
     const int w = static_cast<int>(std::lround(width() * proEinheit));
     const int h = static_cast<int>(std::lround(height() * proEinheit));
     if (w <= 0 || h <= 0) return;
+    seitMalen.start();
 
     const bool neueGroesse = aktuellesBild.width() != w || aktuellesBild.height() != h;
     bool ganz = neueGroesse;
@@ -98,7 +137,10 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
         kasten = teil;
         ganzVeraltet = false;
         teil.reset();
+        angefordert = false;
     }
+    // What this paint makes again, in Qt's logical units.
+    QRect gemacht;
     const auto pixel = [&] { return reinterpret_cast<std::uint32_t*>(aktuellesBild.bits()); };
     QImage neu = neueGroesse ? QImage(w, h, QImage::Format_RGB32) : QImage();
     if (neueGroesse && neu.isNull()) {
@@ -116,6 +158,7 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
         if (neueGroesse) aktuellesBild = std::move(neu);
         mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4);
         aktuellesBild.setDevicePixelRatio(proEinheit);
+        gemacht = rect();
     } else if (kasten) {
         // Only the pixels of the stale box are made again; every other pixel already shows the
         // matrix as it is.
@@ -128,11 +171,15 @@ void Tafelwidget::paintEvent(QPaintEvent*) {
         if (!r.isEmpty()) {
             mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4,
                            {r.x(), r.y(), r.width(), r.height()});
+            gemacht = logischVon(r);
         }
     }
     QPainter maler(this);
     if (aktuellesBild.width() < w || aktuellesBild.height() < h) maler.fillRect(rect(), Qt::white);
     maler.drawImage(QPointF(0, 0), aktuellesBild);
+    // A paint that Qt asked for a region of its own, or one asked for before the stale box
+    // grew, reaches the screen only within its region: the rest of what it made comes next.
+    if (!gemacht.isEmpty() && !ereignis->region().contains(gemacht)) update(gemacht);
 }
 
 // Pointer.

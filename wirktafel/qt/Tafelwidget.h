@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,10 @@ namespace wirktafel {
 /// The image is made again only when it is stale (after a refresh) or the widget's size changed;
 /// several refreshes between two frames cost one new image. A refresh of a box of points (a drag
 /// step) makes only the pixels that show it again, and repaints only their rectangle.
+///
+/// The surface paints at most once a frame of its screen: a refresh that comes less than a
+/// frame after the last paint began is painted when that frame is over, together with every
+/// refresh that came meanwhile; one after a quiet while is painted at once.
 ///
 /// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
 /// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
@@ -46,14 +52,19 @@ public:
         Ganzzahl x0, y0, x1, y1;
     };
 
-    /// Marks the whole image as stale. Safe from any thread; the caller asks for the repaint.
-    void bildVeraltet();
+    /// Marks the whole image as stale. Safe from any thread. True if the caller has to ask for
+    /// the repaint (veraltetesNeuMalen, on the window's thread): false while one asked for
+    /// before has not begun yet, which then paints this too.
+    bool bildVeraltet();
     /// Marks as stale only the pixels that show the points of the box; the boxes marked before
-    /// the next frame join into one that holds them all. Safe from any thread; the caller asks
-    /// for the repaint.
-    void teilVeraltet(Punktkasten kasten);
-    /// Asks Qt to repaint what is stale: the whole widget, or only the pixels of the stale box.
+    /// the next paint join into one that holds them all. Safe from any thread; true if the
+    /// caller has to ask for the repaint, as for bildVeraltet.
+    bool teilVeraltet(Punktkasten kasten);
+    /// Asks Qt to repaint what is stale: the whole widget, or only the pixels of the stale box;
+    /// at once, or when the frame of the last paint is over.
     void veraltetesNeuMalen();
+    /// Whether every refresh has been painted (for tests).
+    [[nodiscard]] bool nichtsVeraltet() const;
 
     /// The image as last painted (for tests).
     [[nodiscard]] const QImage& bild() const { return aktuellesBild; }
@@ -97,8 +108,21 @@ private:
     mutable std::mutex veraltetSperre;
     bool ganzVeraltet = true;
     std::optional<Punktkasten> teil;
+    // A repaint has been asked for since the last paint began.
+    bool angefordert = false;
     QImage aktuellesBild;
     Zeigergeste geste;
+
+    // Asks Qt to repaint what is stale, now.
+    void jetztNeuMalen();
+    // The pixels in Qt's logical units, widened to whole units.
+    [[nodiscard]] QRect logischVon(const QRect& pixel) const;
+    // How long a frame of the widget's screen lasts, in ms.
+    [[nodiscard]] double bildDauer() const;
+    // Since the last paint began; invalid before the first.
+    QElapsedTimer seitMalen;
+    // Runs the repaint that waits for the end of the frame.
+    QTimer bildtakt;
 };
 
 }  // namespace wirktafel
