@@ -468,8 +468,11 @@ void Malflaeche::gegriffen() {
     // and every other figure that reaches into the box drawn again. Outside its box the held
     // figure drew nothing, so there the matrix is the rest already; inside it, the figures that
     // reach into it set all the points the rest has there; and outside the box those figures
-    // set only points that the matrix has set already. The matrix itself stays as it is.
-    auto rest = std::make_shared<wirktafel::Matrix>(*Matrix);
+    // set only points that the matrix has set already. The matrix itself stays as it is. The
+    // last rest, or the one a full redraw left over, is drawn into again, as NeuZeichen does.
+    std::shared_ptr<wirktafel::Matrix> rest =
+        beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
+    neuAus(rest, *Matrix);
     const Bereich kasten = umriss(*gehalten);
     if (!kasten.leer()) {
         rest->uebernehmen(basis, kasten.x0, kasten.y0, kasten.x1, kasten.y1);
