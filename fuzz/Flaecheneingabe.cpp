@@ -8,10 +8,10 @@
 // static figure or a new element, or step the zoom while it is called. The wheel goes through
 // the real zoom handler, and keyboard receivers may add further keyboard receivers.
 //
-// Then come the events, in one of two ways the input chooses:
-//   - gestures as the Qt layer makes them (Malflaeche.h describes the sequence): a press, drag
-//     steps, a release over the surface or elsewhere with the primary or another button, with
-//     wheel and key events at any moment;
+// Then come up to six gestures or events, in one of two ways the input chooses:
+//   - gestures as the Qt layer makes them (Malflaeche.h describes the sequence): a press, up to
+//     three drag steps, a release over the surface or elsewhere with the primary or another
+//     button, with wheel and key events at any moment;
 //   - any handler at any moment, in any order.
 // After every event:
 //   - Dragging implies Selektiert, and the held element is one of the surface's;
@@ -21,9 +21,14 @@
 //   - the zoom lies from 0.1 up to below 30, the board's equal to the surface's;
 //   - a keyboard receiver heard every key with a name since it was added, and no other.
 // With gestures also: no receiver got more releases than presses, for any element, and every
-// finished gesture left nothing held.
+// finished gesture left nothing held. The tally's rows are counted from the figures added since
+// the last event, and from all figures again after every gesture and at the end of the input.
+//
+// One surface serves all inputs: reset after each, and checked to be as a new one before the
+// next.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +36,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +50,10 @@
 namespace {
 
 using namespace wirktafel;
+
+// The checks' own branches and comparisons tell the fuzzer nothing about the surface, and
+// counting them after every event would cost a good part of an input's time.
+#define OHNE_ABDECKUNG __attribute__((no_sanitize("coverage")))
 
 [[noreturn]] void fehler(const std::string& was) {
     std::fprintf(stderr, "Flaecheneingabe: %s\n", was.c_str());
@@ -84,6 +92,30 @@ using test::Kasten;
 
 struct Lauf;
 
+// The elements' names: the tally's circles K0 to K2, the other elements E0 to E3 and those that
+// receivers add, N0 to N9. Each has a slot of its own in the receivers' counts.
+constexpr std::size_t hoechstensKreise = 3, hoechstensAndere = 4, hoechstensNeue = 10;
+constexpr std::size_t namensplaetze = hoechstensKreise + hoechstensAndere + hoechstensNeue;
+
+// The slot of an element's name; a name that no element has is a finding.
+OHNE_ABDECKUNG std::size_t platz(const std::string& name) {
+    const auto keinElement = [&] {
+        fehler("a receiver was called for " + name + ", which no element is named");
+    };
+    if (name.size() < 2 || name.size() > 3 || (name.size() == 3 && name[1] == '0')) keinElement();
+    std::size_t nummer = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') keinElement();
+        nummer = nummer * 10 + static_cast<std::size_t>(name[i] - '0');
+    }
+    if (name[0] == 'K' && nummer < hoechstensKreise) return nummer;
+    if (name[0] == 'E' && nummer < hoechstensAndere) return hoechstensKreise + nummer;
+    if (name[0] == 'N' && nummer < hoechstensNeue)
+        return hoechstensKreise + hoechstensAndere + nummer;
+    keinElement();
+    return 0;
+}
+
 // A receiver that counts every call by element name, passes it on to an inner receiver (the
 // click-tally program's) if it has one, and then does what the input says.
 class Zaehlempfaenger : public MausInterface {
@@ -95,8 +127,9 @@ public:
     bool MitMausLosgelassen(const std::string& name, Ganzzahl x, Ganzzahl y) override;
     bool MitMausVerschoben(const std::string& name, Ganzzahl x, Ganzzahl y) override;
 
-    std::map<std::string, long> druecke;
-    std::map<std::string, long> loslassen;
+    // Presses and releases by the slot of the element's name.
+    std::array<long, namensplaetze> druecke{};
+    std::array<long, namensplaetze> loslassen{};
     std::shared_ptr<MoveYour> innen;
 
 private:
@@ -113,6 +146,21 @@ public:
 private:
     Lauf& lauf;
 };
+
+// Whether no point of the matrix is set: all its bytes 0, as in the blank template. Read as
+// plain words, without the sanitizers' checks and the fuzzer's comparison hooks that a memcmp of
+// its 200 KB would go through before every input.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool leer(const Matrix& m) {
+    static_assert(sizeof m.Punkte % sizeof(std::uint64_t) == 0);
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(&m.Punkte);
+    std::uint64_t gesetzt = 0;
+    for (std::size_t i = 0; i < sizeof m.Punkte; i += sizeof gesetzt) {
+        std::uint64_t wort;
+        std::memcpy(&wort, bytes + i, sizeof wort);
+        gesetzt |= wort;
+    }
+    return gesetzt == 0;
+}
 
 // The board, its surface and its fields: made once, and after every input reset to the state
 // of a new one in everything the surface's handlers and the checks can tell apart. A new
@@ -133,7 +181,7 @@ struct Aufbau {
     // pointer was last seen (only ZeigerX and ZeigerY tell it), the unknown key names already
     // reported (only TasteGehalten), the count of wipes (compared only across one call) and of
     // errors (the receivers here never throw).
-    void zuruecksetzen() {
+    OHNE_ABDECKUNG void zuruecksetzen() {
         Malflaeche& mal = *tafel.Mal;
         auto sperre = mal.Sperren();
         mal.Abwischen();  // the figures, the elements, the drag state and a blank matrix
@@ -154,7 +202,7 @@ struct Aufbau {
 
     // Whether the surface is as a new one in every field the handlers read: checked before
     // every input, so a reset that leaves something behind shows as a finding.
-    void pruefeWieNeu() const {
+    OHNE_ABDECKUNG void pruefeWieNeu() const {
         const Malflaeche& mal = *tafel.Mal;
         auto sperre = mal.Sperren();
         if (!mal.Objekte.empty() || !mal.Klickbar.empty() || !mal.Tasteninteressiert.empty() ||
@@ -175,8 +223,7 @@ struct Aufbau {
         for (const char* name : {"A", "7", "Escape", "Return", "Left", "F1", "Tab"}) {
             if (mal.TasteGehalten(name)) fehler("the reset surface still holds a key");
         }
-        if (std::memcmp(&mal.Matrix->Punkte, &basis.Punkte, sizeof basis.Punkte) != 0)
-            fehler("the reset surface's matrix is not blank");
+        if (!leer(*mal.Matrix)) fehler("the reset surface's matrix is not blank");
         if (mal.Fehlerzahl() != 0) fehler("a receiver's call failed");
     }
 
@@ -205,7 +252,10 @@ struct Lauf {
     std::vector<std::shared_ptr<Zaehlempfaenger>> empfaenger;  // [0] serves the tally's circles
     std::vector<std::shared_ptr<Tastenempfaenger>> tastenempfaenger;
     long tastenMitNamen = 0;  // keys with a name that reached taste so far
-    int neueElemente = 0;
+    std::size_t neueElemente = 0;
+    // The tally's rows as counted so far: squares and strokes of the first gezaehlt figures.
+    std::size_t gezaehlt = 0;
+    std::array<long, hoechstensKreise> quadrate{}, striche{};
 
     Malflaeche& mal() { return *tafel.Mal; }
 
@@ -272,7 +322,7 @@ struct Lauf {
                 mal().Hinzu(std::make_shared<Punkt>(koordinate(), koordinate()));
                 break;
             case 2:
-                if (neueElemente < 10) {
+                if (neueElemente < hoechstensNeue) {
                     const auto& ohr = empfaenger[eingabe.ConsumeIntegralInRange<std::size_t>(
                         1, empfaenger.size() - 1)];
                     mal().NeuesElementHinzu(ohr, "N" + std::to_string(neueElemente++), figur());
@@ -291,7 +341,7 @@ struct Lauf {
 
     // The tally's receiver shows which circle was touched last and where, cut to the text
     // line's length.
-    void textPruefen(const std::string& name, Ganzzahl x, Ganzzahl y) {
+    OHNE_ABDECKUNG void textPruefen(const std::string& name, Ganzzahl x, Ganzzahl y) {
         const std::string erwartet =
             ("zuletzt " + name + " an " + std::to_string(x) + " " + std::to_string(y))
                 .substr(0, maxLaenge);
@@ -299,7 +349,8 @@ struct Lauf {
     }
 
     // The element of this name must be at (x, y) as the call begins.
-    void lagePruefen(const char* aufruf, const std::string& name, Ganzzahl x, Ganzzahl y) {
+    OHNE_ABDECKUNG void lagePruefen(const char* aufruf, const std::string& name, Ganzzahl x,
+                                    Ganzzahl y) {
         for (const auto& element : mal().Klickbar) {
             if (element->Name != name) continue;
             if (element->Objekt->GetX() != x || element->Objekt->GetY() != y) {
@@ -314,7 +365,7 @@ struct Lauf {
 
 bool Zaehlempfaenger::MitMausAngeklickt(const std::string& name, Ganzzahl x, Ganzzahl y) {
     lauf.lagePruefen("press", name, x, y);
-    ++druecke[name];
+    ++druecke[platz(name)];
     if (innen) {
         innen->MitMausAngeklickt(name, x, y);
         lauf.textPruefen(name, x, y);
@@ -325,7 +376,7 @@ bool Zaehlempfaenger::MitMausAngeklickt(const std::string& name, Ganzzahl x, Gan
 
 bool Zaehlempfaenger::MitMausLosgelassen(const std::string& name, Ganzzahl x, Ganzzahl y) {
     lauf.lagePruefen("release", name, x, y);
-    ++loslassen[name];
+    ++loslassen[platz(name)];
     if (innen) innen->MitMausLosgelassen(name, x, y);
     lauf.waehrendDesAufrufs();
     return lauf.antwort();
@@ -356,7 +407,7 @@ void Tastenempfaenger::TasteGedrueckt(const std::string& taste) {
 const char* const tastennamen[] = {"A", "7", "Escape", "Return", "Left", "F1", "Tab", "", "ß"};
 
 // Checks what must hold between any two events.
-void zwischendurchPruefen(Lauf& lauf, bool gesten) {
+OHNE_ABDECKUNG void zwischendurchPruefen(Lauf& lauf, bool gesten, bool alleZaehlen = false) {
     Malflaeche& mal = lauf.mal();
     auto sperre = mal.Sperren();
     if (mal.Dragging) {
@@ -374,31 +425,42 @@ void zwischendurchPruefen(Lauf& lauf, bool gesten) {
 
     if (gesten) {
         for (const auto& ohr : lauf.empfaenger) {
-            for (const auto& [name, anzahl] : ohr->loslassen) {
-                if (anzahl > ohr->druecke[name]) fehler(name + " got more releases than presses");
+            for (std::size_t i = 0; i < namensplaetze; ++i) {
+                if (ohr->loslassen[i] > ohr->druecke[i])
+                    fehler("an element got more releases than presses");
             }
         }
     }
 
-    // The tally: row i belongs to Ki; a press draws a square there, a release a stroke.
+    // The tally: row i belongs to Ki; a press draws a square there, a release a stroke. The
+    // figures are counted once each, as they come: a figure that is not an element's never
+    // moves (nothing here moves one), and between two events the list only grows. That it
+    // does is checked by counting all of them again after every gesture and every input.
+    if (alleZaehlen) {
+        lauf.quadrate = {};
+        lauf.striche = {};
+        lauf.gezaehlt = 0;
+    } else if (mal.Objekte.size() < lauf.gezaehlt) {
+        fehler("figures vanished from the surface");
+    }
     const Zaehlempfaenger& kreise = *lauf.empfaenger[0];
     const MoveYour& tally = *kreise.innen;
-    for (Ganzzahl i = 0; i < tally.anzahl; ++i) {
-        const std::string name = kreisName(i);
-        const auto gedrueckt = kreise.druecke.count(name) ? kreise.druecke.at(name) : 0;
-        const auto losgelassen = kreise.loslassen.count(name) ? kreise.loslassen.at(name) : 0;
-        if (tally.geklickt[static_cast<std::size_t>(i)] != gedrueckt) {
-            fehler("the tally of " + name + " is not the presses its receiver got");
-        }
-        const Ganzzahl zeile = i * 7 + 5;
-        long quadrate = 0, striche = 0;
-        for (const auto& figur : mal.Objekte) {
-            if (figur->GetY() != zeile) continue;
-            if (dynamic_cast<const Rechteck*>(figur.get())) ++quadrate;
-            if (dynamic_cast<const Linie*>(figur.get())) ++striche;
-        }
-        if (quadrate != gedrueckt) fehler("the squares in row " + name + " are not its presses");
-        if (striche != losgelassen) fehler("the strokes in row " + name + " are not its releases");
+    const auto kreisZahl = static_cast<std::size_t>(tally.anzahl);
+    for (; lauf.gezaehlt < mal.Objekte.size(); ++lauf.gezaehlt) {
+        const Geo* const figur = mal.Objekte[lauf.gezaehlt].get();
+        const Ganzzahl y = figur->GetY();
+        if (y < 5 || (y - 5) % 7 != 0 || static_cast<std::size_t>((y - 5) / 7) >= kreisZahl)
+            continue;
+        const auto i = static_cast<std::size_t>((y - 5) / 7);
+        if (dynamic_cast<const Rechteck*>(figur)) ++lauf.quadrate[i];
+        if (dynamic_cast<const Linie*>(figur)) ++lauf.striche[i];
+    }
+    for (std::size_t i = 0; i < kreisZahl; ++i) {
+        const long gedrueckt = kreise.druecke[i];
+        if (tally.geklickt[i] != gedrueckt) fehler("the tally of a circle is not its presses");
+        if (lauf.quadrate[i] != gedrueckt) fehler("the squares in a row are not its presses");
+        if (lauf.striche[i] != kreise.loslassen[i])
+            fehler("the strokes in a row are not its releases");
     }
 
     for (const auto& ohr : lauf.tastenempfaenger) {
@@ -428,7 +490,10 @@ void geste(Lauf& lauf) {
                                 : d.ConsumeBool()                   ? SekundaerKnopf
                                                                     : Zeigerknoepfe{4};
     geste.Gedrueckt({knopf, knopf, true, lauf.zeiger()});
-    const int schritte = d.ConsumeIntegralInRange(0, 6);
+    // Up to three steps: the first moves the held element from its grab, the next ones from a
+    // place it was moved to, the third after a step that may have been a shortcut. Longer drags
+    // only repeat these.
+    const int schritte = d.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < schritte; ++i) {
         switch (d.ConsumeIntegralInRange(0, 9)) {
             case 0:
@@ -451,7 +516,7 @@ void geste(Lauf& lauf) {
         zwischendurchPruefen(lauf, true);
     }
     geste.Losgelassen({knopf, 0, darauf, lauf.zeiger()});
-    zwischendurchPruefen(lauf, true);
+    zwischendurchPruefen(lauf, true, true);
     if (geste.Laeuft()) fehler("a released gesture goes on");
     if (lauf.mal().Dragging) fehler("a finished gesture left an element held");
 }
@@ -512,7 +577,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const bool gesten = eingabe.ConsumeBool();
 
     // The tally's circles, as the program places them but at places from the input.
-    const Ganzzahl kreise = eingabe.ConsumeIntegralInRange<Ganzzahl>(1, 3);
+    const auto kreise = eingabe.ConsumeIntegralInRange<Ganzzahl>(1, hoechstensKreise);
     auto tally = std::make_shared<MoveYour>(lauf.tafel, kreise);
     lauf.empfaenger.push_back(std::make_shared<Zaehlempfaenger>(lauf, tally));
     lauf.empfaenger.push_back(std::make_shared<Zaehlempfaenger>(lauf, nullptr));
@@ -523,8 +588,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                                         eingabe.ConsumeIntegralInRange<Ganzzahl>(0, 25));
     }
     // Other elements, each with one of the other receivers.
-    const int andere = eingabe.ConsumeIntegralInRange(0, 4);
-    for (int i = 0; i < andere; ++i) {
+    const auto andere = eingabe.ConsumeIntegralInRange<std::size_t>(0, hoechstensAndere);
+    for (std::size_t i = 0; i < andere; ++i) {
         const auto& ohr = lauf.empfaenger[1 + static_cast<std::size_t>(eingabe.ConsumeBool())];
         lauf.mal().NeuesElementHinzu(ohr, "E" + std::to_string(i), lauf.figur());
     }
@@ -537,7 +602,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     // At most this many gestures or events per input: a longer sequence is as well reached
     // from one that leaves the surface in the same state, and each costs redraws.
-    constexpr int hoechstensSchritte = 8;
+    constexpr int hoechstensSchritte = 6;
     for (int schritt = 0; schritt < hoechstensSchritte && eingabe.remaining_bytes() > 0;
          ++schritt) {
         if (gesten) {
@@ -558,5 +623,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             beliebigesEreignis(lauf);
         }
     }
+    zwischendurchPruefen(lauf, gesten, true);
     return 0;
 }

@@ -117,7 +117,7 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     if (vorher) {
         nachtragen(*o);
     } else {
-        beleg = {};
+        belegAufgeben();
     }
     Repaint();
 }
@@ -163,9 +163,15 @@ bool Malflaeche::belegt() const {
            Objekte.size() == beleg.objekte && Klickbar.size() == beleg.klickbar;
 }
 
+void Malflaeche::belegAufgeben() {
+    // Its rest is the next grab's or redraw's spare, drawn into again instead of a new matrix.
+    if (beleg.rest) vorrat = std::move(beleg.rest);
+    beleg = {};
+}
+
 void Malflaeche::nachtragen(const Geo& figur) {
     if (!vonDerTafel(figur)) {
-        beleg = {};
+        belegAufgeben();
         return;
     }
     if (beleg.rest && &figur != beleg.ohne.get()) figur.Zeichnen(*beleg.rest);
@@ -216,6 +222,7 @@ void Malflaeche::NeuZeichen() {
         std::all_of(Klickbar.begin(), Klickbar.end(),
                     [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
     if (!nurUnsere) {
+        vorrat = std::move(rest);
         neuAus(Matrix, basis);
         AlleZeichnen();
         Repaint();

@@ -295,6 +295,8 @@ private:
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
     // figure is of the board's own kinds, and draws it into the rest too.
     void nachtragen(const Geo& figur);
+    // Drops the Beleg, keeping its rest as the spare.
+    void belegAufgeben();
     // Puts the held element's figure at the point under ev less the offset from the grab and
     // redraws: only its old and new places when the rest allows it, in full otherwise.
     void gehaltenNach(const Zeigerereignis& ev);
