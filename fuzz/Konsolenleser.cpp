@@ -59,6 +59,7 @@ public:
         return traits_type::to_int_type(*vorrat);
     }
 
+    // Fills the buffer; ziel is always vorrat.
     OHNE_ABDECKUNG std::size_t lesen(char* ziel, std::size_t platz) {
         if (geliefert.size() >= hoechstens || stuecke >= hoechstensStuecke) return eingabeEnde();
         ++stuecke;
@@ -67,12 +68,13 @@ public:
             const auto art = daten.ConsumeIntegral<std::uint8_t>();
             if (art < 16) return eingabeEnde();
             if (art < 32) {
-                // A run of one byte, up to three times the longest line, served in steps of
-                // 2^k bytes at most (16 to 65536), and in at most 4096 steps, which keeps a run
-                // cheap; small pieces come from the literal bytes.
+                // A run of one byte, up to the most bytes an input delivers, served in steps of
+                // 2^k bytes at most (16 to 65536, but no more than the buffer holds), and in at
+                // most 4096 steps, which keeps a run cheap; small pieces come from the literal
+                // bytes.
                 laufSchritt = std::size_t{1} << std::min(4 + (art - 16), 16);
                 laufRest = daten.ConsumeIntegralInRange<std::size_t>(
-                    1, std::min(3 * (Zeilenleser::Hoechstlaenge + 1), 4096 * laufSchritt));
+                    1, std::min(hoechstens, 4096 * laufSchritt));
                 laufByte = daten.ConsumeIntegral<char>();
                 // A long run of line ends would only make many empty lines, each a call.
                 if (laufByte == '\n') laufRest = std::min<std::size_t>(laufRest, 64);
@@ -82,12 +84,18 @@ public:
                     daten.ConsumeBytes<char>(std::min<std::size_t>(art - 31u, platz));
                 if (stueck.empty()) return eingabeEnde();
                 std::memcpy(ziel, stueck.data(), stueck.size());
+                vorratLaenge = 0;
                 geliefert.append(stueck.data(), stueck.size());
                 return stueck.size();
             }
         }
         const std::size_t n = std::min({platz, laufRest, laufSchritt});
-        std::memset(ziel, laufByte, n);
+        // The buffer may hold the run's bytes already, from its last step.
+        if (vorratLauf != laufByte || vorratLaenge < n) {
+            std::memset(ziel, laufByte, n);
+            vorratLauf = laufByte;
+            vorratLaenge = n;
+        }
         geliefert.append(n, laufByte);
         laufRest -= n;
         return n;
@@ -98,9 +106,10 @@ public:
                stuecke >= hoechstensStuecke;
     }
 
-    // At most this many bytes in all, three times the longest line and its LF, so that one input
-    // stays cheap; after them every read is an end of input.
-    static constexpr std::size_t hoechstens = 3 * (Zeilenleser::Hoechstlaenge + 1);
+    // At most this many bytes in all, so that one input stays cheap: two lines each one byte
+    // longer than the longest, each with its LF (a third gives the reader nothing new). After
+    // them every read is an end of input.
+    static constexpr std::size_t hoechstens = 2 * (Zeilenleser::Hoechstlaenge + 2);
     // And at most this many refills, ends of input included: each is a call of underflow from
     // the reader, and a run served in small steps would otherwise make thousands.
     static constexpr std::size_t hoechstensStuecke = 512;
@@ -119,6 +128,9 @@ private:
 
     FuzzedDataProvider& daten;
     char vorrat[4096];
+    // How many bytes at the buffer's start are a run of vorratLauf.
+    std::size_t vorratLaenge = 0;
+    char vorratLauf = 0;
     std::size_t laufRest = 0;
     char laufByte = 0;
     std::size_t laufSchritt = 1;
