@@ -8,11 +8,11 @@
 // static figure or a new element, or step the zoom while it is called. The wheel goes through
 // the real zoom handler, and keyboard receivers may add further keyboard receivers.
 //
-// Then come up to six gestures or events, in one of two ways the input chooses:
-//   - gestures as the Qt layer makes them (Malflaeche.h describes the sequence): a press, up to
-//     three drag steps, a release over the surface or elsewhere with the primary or another
-//     button, with wheel and key events at any moment;
-//   - any handler at any moment, in any order.
+// Then come the events, in one of two ways the input chooses:
+//   - up to three gestures as the Qt layer makes them (Malflaeche.h describes the sequence): a
+//     press, up to three drag steps, a release over the surface or elsewhere with the primary
+//     or another button, with wheel and key events at any moment;
+//   - up to eight calls of any handler, in any order.
 // After every event:
 //   - Dragging implies Selektiert, and the held element is one of the surface's;
 //   - every receiver call was given the position its element's figure had at that moment;
@@ -601,8 +601,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     }
 
     // At most this many gestures or events per input: a longer sequence is as well reached
-    // from one that leaves the surface in the same state, and each costs redraws.
-    constexpr int hoechstensSchritte = 6;
+    // from one that leaves the surface in the same state, and each costs redraws. A gesture is
+    // up to six handler calls and a grab with its redraws, an event one call.
+    const int hoechstensSchritte = gesten ? 3 : 8;
     for (int schritt = 0; schritt < hoechstensSchritte && eingabe.remaining_bytes() > 0;
          ++schritt) {
         if (gesten) {
