@@ -164,7 +164,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     const Ganzzahl ye = std::min(summe(teil.y, std::max<Ganzzahl>(teil.h, 0)), h);
     if (xa >= xe || ya >= ye) return;
 
-    auto lock = Sperren();
+    auto lock = ansehen();
     const float zoom = Zoom;
 
     // The point column of each pixel column. Those beyond the matrix's right edge are left out
