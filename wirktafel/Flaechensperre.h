@@ -44,10 +44,12 @@ public:
         return wartende.load(std::memory_order_relaxed) > 0;
     }
 
-    /// With the lock held exactly once (Tiefe() 1): lets it go until one of the threads that
-    /// wait for it has taken it, or none waits any more, then takes it again. Letting go and
-    /// taking it straight back would not do: the thread that lets go mostly wins the race.
+    /// With the lock held exactly once: lets it go until one of the threads that wait for it
+    /// has taken it, or none waits any more, then takes it again. Letting go and taking it
+    /// straight back would not do: the thread that lets go mostly wins the race. Held more than
+    /// once, it does nothing: an outer hold must not be broken.
     void Durchlassen() {
+        if (tiefe != 1) return;
         const std::uint64_t vorher = erworben.load(std::memory_order_relaxed);
         unlock();
         // A waiter wakes within microseconds; from then on the wait gives the processor away.
