@@ -753,11 +753,14 @@ void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) {
 }
 
 void Malflaeche::Abwischen() {
+    // Moved out first and released after the redraw and after the lock: a figure's or
+    // receiver's destructor may be a learner's and call back into the surface, and a million of
+    // them take a while.
+    std::vector<std::shared_ptr<Geo>> alteFiguren;
+    std::vector<std::shared_ptr<Verschiebbar>> alteElemente;
     auto lock = Sperren();
-    // Moved out first and released after the redraw: a figure's or receiver's destructor may
-    // be a learner's and call back into the surface.
-    const auto alteFiguren = std::move(Objekte);
-    const auto alteElemente = std::move(Klickbar);
+    alteFiguren = std::move(Objekte);
+    alteElemente = std::move(Klickbar);
     Objekte.clear();
     Klickbar.clear();
     Dragging = false;

@@ -303,6 +303,40 @@ TEST(Durchlassen, ARedrawInsideAnotherHoldKeepsTheLockThroughout) {
     }
 }
 
+// Abwischen releases the figures it takes off the surface after it has let the lock go: a million
+// of them take some 20 ms to free, a program's own kind maybe longer.
+TEST(Durchlassen, AbwischenFreesTheFiguresWithoutTheLock) {
+    // Asks another thread, when it is freed, whether the lock is free.
+    struct Pruefling : Punkt {
+        const Flaechensperre* sperre = nullptr;
+        bool* frei = nullptr;
+        ~Pruefling() override {
+            std::thread([this] {
+                auto& s = const_cast<Flaechensperre&>(*sperre);
+                if (s.try_lock()) {
+                    *frei = true;
+                    s.unlock();
+                }
+            }).join();
+        }
+    };
+    auto mal = NewMalflaeche();
+    bool statischFrei = false, elementFrei = false;
+    {
+        auto statisch = std::make_shared<Pruefling>();
+        statisch->sperre = mal->Sperren().mutex();
+        statisch->frei = &statischFrei;
+        auto element = std::make_shared<Pruefling>();
+        element->sperre = statisch->sperre;
+        element->frei = &elementFrei;
+        mal->Hinzu(statisch);
+        mal->NeuesElementHinzu(std::make_shared<Stumm>(), "E", element);
+    }
+    mal->Abwischen();
+    EXPECT_TRUE(statischFrei) << "a static figure was freed with the lock held";
+    EXPECT_TRUE(elementFrei) << "an element was freed with the lock held";
+}
+
 // Many full redraws meet drags, taps and paints on another thread at every moment they happen
 // to: the end is what a full redraw gives, and so is every drag step after it.
 TEST(Durchlassen, ElementsOfAProgramsKindAddedWhileAnotherThreadDragsAndPaintsEndAsAFullRedraw) {
