@@ -342,24 +342,30 @@ TEST(Durchlassen, AbwischenFreesTheFiguresWithoutTheLock) {
 TEST(Durchlassen, ElementsOfAProgramsKindAddedWhileAnotherThreadDragsAndPaintsEndAsAFullRedraw) {
     auto mal = NewMalflaeche();
     auto empfaenger = std::make_shared<Stumm>();
-    for (Ganzzahl i = 0; i < 2000; ++i) mal->Hinzu(NewRechteck(i % 390, (i * 7) % 490, 5, 5));
+    for (Ganzzahl i = 0; i < 5000; ++i) mal->Hinzu(NewRechteck(i % 390, (i * 7) % 490, 5, 5));
     mal->NeuesElementHinzu(empfaenger, "K", NewKreis(100, 100, 30));
     constexpr Ganzzahl anzahl = 150;
     std::atomic<bool> fertig = false;
+    std::atomic<bool> laeuft = false;
 
     std::thread fenster([&] {
         std::vector<std::uint32_t> bild(400 * 500);
         for (Ganzzahl schritt = 0; !fertig; ++schritt) {
+            // Mostly looks, which let the redraw stand; now and then a drag, which does not.
             const float d = static_cast<float>(schritt % 40);
             mal->ZeigerBewegt({130 + d, 130});
-            mal->Gezogen({130, 130});
-            mal->Gezogen({130 + d, 131});
-            if (schritt % 3 == 0) mal->ZiehenBeendet();
-            mal->Angetippt({130 + d, 131});
-            mal->Bildmalen(bild.data(), 400, 500, 400);
+            laeuft = true;
             (void)mal->zeichnen(130, 130, 400, 500);
+            if (schritt % 16 == 0) mal->Bildmalen(bild.data(), 400, 500, 400);
+            if (schritt % 64 == 0) {
+                mal->Gezogen({130, 130});
+                mal->Gezogen({130 + d, 131});
+                if (schritt % 128 == 0) mal->ZiehenBeendet();
+                mal->Angetippt({130 + d, 131});
+            }
         }
     });
+    while (!laeuft) std::this_thread::yield();
     for (Ganzzahl i = 0; i < anzahl; ++i) {
         mal->NeuesElementHinzu(empfaenger, "E",
                                std::make_shared<EigenerKreis>((i * 13) % 380, (i * 29) % 480, 8));
