@@ -321,9 +321,10 @@ private:
 
     // What NeuZeichen does, with the lock held by the caller (see NeuZeichen).
     void neuZeichnen();
-    // One attempt of a full redraw, into neu and from there into Matrix. With pausen, it lets
-    // the lock go between figures and gives false if anything changed meanwhile; then neither
-    // Matrix nor Beleg is touched. neu is left as the rest, or as a spare.
+    // One attempt of a full redraw, into neu and from there into Matrix: true when it took
+    // effect, and then neu has become the rest or the spare. With pausen, it lets the lock go
+    // between figures and gives false if anything changed meanwhile; then neither Matrix nor
+    // Beleg is touched, and neu may be drawn into again.
     [[nodiscard]] bool neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen);
     // What a walk over the figures found.
     struct Durchgang {
