@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "wirktafel/Malflaeche.h"
 
 namespace wirktafel {
@@ -33,7 +37,7 @@ Ganzzahl punktBei(Ganzzahl wert, float zoom) {
 }
 
 // The eight pixels that each value of a byte of pixel bits stands for, lowest bit first.
-struct Achterpixel {
+struct alignas(32) Achterpixel {
     std::array<std::array<std::uint32_t, 8>, 256> pixel{};
     constexpr Achterpixel() {
         for (std::size_t wert = 0; wert < 256; ++wert)
@@ -70,38 +74,42 @@ struct Festspalten {
 };
 constexpr Festspalten festspalten;
 
-// The pixel bits of a part: bit k of byte(g, y) is the colour (1 for black) of pixel column
+// The pixel bits of a part: bit k of byte g of row y is the colour (1 for black) of pixel column
 // 8g + k of the part in an image row that shows point row y; row nebenZeile stands for the rows
-// off the matrix. The bytes are kept by groups of eight pixel columns (all rows of group g,
-// then those of g + 1), so that eight rows of a group are written as one word.
+// off the matrix. The bytes are kept by groups of eight pixel columns (all rows of group g, then
+// those of g + 1), so that the rows of a group are written as one word or vector.
 class Pixelbits {
 public:
-    static constexpr std::size_t schritt = 512;  // the 500 rows, the one off the matrix, room
+    // Bytes from one group to the next: the 500 rows, the one off the matrix, and room, but not a
+    // multiple of the page size's eighth, so that a row's bytes do not all fall into the same few
+    // sets of the processor's cache.
+    static constexpr std::size_t schritt = 576;
 
-    // spalten: the point column of each pixel column of the part, nebenSpalte off the matrix.
-    explicit Pixelbits(const std::vector<std::uint16_t>& spalten)
-        : gruppen((spalten.size() + 7) / 8), bytes(new std::uint8_t[gruppen * schritt]) {}
+    // pixelspalten: how many pixel columns the bits are for.
+    explicit Pixelbits(std::size_t pixelspalten)
+        : gruppen((pixelspalten + 7) / 8), bytes(new std::uint8_t[gruppen * schritt]) {}
 
-    // Fills rows yVon to yBis (both on the matrix) from the matrix's points, and the row off it.
+    // Fills rows yVon to yBis (both on the matrix) from the matrix's points. spalten: the point
+    // column of each pixel column, nebenSpalte off the matrix.
     void fuellen(const Matrix& m, const std::vector<std::uint16_t>& spalten, std::size_t yVon,
                  std::size_t yBis) {
         std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
         for (std::size_t i = 0; i < spalten.size(); ++i) quelle[i] = spalteVon(m, spalten[i]);
         for (std::size_t g = 0; g < gruppen; ++g) {
-            const std::uint8_t* const* acht = &quelle[g * 8];
-            // The columns of a group are read in stretches too short for the processor to
-            // notice the streams: the next group's are fetched ahead.
-            if (g + 1 < gruppen) {
-                for (std::size_t k = 0; k < 8; ++k)
-                    for (std::size_t y = yVon; y <= yBis; y += 64)
-                        __builtin_prefetch(acht[8 + k] + y);
-            }
-            for (std::size_t y8 = yVon / 8 * 8; y8 <= yBis; y8 += 8) {
+            const std::array<const std::uint8_t*, 8> acht{
+                quelle[g * 8],     quelle[g * 8 + 1], quelle[g * 8 + 2], quelle[g * 8 + 3],
+                quelle[g * 8 + 4], quelle[g * 8 + 5], quelle[g * 8 + 6], quelle[g * 8 + 7]};
+            std::uint8_t* ziel = &bytes[g * schritt];
+            std::size_t y = yVon / 8 * 8;
+#if defined(__GNUC__)
+            for (; y + 16 <= MatrixHoehe && y <= yBis; y += 16) sechzehnZeilen(acht, y, ziel);
+#endif
+            for (; y <= yBis; y += 8) {
                 // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
-                if (y8 + 8 <= MatrixHoehe) {
-                    achtZeilen<8>(acht, y8, g);
+                if (y + 8 <= MatrixHoehe) {
+                    achtZeilen<8>(acht, y, ziel);
                 } else {
-                    achtZeilen<MatrixHoehe % 8>(acht, y8, g);
+                    achtZeilen<MatrixHoehe % 8>(acht, y, ziel);
                 }
             }
         }
@@ -116,37 +124,87 @@ public:
         }
     }
 
-    [[nodiscard]] unsigned byte(std::size_t g, std::size_t y) const {
-        return bytes[g * schritt + y];
+    // The bits of row y: group g's byte is zeile(y)[g * schritt].
+    [[nodiscard]] const std::uint8_t* zeile(std::size_t y) const {
+        return &bytes[y];
     }
 
 private:
+    using Acht = std::array<const std::uint8_t*, 8>;
+
     static const std::uint8_t* spalteVon(const Matrix& m, std::uint16_t spalte) {
         if (spalte == nebenSpalte) return festspalten.leer.data();
         if (spalte == 0 || spalte == MatrixBreite - 1) return festspalten.voll.data();
         return reinterpret_cast<const std::uint8_t*>(&m.Punkte[spalte][0]);
     }
 
-    // Rows y8 to y8 + zeilen - 1 of group g, whose columns start at acht[0] to acht[7]. A
-    // column is bytes that follow each other, one per point, 0 or 1, read as one word; shifted
-    // by the column's place in the group and or-ed together, the eight columns give eight rows
-    // of eight bits at once.
+    // Rows y to y + zeilen - 1 of a group whose columns start at acht[0] to acht[7]. A column
+    // is bytes that follow each other, one per point, 0 or 1, read as one word; shifted by the
+    // column's place in the group and or-ed together, the eight columns give eight rows of
+    // eight bits at once.
     template <std::size_t zeilen>
-    void achtZeilen(const std::uint8_t* const* acht, std::size_t y8, std::size_t g) {
+    static void achtZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel) {
         const auto spalte = [&](std::size_t k) {
             std::uint64_t wort = 0;
-            std::memcpy(&wort, acht[k] + y8, zeilen);
+            std::memcpy(&wort, acht[k] + y, zeilen);
             return wort << k;
         };
         const std::uint64_t bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
                                    ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
         // The word's bytes in memory order are the rows, as they were the points.
-        std::memcpy(&bytes[g * schritt + y8], &bits, zeilen);
+        std::memcpy(ziel + y, &bits, zeilen);
     }
+
+#if defined(__GNUC__)
+    // The same for sixteen rows at once, in a vector of sixteen bytes (GCC and Clang make it
+    // SSE2 on x86-64 and NEON on ARM).
+    static void sechzehnZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel) {
+        using Block = std::uint8_t __attribute__((vector_size(16)));
+        const auto spalte = [&](std::size_t k) {
+            Block b;
+            std::memcpy(&b, acht[k] + y, sizeof b);
+            return b << static_cast<std::uint8_t>(k);
+        };
+        const Block bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
+                           ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
+        std::memcpy(ziel + y, &bits, sizeof bits);
+    }
+#endif
 
     std::size_t gruppen;
     std::unique_ptr<std::uint8_t[]> bytes;
 };
+
+// The pixels of groups 0 to gruppen - 1 of a row from its bits, eight from the table per byte.
+[[gnu::always_inline]] inline void zeileAusBits(std::uint32_t* ziel, const std::uint8_t* bits,
+                                                std::size_t gruppen) {
+    for (std::size_t g = 0; g < gruppen; ++g) {
+        std::memcpy(ziel + g * 8, achterpixel.pixel[bits[g * Pixelbits::schritt]].data(),
+                    8 * sizeof(std::uint32_t));
+    }
+}
+using Zeilenmacher = void (*)(std::uint32_t*, const std::uint8_t*, std::size_t);
+void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen) {
+    zeileAusBits(ziel, bits, gruppen);
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::uint8_t* bits,
+                                               std::size_t gruppen) {
+    for (std::size_t g = 0; g < gruppen; ++g) {
+        const __m256i acht = _mm256_load_si256(reinterpret_cast<const __m256i*>(
+            achterpixel.pixel[bits[g * Pixelbits::schritt]].data()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + g * 8), acht);
+    }
+}
+#endif
+Zeilenmacher zeilenmacher() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const Zeilenmacher z = __builtin_cpu_supports("avx2") ? zeileAvx2 : zeileEinfach;
+    return z;
+#else
+    return zeileEinfach;
+#endif
+}
 
 }  // namespace
 
@@ -191,37 +249,54 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
         }
     }
 
-    Pixelbits bits(spalten);
+    Pixelbits bits(spalten.size());
     if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
     bits.nebenFuellen(spalten);
     // The rest works from the copy of the points: a program task that adds figures meanwhile
     // waits for the copy only, not for the whole image.
     lock.unlock();
 
+    // The pixel columns of the frame's columns 0 and 399: black in rows off the matrix too.
+    std::vector<std::size_t> rahmen;
+    for (std::size_t i = 0; i < ende; ++i) {
+        if (spalten[i] == 0 || spalten[i] == MatrixBreite - 1) rahmen.push_back(i);
+    }
+    const auto zeileBei = [&](std::size_t j) {
+        return bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
+    };
     const std::size_t gruppen = ende / 8;  // whole groups of eight before the end
-    std::uint32_t* vorige = nullptr;
-    std::uint16_t vorigeZeile = 0;
-    for (std::size_t j = 0; j < zeilen.size(); ++j) {
-        std::uint32_t* ziel = bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
+    const Zeilenmacher machen = zeilenmacher();
+    // Runs of image rows that show the same point row: the first made, the others copies.
+    for (std::size_t j = 0, bis = 0; j < zeilen.size(); j = bis) {
         const std::uint16_t y = zeilen[j];
-        if (vorige && y == vorigeZeile) {
-            std::memcpy(ziel, vorige, breite * sizeof(std::uint32_t));
-            vorige = ziel;
+        for (bis = j + 1; bis < zeilen.size() && zeilen[bis] == y;) ++bis;
+        std::uint32_t* ziel = zeileBei(j);
+        if (y == nebenZeile) {
+            // White but for the frame's columns; rows that lie together in one go.
+            if (zeilenSchritt == static_cast<std::ptrdiff_t>(breite)) {
+                fuellen(ziel, (bis - j) * breite, weiss);
+            } else {
+                for (std::size_t k = j; k < bis; ++k) fuellen(zeileBei(k), breite, weiss);
+            }
+            for (std::size_t k = j; k < bis; ++k) {
+                std::uint32_t* zeile = zeileBei(k);
+                for (const std::size_t i : rahmen) zeile[i] = schwarz;
+            }
             continue;
         }
-        vorige = ziel;
-        vorigeZeile = y;
         if (y == 0 || y == MatrixHoehe - 1) {
             fuellen(ziel, breite, schwarz);  // the frame's rows run on across the image
-            continue;
+        } else {
+            const std::uint8_t* zeilenbits = bits.zeile(y);
+            machen(ziel, zeilenbits, gruppen);
+            for (std::size_t i = gruppen * 8; i < ende; ++i) {
+                ziel[i] =
+                    (zeilenbits[gruppen * Pixelbits::schritt] >> (i % 8)) & 1 ? schwarz : weiss;
+            }
+            fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
         }
-        for (std::size_t g = 0; g < gruppen; ++g) {
-            std::memcpy(ziel + g * 8, achterpixel.pixel[bits.byte(g, y)].data(),
-                        8 * sizeof(std::uint32_t));
-        }
-        for (std::size_t i = gruppen * 8; i < ende; ++i)
-            ziel[i] = (bits.byte(gruppen, y) >> (i % 8)) & 1 ? schwarz : weiss;
-        fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
+        for (std::size_t k = j + 1; k < bis; ++k)
+            std::memcpy(zeileBei(k), zeileBei(k - 1), breite * sizeof(std::uint32_t));
     }
 }
 
