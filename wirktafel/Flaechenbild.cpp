@@ -124,6 +124,15 @@ public:
         }
     }
 
+    // Whether point row y (on the matrix, not the frame's) looks like the rows off the matrix:
+    // white but for the frame's columns.
+    [[nodiscard]] bool wieNeben(std::size_t y) const {
+        for (std::size_t g = 0; g < gruppen; ++g) {
+            if (bytes[g * schritt + y] != bytes[g * schritt + nebenZeile]) return false;
+        }
+        return true;
+    }
+
     // The bits of row y: group g's byte is zeile(y)[g * schritt].
     [[nodiscard]] const std::uint8_t* zeile(std::size_t y) const {
         return &bytes[y];
@@ -266,6 +275,16 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     };
     const std::size_t gruppen = ende / 8;  // whole groups of eight before the end
     const Zeilenmacher machen = zeilenmacher();
+    // Point rows that look like the rows off the matrix (blank ones, as most are on a new
+    // board) are made as those are.
+    for (std::size_t j = 0; j < zeilen.size(); ++j) {
+        const std::uint16_t y = zeilen[j];
+        if (y != nebenZeile && y != 0 && y != MatrixHoehe - 1 && (j == 0 || zeilen[j - 1] != y) &&
+            bits.wieNeben(y)) {
+            for (std::size_t k = j; k < zeilen.size() && zeilen[k] == y; ++k)
+                zeilen[k] = nebenZeile;
+        }
+    }
     // Runs of image rows that show the same point row: the first made, the others copies.
     for (std::size_t j = 0, bis = 0; j < zeilen.size(); j = bis) {
         const std::uint16_t y = zeilen[j];
@@ -296,7 +315,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
             fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
         }
         for (std::size_t k = j + 1; k < bis; ++k)
-            std::memcpy(zeileBei(k), zeileBei(k - 1), breite * sizeof(std::uint32_t));
+            std::memcpy(zeileBei(k), ziel, breite * sizeof(std::uint32_t));
     }
 }
 
