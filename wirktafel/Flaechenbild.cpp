@@ -89,8 +89,8 @@ public:
     explicit Pixelbits(std::size_t pixelspalten)
         : gruppen((pixelspalten + 7) / 8), bytes(new std::uint8_t[gruppen * schritt]) {}
 
-    // Fills rows yVon to yBis (both on the matrix) from the matrix's points. spalten: the point
-    // column of each pixel column, nebenSpalte off the matrix.
+    // Fills rows yVon to yBis (both on the matrix) from the matrix's points, after nebenFuellen.
+    // spalten: the point column of each pixel column, nebenSpalte off the matrix.
     void fuellen(const Matrix& m, const std::vector<std::uint16_t>& spalten, std::size_t yVon,
                  std::size_t yBis) {
         std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
@@ -100,16 +100,18 @@ public:
                 quelle[g * 8],     quelle[g * 8 + 1], quelle[g * 8 + 2], quelle[g * 8 + 3],
                 quelle[g * 8 + 4], quelle[g * 8 + 5], quelle[g * 8 + 6], quelle[g * 8 + 7]};
             std::uint8_t* ziel = &bytes[g * schritt];
+            const std::uint8_t neben = ziel[nebenZeile];
             std::size_t y = yVon / 8 * 8;
 #if defined(__GNUC__)
-            for (; y + 16 <= MatrixHoehe && y <= yBis; y += 16) sechzehnZeilen(acht, y, ziel);
+            for (; y + 16 <= MatrixHoehe && y <= yBis; y += 16)
+                sechzehnZeilen(acht, y, ziel, neben);
 #endif
             for (; y <= yBis; y += 8) {
                 // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
                 if (y + 8 <= MatrixHoehe) {
-                    achtZeilen<8>(acht, y, ziel);
+                    achtZeilen<8>(acht, y, ziel, neben);
                 } else {
-                    achtZeilen<MatrixHoehe % 8>(acht, y, ziel);
+                    achtZeilen<MatrixHoehe % 8>(acht, y, ziel, neben);
                 }
             }
         }
@@ -124,13 +126,10 @@ public:
         }
     }
 
-    // Whether point row y (on the matrix, not the frame's) looks like the rows off the matrix:
-    // white but for the frame's columns.
+    // Whether point row y (filled, on the matrix) looks like the rows off the matrix: white but
+    // for the frame's columns.
     [[nodiscard]] bool wieNeben(std::size_t y) const {
-        for (std::size_t g = 0; g < gruppen; ++g) {
-            if (bytes[g * schritt + y] != bytes[g * schritt + nebenZeile]) return false;
-        }
-        return true;
+        return anders[y] == 0;
     }
 
     // The bits of row y: group g's byte is zeile(y)[g * schritt].
@@ -151,8 +150,10 @@ private:
     // is bytes that follow each other, one per point, 0 or 1, read as one word; shifted by the
     // column's place in the group and or-ed together, the eight columns give eight rows of
     // eight bits at once.
+    // Each row's difference from the row off the matrix, neben in this group, is or-ed into
+    // anders.
     template <std::size_t zeilen>
-    static void achtZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel) {
+    void achtZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel, std::uint8_t neben) {
         const auto spalte = [&](std::size_t k) {
             std::uint64_t wort = 0;
             std::memcpy(&wort, acht[k] + y, zeilen);
@@ -162,12 +163,16 @@ private:
                                    ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
         // The word's bytes in memory order are the rows, as they were the points.
         std::memcpy(ziel + y, &bits, zeilen);
+        std::uint64_t verschieden = 0;
+        std::memcpy(&verschieden, &anders[y], zeilen);
+        verschieden |= bits ^ (neben * 0x0101010101010101u);
+        std::memcpy(&anders[y], &verschieden, zeilen);
     }
 
 #if defined(__GNUC__)
     // The same for sixteen rows at once, in a vector of sixteen bytes (GCC and Clang make it
     // SSE2 on x86-64 and NEON on ARM).
-    static void sechzehnZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel) {
+    void sechzehnZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel, std::uint8_t neben) {
         using Block = std::uint8_t __attribute__((vector_size(16)));
         const auto spalte = [&](std::size_t k) {
             Block b;
@@ -177,11 +182,16 @@ private:
         const Block bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
                            ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
         std::memcpy(ziel + y, &bits, sizeof bits);
+        Block verschieden;
+        std::memcpy(&verschieden, &anders[y], sizeof verschieden);
+        verschieden |= bits ^ neben;
+        std::memcpy(&anders[y], &verschieden, sizeof verschieden);
     }
 #endif
 
     std::size_t gruppen;
     std::unique_ptr<std::uint8_t[]> bytes;
+    std::array<std::uint8_t, schritt> anders{};  // per point row: not 0 where it differs
 };
 
 // The pixels of groups 0 to gruppen - 1 of a row from its bits, eight from the table per byte.
@@ -259,8 +269,8 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     }
 
     Pixelbits bits(spalten.size());
-    if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
     bits.nebenFuellen(spalten);
+    if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
     // The rest works from the copy of the points: a program task that adds figures meanwhile
     // waits for the copy only, not for the whole image.
     lock.unlock();
