@@ -3,12 +3,16 @@
 //
 // Every pixel of a column shows the same point column and every pixel of a row the same point
 // row. So the image is made in two steps: first, under the surface's lock, the points that the
-// pixel columns show are copied as bits, one bit per pixel column and point row; then, without
-// the lock, every row of the image is made from its point row's bits, eight pixels per byte from
-// a table, and every image row that shows the same point row as the one above is a copy of it.
+// pixel columns show are copied as bits, one bit per pixel column and point row, eight columns
+// of sixteen rows at a time in a vector; then, without the lock, every row of the image is made
+// from its point row's bits, eight pixels per byte from a table (32 bytes in one move where the
+// processor has AVX2, chosen when the program runs), and every image row that shows the same
+// point row as the one above is a copy of it. Rows off the matrix, and point rows as blank as
+// they are, are white but for the frame's columns: when the rows lie together, a run of them is
+// filled in one memset. Everything but the AVX2 moves is plain C++ or GCC's and Clang's vectors,
+// which every processor they build for has; other compilers take the word-wide fallback.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
