@@ -34,10 +34,14 @@ constexpr std::uint32_t weiss = 0xffffffffu;
 constexpr std::uint16_t nebenSpalte = MatrixBreite;
 constexpr std::uint16_t nebenZeile = MatrixHoehe;
 
-// The point that image pixel wert shows: divided in 32-bit float and truncated toward zero, as
-// the pixel function does.
-Ganzzahl punktBei(Ganzzahl wert, float zoom) {
-    return abgeschnitten(static_cast<float>(wert) / zoom);
+// The point that image pixel wert shows, of grenze points: divided in 32-bit float and truncated
+// toward zero, as the pixel function does (NaN giving 0); aus for a point off the matrix. Written
+// without the general truncation's branches, so that the compiler can divide several at once.
+std::uint16_t punktBei(Ganzzahl wert, float zoom, float grenze, std::uint16_t aus) {
+    const float q = static_cast<float>(wert) / zoom;
+    if (q != q) return 0;  // NaN
+    // From -1 exclusive up the quotient truncates to 0 and on, as its own conversion does.
+    return q > -1.0f && q < grenze ? static_cast<std::uint16_t>(static_cast<int>(q)) : aus;
 }
 
 // The eight pixels that each value of a byte of pixel bits stands for, lowest bit first.
@@ -251,10 +255,8 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     // The point column of each pixel column. Those beyond the matrix's right edge are left out
     // of the bits and filled in one go.
     std::vector<std::uint16_t> spalten(static_cast<std::size_t>(xe - xa));
-    for (std::size_t i = 0; i < spalten.size(); ++i) {
-        const Ganzzahl x = punktBei(xa + static_cast<Ganzzahl>(i), zoom);
-        spalten[i] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : nebenSpalte;
-    }
+    for (std::size_t i = 0; i < spalten.size(); ++i)
+        spalten[i] = punktBei(xa + static_cast<Ganzzahl>(i), zoom, MatrixBreite, nebenSpalte);
     const std::size_t breite = spalten.size();
     std::size_t ende = breite;  // from here on every pixel lies beyond the matrix
     while (ende > 0 && spalten[ende - 1] == nebenSpalte) --ende;
@@ -262,13 +264,12 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
 
     std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
     std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
-    for (std::size_t j = 0; j < zeilen.size(); ++j) {
-        const Ganzzahl y = punktBei(ya + static_cast<Ganzzahl>(j), zoom);
-        const bool drauf = y >= 0 && y < MatrixHoehe;
-        zeilen[j] = drauf ? static_cast<std::uint16_t>(y) : nebenZeile;
-        if (drauf) {
-            yVon = std::min(yVon, static_cast<std::size_t>(y));
-            yBis = std::max(yBis, static_cast<std::size_t>(y));
+    for (std::size_t j = 0; j < zeilen.size(); ++j)
+        zeilen[j] = punktBei(ya + static_cast<Ganzzahl>(j), zoom, MatrixHoehe, nebenZeile);
+    for (const std::uint16_t y : zeilen) {
+        if (y != nebenZeile) {
+            yVon = std::min<std::size_t>(yVon, y);
+            yBis = std::max<std::size_t>(yBis, y);
         }
     }
 
