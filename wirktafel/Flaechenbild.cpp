@@ -202,19 +202,17 @@ private:
     std::array<std::uint8_t, schritt> anders{};  // per point row: not 0 where it differs
 };
 
-// The pixels of groups 0 to gruppen - 1 of a row from its bits, eight from the table per byte.
-[[gnu::always_inline]] inline void zeileAusBits(std::uint32_t* ziel, const std::uint8_t* bits,
-                                                std::size_t gruppen) {
+// The pixels of groups 0 to gruppen - 1 of a row from its bits (bits[g * Pixelbits::schritt] is
+// group g's), eight from the table per byte.
+using Zeilenmacher = void (*)(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen);
+void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen) {
     for (std::size_t g = 0; g < gruppen; ++g) {
         std::memcpy(ziel + g * 8, achterpixel.pixel[bits[g * Pixelbits::schritt]].data(),
                     8 * sizeof(std::uint32_t));
     }
 }
-using Zeilenmacher = void (*)(std::uint32_t*, const std::uint8_t*, std::size_t);
-void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen) {
-    zeileAusBits(ziel, bits, gruppen);
-}
 #if defined(__x86_64__) && defined(__GNUC__)
+// The same in one 32-byte move per group (GCC makes two of 16 bytes of a 32-byte memcpy).
 __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::uint8_t* bits,
                                                std::size_t gruppen) {
     for (std::size_t g = 0; g < gruppen; ++g) {
@@ -224,9 +222,14 @@ __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::u
     }
 }
 #endif
+// The row maker for this processor: with AVX2's 32-byte moves where it has them (the system
+// keeping their registers), asked once.
 Zeilenmacher zeilenmacher() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const Zeilenmacher z = __builtin_cpu_supports("avx2") ? zeileAvx2 : zeileEinfach;
+    static const Zeilenmacher z = [] {
+        __builtin_cpu_init();  // in case an image is made before the program's constructors ran
+        return __builtin_cpu_supports("avx2") ? zeileAvx2 : zeileEinfach;
+    }();
     return z;
 #else
     return zeileEinfach;
