@@ -157,9 +157,8 @@ private:
     // Rows y to y + zeilen - 1 of a group whose columns start at acht[0] to acht[7]. A column
     // is bytes that follow each other, one per point, 0 or 1, read as one word; shifted by the
     // column's place in the group and or-ed together, the eight columns give eight rows of
-    // eight bits at once.
-    // Each row's difference from the row off the matrix, neben in this group, is or-ed into
-    // anders.
+    // eight bits at once. Each row's difference from the row off the matrix (neben, in this
+    // group) is or-ed into anders.
     template <std::size_t zeilen>
     void achtZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel, std::uint8_t neben) {
         const auto spalte = [&](std::size_t k) {
