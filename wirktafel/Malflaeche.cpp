@@ -151,7 +151,7 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
         nachtragen(*g);
         Repaint();
     } else {
-        NeuZeichen();
+        neuZeichnen();
     }
 }
 
@@ -180,19 +180,6 @@ void Malflaeche::nachtragen(const Geo& figur) {
     beleg.klickbar = Klickbar.size();
 }
 
-void Malflaeche::AlleZeichnen() {
-    auto lock = Sperren();
-    // By index, not by iterator: a learner's figure may add figures while it is drawn.
-    for (std::size_t i = 0; i < Objekte.size(); ++i) {
-        const auto figur = Objekte[i];
-        figur->Zeichnen(*Matrix);
-    }
-    for (std::size_t i = 0; i < Klickbar.size(); ++i) {
-        const auto element = Klickbar[i];
-        element->Objekt->Zeichnen(*Matrix);
-    }
-}
-
 namespace {
 // Makes m a copy of von for a full redraw: in place when nobody but the surface holds m (a
 // redraw then costs no allocation of the matrix's 200 KB), as a new matrix otherwise, so that
@@ -207,60 +194,105 @@ void neuAus(std::shared_ptr<Matrix>& m, const Matrix& von) {
 }
 }  // namespace
 
+Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, const Geo* ohne,
+                                                  bool pausen) {
+    Durchgang d;
+    // Whatever changes what a redraw draws takes the lock through Sperren (and so counts a
+    // change), calls a receiver, moves a figure of the board's kinds or writes a point by hand;
+    // the rest of the surface's operations only look. A figure of a program's own kind changes
+    // only in the program's code, which runs in a receiver, or with the lock held through
+    // Sperren, or without the lock at all: then a redraw that holds the lock throughout may
+    // meet it half way too.
+    const auto pause = [&] {
+        if (!pausen || !sperre.WartetJemand()) return true;
+        const std::uint64_t eingriffeVorher = eingriffe;
+        const std::uint64_t aenderungenVorher = detail::aenderungsStand();
+        sperre.Durchlassen();
+        return eingriffe == eingriffeVorher && detail::aenderungsStand() == aenderungenVorher;
+    };
+    const auto zeichnen = [&](const Geo& figur) {
+        if (!vonDerTafel(figur)) d.unsere = false;
+        if (&figur == ohne) {
+            d.ohneDrauf = true;
+        } else {
+            figur.Zeichnen(ziel);
+        }
+        d.ruhig = pause();
+        return d.ruhig;
+    };
+    // By index, not by iterator: a program's figure may add figures while it is drawn.
+    for (std::size_t i = 0; i < Objekte.size(); ++i) {
+        const auto figur = Objekte[i];
+        if (!zeichnen(*figur)) return d;
+    }
+    for (std::size_t i = 0; i < Klickbar.size(); ++i) {
+        const auto figur = Klickbar[i]->Objekt;
+        if (!zeichnen(*figur)) return d;
+    }
+    return d;
+}
+
+void Malflaeche::AlleZeichnen() {
+    auto lock = Sperren();
+    if (sperre.Tiefe() == 1) {
+        // Into a copy that only this call sees, which then becomes the matrix's points.
+        std::shared_ptr<wirktafel::Matrix> kopie = std::move(vorrat);
+        neuAus(kopie, *Matrix);
+        const bool ruhig = figurenZeichnen(*kopie, nullptr, true).ruhig;
+        if (ruhig) Matrix->kopieVon(*kopie);
+        vorrat = std::move(kopie);
+        if (ruhig) return;
+    }
+    (void)figurenZeichnen(*Matrix, nullptr, false);
+}
+
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
-    // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
-    const std::uint64_t aenderungen = detail::aenderungsStand();
-    ++volleNeuzeichnungen;
-    // The old rest is drawn into again if it is needed, as is the old matrix.
-    std::shared_ptr<wirktafel::Matrix> rest =
-        beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
-    beleg = {};
-    const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
-    const bool nurUnsere =
-        std::all_of(Objekte.begin(), Objekte.end(), unsere) &&
-        std::all_of(Klickbar.begin(), Klickbar.end(),
-                    [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
-    if (!nurUnsere) {
-        vorrat = std::move(rest);
-        neuAus(Matrix, basis);
-        AlleZeichnen();
-        Repaint();
-        return;
-    }
+    neuZeichnen();
+}
 
-    // The held figure, if it is on the surface: then the rest is drawn first, without it.
-    std::shared_ptr<const Geo> gehalten = Dragging && Selektiert ? Selektiert->Objekt : nullptr;
-    const auto istGehalten = [&](const Geo* figur) { return figur == gehalten.get(); };
-    const bool drauf =
-        gehalten &&
-        (std::any_of(Objekte.begin(), Objekte.end(),
-                     [&](const std::shared_ptr<Geo>& f) { return istGehalten(f.get()); }) ||
-         std::any_of(Klickbar.begin(), Klickbar.end(), [&](const std::shared_ptr<Verschiebbar>& e) {
-             return istGehalten(e->Objekt.get());
-         }));
-    if (drauf) {
-        neuAus(rest, basis);
-        for (const auto& figur : Objekte)
-            if (!istGehalten(figur.get())) figur->Zeichnen(*rest);
-        for (const auto& element : Klickbar)
-            if (!istGehalten(element->Objekt.get())) element->Objekt->Zeichnen(*rest);
-        neuAus(Matrix, *rest);
-        gehalten->Zeichnen(*Matrix);
-    } else {
-        gehalten = nullptr;
-        vorrat = std::move(rest);
-        neuAus(Matrix, basis);
-        AlleZeichnen();
-    }
-    Matrix->geschriebenVergessen();
-    beleg = {Matrix,          aenderungen,     Objekte.size(),
-             Klickbar.size(), std::move(rest), std::move(gehalten)};
+void Malflaeche::neuZeichnen() {
+    ++volleNeuzeichnungen;
+    // The old rest is drawn into again, or the spare matrix.
+    std::shared_ptr<wirktafel::Matrix> neu = beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
+    beleg = {};
+    // Only a thread that holds the lock once may let it go: any outer hold is a handler's, a
+    // receiver's or a program's that counts on it. The second attempt holds it throughout, so
+    // that a redraw ends however often the window changes something.
+    if (sperre.Tiefe() != 1 || !neuAufbauen(neu, true)) (void)neuAufbauen(neu, false);
     Repaint();
 }
 
+bool Malflaeche::neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen) {
+    // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
+    const std::uint64_t aenderungen = detail::aenderungsStand();
+    // The held figure is drawn last, on top of all others, which make the rest.
+    std::shared_ptr<const Geo> gehalten = Dragging && Selektiert ? Selektiert->Objekt : nullptr;
+    neuAus(neu, basis);
+    const Durchgang d = figurenZeichnen(*neu, gehalten.get(), pausen);
+    if (!d.ruhig) return false;
+    if (!d.ohneDrauf) gehalten = nullptr;
+    if (d.unsere && gehalten) {
+        // neu is the rest; the matrix is the rest with the held figure on top.
+        neuAus(Matrix, *neu);
+        gehalten->Zeichnen(*Matrix);
+    } else {
+        if (gehalten) gehalten->Zeichnen(*neu);
+        std::swap(Matrix, neu);
+        // The old matrix is the next redraw's spare, unless somebody else holds it.
+        if (neu.use_count() != 1) neu = nullptr;
+        vorrat = std::move(neu);
+    }
+    if (d.unsere) {
+        Matrix->geschriebenVergessen();
+        beleg = {Matrix,          aenderungen,    Objekte.size(),
+                 Klickbar.size(), std::move(neu), std::move(gehalten)};
+    }
+    return true;
+}
+
 std::uint64_t Malflaeche::VolleNeuzeichnungen() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return volleNeuzeichnungen;
 }
 
@@ -278,7 +310,7 @@ Grau16 Malflaeche::pixel(Ganzzahl xx, Ganzzahl yy) const {
 }
 
 Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /*h*/) const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return pixel(xx, yy);
 }
 
@@ -296,6 +328,8 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
 
 template <typename Aufruf, typename Ergebnis>
 Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
+    // A receiver may change anything.
+    ++eingriffe;
     try {
         return aufruf();
     } catch (...) {
@@ -340,7 +374,7 @@ void Malflaeche::SetzeFehleranzeige(std::function<void(const std::string& meldun
 }
 
 Ganzzahl Malflaeche::Fehlerzahl() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return fehlerzahl;
 }
 
@@ -423,7 +457,7 @@ void Malflaeche::Angetippt(const Zeigerereignis& ev) {
 // The surface has no use for these events yet. They take the lock all the same, as every handler
 // does, so that filling one in later cannot forget it.
 void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::Gezogen(const Zeigerereignis& ev) {
@@ -528,12 +562,12 @@ void Malflaeche::Gescrollt(const Radereignis& ev) {
 }
 
 void Malflaeche::TasteRunter(const Tastenereignis& k) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     taste(k);
 }
 
 void Malflaeche::TasteHoch(const Tastenereignis& k) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     const std::string name = k.Name;
     const auto gehalten = gehalteneTasten.find(name);
     if (gehalten == gehalteneTasten.end()) return;
@@ -542,7 +576,7 @@ void Malflaeche::TasteHoch(const Tastenereignis& k) {
 }
 
 void Malflaeche::AlleTastenLos() {
-    auto lock = Sperren();
+    auto lock = ansehen();
     // Taken out first: a receiver told of one release may press or release keys itself.
     const auto alle = std::move(gehalteneTasten);
     gehalteneTasten.clear();
@@ -566,23 +600,23 @@ void Malflaeche::tasteLos(const std::string& name) {
 // Like the secondary tap: nothing to do, but under the lock.
 
 void Malflaeche::TasteGetippt(const Tastenereignis&) {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::ZeichenGetippt(char32_t) {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::FokusErhalten() {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::FokusVerloren() {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::taste(const Tastenereignis& k) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (k.Name.empty()) return;
     // A copy of the name: a receiver may change the event it was passed by reference through.
     const std::string name = k.Name;
@@ -603,7 +637,7 @@ void Malflaeche::taste(const Tastenereignis& k) {
 }
 
 bool Malflaeche::TasteGehalten(std::string_view name) const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (!Tasten::IstTastenname(name)) {
         if (gemeldeteNamen.emplace(name).second) {
             std::cerr << "Wirktafel: TasteGehalten(\"" << name
@@ -653,7 +687,7 @@ std::size_t knopfIndex(Mausknopf knopf) {
 }  // namespace
 
 void Malflaeche::ZeigerGedrueckt(const Zeigerereignis& ev, Mausknopf knopf) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     zeigerlage = ev;
     if (knopf == Mausknopf::Keiner) return;
     knoepfe[knopfIndex(knopf)] = true;
@@ -661,7 +695,7 @@ void Malflaeche::ZeigerGedrueckt(const Zeigerereignis& ev, Mausknopf knopf) {
 }
 
 void Malflaeche::ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (knopf == Mausknopf::Keiner || !knoepfe[knopfIndex(knopf)]) return;
     zeigerlage = ev;
     knoepfe[knopfIndex(knopf)] = false;
@@ -669,7 +703,7 @@ void Malflaeche::ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf) {
 }
 
 void Malflaeche::ZeigerBewegt(const Zeigerereignis& ev) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     zeigerlage = ev;
     Mausknopf knopf = Mausknopf::Keiner;
     for (const Mausknopf k : {Mausknopf::Links, Mausknopf::Rechts, Mausknopf::Mitte}) {
@@ -688,17 +722,17 @@ void Malflaeche::NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empf
 }
 
 Ganzzahl Malflaeche::ZeigerX() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return zeigerlage ? punktUnter(*zeigerlage).x : -1;
 }
 
 Ganzzahl Malflaeche::ZeigerY() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return zeigerlage ? punktUnter(*zeigerlage).y : -1;
 }
 
 bool Malflaeche::KnopfGehalten(Mausknopf knopf) const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (knopf == Mausknopf::Keiner) {
         return std::none_of(knoepfe.begin() + 1, knoepfe.end(), [](bool k) { return k; });
     }
@@ -725,11 +759,14 @@ void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) {
 }
 
 void Malflaeche::Abwischen() {
+    // Moved out first and released after the redraw and after the lock: a figure's or
+    // receiver's destructor may be a learner's and call back into the surface, and a million of
+    // them take a while.
+    std::vector<std::shared_ptr<Geo>> alteFiguren;
+    std::vector<std::shared_ptr<Verschiebbar>> alteElemente;
     auto lock = Sperren();
-    // Moved out first and released after the redraw: a figure's or receiver's destructor may
-    // be a learner's and call back into the surface.
-    const auto alteFiguren = std::move(Objekte);
-    const auto alteElemente = std::move(Klickbar);
+    alteFiguren = std::move(Objekte);
+    alteElemente = std::move(Klickbar);
     Objekte.clear();
     Klickbar.clear();
     Dragging = false;
@@ -737,7 +774,7 @@ void Malflaeche::Abwischen() {
     DragEv.reset();
     ++abwischungen;
     // Also vouches for the blank, so the next element's add may draw just itself on it.
-    NeuZeichen();
+    neuZeichnen();
 }
 
 }  // namespace wirktafel
