@@ -21,6 +21,7 @@
 #include "wirktafel/Matrix.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/TastaturInterface.h"
+#include "wirktafel/Trefferraster.h"
 #include "wirktafel/Verschiebbar.h"
 
 namespace wirktafel {
@@ -277,36 +278,48 @@ private:
     // of figures of the board's own kinds only, kept up to date by the figures the surface
     // draws on top. It holds while all its counts are still those of now (see belegt).
     //
-    // While an element is held, the full redraw also keeps `rest`: what a full redraw of every
-    // figure but the held one (`ohne`) gives. A drag step then only takes the held figure's
-    // old place back from rest and draws the figure at its new place, whatever the number of
-    // other figures.
+    // From the first grab on, the full redraws that the surface can vouch for also keep the
+    // matrix's cover counts (Matrix::zaehlenBeginnen), and so does every figure drawn on top. A
+    // drag step then takes the held figure back from its old place, as many times as the lists
+    // hold it (`mal`), and draws it at the new one: one figure's work, whatever the number of
+    // other figures, and exactly the matrix of a full redraw.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
-        std::shared_ptr<wirktafel::Matrix> rest;  // null while nothing is held
-        std::shared_ptr<const Geo> ohne;
+        // While an element is held and the matrix counts: its figure, and how many times the
+        // two lists hold it.
+        std::shared_ptr<const Geo> gehalten;
+        std::size_t mal = 0;
     };
     // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
     // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
     [[nodiscard]] bool belegt() const;
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
-    // figure is of the board's own kinds, and draws it into the rest too.
+    // figure is of the board's own kinds.
     void nachtragen(const Geo& figur);
     // Puts the held element's figure at the point under ev less the offset from the grab and
-    // redraws: only its old and new places when the rest allows it, in full otherwise.
+    // redraws: only its old and new places when the counts allow it, in full otherwise.
     void gehaltenNach(const Zeigerereignis& ev);
-    // After a grab: makes the rest without the held element's figure, from the matrix when it
-    // is vouched for, by a full redraw otherwise.
+    // After a grab: a full redraw with cover counts, unless the matrix has them already.
     void gegriffen();
+    // How many times the two lists hold figur.
+    [[nodiscard]] std::size_t vorkommen(const Geo* figur) const;
+    // The element under p: the one added first (zuerst) or the one added last; none when no
+    // element's figure is under p. Asks only the elements near p when the raster holds.
+    struct Treffer {
+        std::shared_ptr<Verschiebbar> element;
+        std::size_t index;
+    };
+    [[nodiscard]] std::optional<Treffer> treffer(Punktlage p, bool zuerst);
 
     mutable std::recursive_mutex sperre;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
-    // The last rest while nothing is held: the next grab's redraw draws into it again.
-    std::shared_ptr<wirktafel::Matrix> vorrat;
+    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, 0};
+    // Where the elements can be hit, for the hit tests; kept up to date by the surface's own
+    // adds and drags.
+    Trefferraster raster;
     std::uint64_t volleNeuzeichnungen = 0;
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
