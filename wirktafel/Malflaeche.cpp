@@ -480,6 +480,7 @@ void Malflaeche::gegriffen() {
     // The matrix is what a full redraw gives, and its counts are exact: nothing to draw again.
     // A figure that nobody else holds is in the lists once, as the element just grabbed.
     const std::shared_ptr<Geo>& figur = Selektiert->Objekt;
+    beleg.gehalten = nullptr;  // the figure held before, which may be this one
     beleg.mal = figur.use_count() == 1 ? 1 : vorkommen(figur.get());
     beleg.gehalten = figur;
     Repaint();
