@@ -888,6 +888,34 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
     EXPECT_GT(kurzeZuege, 1000) << "the drag steps' shortcut was hardly ever taken";
 }
 
+TEST(Neuzeichnen, AFigureTheListsHoldMoreThanOnceLeavesAllItsPlacesWhenDragged) {
+    // The program keeps the circle and adds it as two elements and a static figure; a receiver
+    // adds it once more while it is dragged. Every drag step must move all of its drawings.
+    auto mal = NewMalflaeche();
+    auto kreis = NewKreis(100, 100, 10);
+    auto log = std::make_shared<test::Log>();
+    auto empfaenger = std::make_shared<test::Protokollempfaenger>(log);
+    mal->NeuesElementHinzu(empfaenger, "A", kreis);
+    mal->NeuesElementHinzu(empfaenger, "B", NewKreis(105, 95, 10));
+    mal->NeuesElementHinzu(empfaenger, "C", kreis);
+    mal->Hinzu(kreis);
+    for (int runde = 0; runde < 2; ++runde) {
+        mal->Gezogen({110, 110});
+        ASSERT_TRUE(mal->Dragging);
+        for (int schritt = 1; schritt <= 6; ++schritt) {
+            if (schritt == 3) mal->Hinzu(kreis);  // as a receiver may
+            mal->Gezogen({110.0f + 15.0f * static_cast<float>(schritt), 110});
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << "round " << runde << ", step " << schritt << ": "
+                << unterschied(*mal->Matrix, *soll);
+        }
+        mal->ZiehenBeendet();
+        mal->Angetippt({0, 0});
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal))) << "round " << runde;
+    }
+}
+
 TEST(Neuzeichnen, MoreCoveringFiguresThanACountHoldsStillGiveAFullRedraw) {
     // 65,537 circles at one place: one more than a point's count holds, so a count that wrapped
     // around would read 1 (or 2 where a circle sets its point twice). Moving one of them away
