@@ -47,13 +47,7 @@ TEST(Standardeingabe, LeseStringSplitsStandardInputIntoLinesHoweverTheBytesArriv
         for (const Lieferung art : test::alleLieferungen) {
             SCOPED_TRACE(fall.name + ", " + test::nameVon(art));
             Standardeingabe eingabe(fall.eingabe, art);
-            const std::vector<std::shared_ptr<EinUndAusgabe>> ea{New(), New()};
-            for (std::size_t i = 0; i < fall.zeilen.size(); ++i) {
-                EXPECT_TRUE(test::gleicheZeile(ea[i % 2]->LeseString(), fall.zeilen[i]))
-                    << "line " << i;
-            }
-            EXPECT_EQ(ea[0]->LeseString(), "") << "after the last line";
-            EXPECT_EQ(ea[1]->LeseString(), "") << "after the last line, other record";
+            test::zeilenfallLesen(fall, [] { return New(); });
         }
     }
 }

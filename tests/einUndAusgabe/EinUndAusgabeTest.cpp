@@ -47,14 +47,7 @@ TEST(EinUndAusgabe, LeseStringSplitsStdCinIntoLinesAcrossRecords) {
              {std::size_t{1}, std::size_t{4096}, std::size_t{1} << 21}) {
             SCOPED_TRACE(fall.name + ", pieces of at most " + std::to_string(schritt));
             Standardstroeme stroeme(fall.eingabe, schritt);
-            // Two records take turns: they read one stream, wherever the other left it.
-            const std::vector<std::shared_ptr<EinUndAusgabe>> ea{New(), New()};
-            for (std::size_t i = 0; i < fall.zeilen.size(); ++i) {
-                EXPECT_TRUE(test::gleicheZeile(ea[i % 2]->LeseString(), fall.zeilen[i]))
-                    << "line " << i;
-            }
-            EXPECT_EQ(ea[0]->LeseString(), "") << "after the last line";
-            EXPECT_EQ(ea[1]->LeseString(), "") << "after the last line, other record";
+            test::zeilenfallLesen(fall, [] { return New(); });
         }
     }
 }

@@ -165,4 +165,18 @@ inline std::vector<Zeilenfall> zeilenfaelle() {
     };
 }
 
+/// Reads fall's lines with two records that neu makes, taking turns: each reads the one stream
+/// wherever the other left it. After the last line both give the empty string.
+template <typename Neu>
+void zeilenfallLesen(const Zeilenfall& fall, Neu neu) {
+    const auto erster = neu();
+    const auto zweiter = neu();
+    for (std::size_t i = 0; i < fall.zeilen.size(); ++i) {
+        const auto& leser = i % 2 == 0 ? erster : zweiter;
+        EXPECT_TRUE(gleicheZeile(leser->LeseString(), fall.zeilen[i])) << "line " << i;
+    }
+    EXPECT_EQ(erster->LeseString(), "") << "after the last line";
+    EXPECT_EQ(zweiter->LeseString(), "") << "after the last line, other record";
+}
+
 }  // namespace einUndAusgabe::test
