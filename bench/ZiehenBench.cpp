@@ -169,11 +169,10 @@ BENCHMARK(BM_EmpfaengerGriffUndLoslassen)
     ->Unit(benchmark::kMicrosecond);
 
 // A grab and a release through the handlers, each with its image painted: the drag handler
-// finds the circle under the pointer (all circles are asked), the receiver counts the press,
-// and the picture of every other circle is made; then the drag-end handler, the receiver's
-// stroke, and the tap that ends the holding. The runs take K0 and another circle in turn, as a
-// grab of the circle held last could keep its picture. Each grab adds two tally figures, so the
-// count of runs is fixed.
+// finds the circle under the pointer (the circles near it are asked), the receiver counts the
+// press; then the drag-end handler, the receiver's stroke, and the tap that ends the holding.
+// The runs take K0 and another circle in turn. Each grab adds two tally figures, so the count of
+// runs is fixed. The board is the drag steps' one, whose grabs have made its cover counts.
 void BM_GriffUndLoslassen(benchmark::State& state) {
     Tafel& tafel = tafelMit(state.range(0));
     auto& mal = *tafel.wt.Mal;

@@ -34,7 +34,8 @@ std::string vergleichen(Trefferraster& raster, const Liste& liste) {
             bool nahe = (x + y) % 5 == 0;
             for (const auto& e : liste) {
                 const Ganzzahl fx = e->Objekt->GetX(), fy = e->Objekt->GetY();
-                nahe = nahe || (x > fx - 50 && x < fx + 120 && y > fy - 50 && y < fy + 120);
+                nahe = nahe || (x > differenz(fx, 50) && x < summe(fx, 120) &&
+                                y > differenz(fy, 50) && y < summe(fy, 120));
             }
             if (!nahe) continue;
             for (const bool zuerst : {true, false}) {
