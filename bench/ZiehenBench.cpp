@@ -184,6 +184,11 @@ void BM_GriffUndLoslassen(benchmark::State& state) {
     const wirktafel::Zeigerereignis orte[] = {mitteVonK0(mal), andere};
     std::string genommen[2];
     long lauf = 0;
+    // Untimed, a grab as the drag steps' benchmarks make one: the first grab after the set-up
+    // makes the cover counts (BM_ErsterGriff), whichever benchmark runs first.
+    mal.Gezogen(orte[0]);
+    mal.ZiehenBeendet();
+    mal.Angetippt(orte[0]);
     for (auto _ : state) {
         const auto& ort = orte[lauf % 2];
         mal.Gezogen(ort);
@@ -199,6 +204,35 @@ void BM_GriffUndLoslassen(benchmark::State& state) {
         throw std::runtime_error("K0 and another circle were not grabbed and let go in turn");
     state.SetItemsProcessed(state.iterations());
 }
+// The first grab after the set-up, with its release and the tap: on a board just set up, the
+// grab makes one full redraw that also counts how many figures cover each point. A fresh board
+// each run, set up untimed.
+void BM_ErsterGriff(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tafel = std::make_unique<Tafel>(state.range(0));
+        auto& mal = *tafel->wt.Mal;
+        const auto ort = mitteVonK0(mal);
+        state.ResumeTiming();
+        mal.Gezogen(ort);
+        mal.ZiehenBeendet();
+        mal.Angetippt(ort);
+        state.PauseTiming();
+        if (mal.Dragging || mal.Selektiert->Name != "K0")
+            throw std::runtime_error("K0 was not grabbed and let go");
+        tafel.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ErsterGriff)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_GriffUndLoslassen)
     ->Arg(1000)
     ->Arg(10000)
