@@ -24,7 +24,7 @@ void Matrix::kopieVon(const Matrix& von) noexcept {
     // The points are bytes of bool: one block copy, past Punktwert's counting assignment.
     std::memcpy(static_cast<void*>(&Punkte), static_cast<const void*>(&von.Punkte), sizeof Punkte);
     geschrieben = von.geschrieben;
-    zaehlend = false;
+    zaehlend = nullptr;
 }
 
 void Matrix::zaehlenBeginnen() noexcept {
@@ -32,13 +32,13 @@ void Matrix::zaehlenBeginnen() noexcept {
     if (!zaehler) zaehler.reset(new (std::nothrow) std::uint16_t[anzahl]);
     if (!zaehler) return;
     std::memset(zaehler.get(), 0, anzahl * sizeof(std::uint16_t));
-    zaehlend = true;
+    zaehlend = zaehler.get();
     rueckwaerts = false;
     zaehlfehler = false;
 }
 
 void Matrix::zaehlenBeenden() noexcept {
-    zaehlend = false;
+    zaehlend = nullptr;
     rueckwaerts = false;
     zaehler.reset();
 }

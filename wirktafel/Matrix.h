@@ -63,7 +63,7 @@ struct Matrix {
     Matrix& operator=(const Matrix& von) noexcept {
         Punkte = von.Punkte;
         geschrieben = von.geschrieben;
-        zaehlend = false;
+        zaehlend = nullptr;
         return *this;
     }
     ~Matrix() = default;
@@ -132,7 +132,7 @@ struct Matrix {
 private:
     // The counted write of a point on the matrix.
     [[gnu::always_inline]] void zaehlen(std::size_t sx, std::size_t sy) noexcept {
-        std::uint16_t& n = zaehler[sx * static_cast<std::size_t>(MatrixHoehe) + sy];
+        std::uint16_t& n = zaehlend[sx * static_cast<std::size_t>(MatrixHoehe) + sy];
         if (!rueckwaerts) {
             if (n == UINT16_MAX)
                 zaehlfehler = true;
@@ -147,7 +147,9 @@ private:
     }
 
     bool geschrieben = false;
-    bool zaehlend = false;
+    // The counts while they are on, null while off: a pointer, which no write of a point can
+    // change, so that the test in setzePunkt need not be read again after every point.
+    std::uint16_t* zaehlend = nullptr;
     bool rueckwaerts = false;
     bool zaehlfehler = false;
     // One count per point, column by column like Punkte; kept while the matrix is copied into
