@@ -103,7 +103,8 @@ void BM_ZiehschrittGanz(benchmark::State& state) {
     }
     if (tafel.zeile->Text().rfind("zuletzt K0 an ", 0) != 0)
         throw std::runtime_error("the text line was not set");
-    // Let go, so that the next count starts idle.
+    // Let go where K0 was, so that the next run finds it there and the next count starts idle.
+    if (!hin) mal.Gezogen(start);
     mal.ZiehenBeendet();
     mal.ZiehenAbgebrochen();
     state.SetItemsProcessed(state.iterations());
@@ -129,6 +130,7 @@ void BM_ZiehschrittOhneBild(benchmark::State& state) {
         benchmark::DoNotOptimize(mal.Matrix.get());
         hin = !hin;
     }
+    if (!hin) mal.Gezogen(start);
     mal.ZiehenBeendet();
     mal.ZiehenAbgebrochen();
     state.SetItemsProcessed(state.iterations());

@@ -409,9 +409,10 @@ void Malflaeche::Angetippt(const Zeigerereignis& ev) {
 }
 
 std::optional<Malflaeche::Treffer> Malflaeche::treffer(Punktlage p, bool zuerst) {
-    // On the matrix, the raster names the same element as asking every one would.
-    const bool drauf = p.x >= 0 && p.x < MatrixBreite && p.y >= 0 && p.y < MatrixHoehe;
-    if (drauf && (raster.gilt(Klickbar) || raster.aufbauen(Klickbar))) {
+    // Near the matrix, the raster names the same element as asking every one would.
+    const Ganzzahl weit = Trefferraster::Reichweite;
+    const bool nahe = p.x >= -weit && p.x <= weit && p.y >= -weit && p.y <= weit;
+    if (nahe && (raster.gilt(Klickbar) || raster.aufbauen(Klickbar))) {
         const auto i = raster.treffer(Klickbar, p.x, p.y, zuerst);
         if (!i) return std::nullopt;
         return Treffer{Klickbar[*i], *i};

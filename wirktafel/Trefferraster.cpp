@@ -43,7 +43,7 @@ std::optional<Kasten> trefferKasten(const Geo& figur) {
     if (art == typeid(Kreis)) {
         // The closed disc about the centre (x + r, y + r) with the radius |r| (a negative radius
         // draws nothing but still hits by its formula). Within these bounds the squares in the
-        // test stay far below 2^63 for every point on the matrix, so it is the disc.
+        // test stay far below 2^63 for every point the raster is asked about, so it is the disc.
         constexpr Ganzzahl radiusGrenze = Ganzzahl{1} << 20;
         constexpr Ganzzahl lageGrenze = Ganzzahl{1} << 28;
         const Ganzzahl r = static_cast<const Kreis&>(figur).Radius;
@@ -173,9 +173,11 @@ void Trefferraster::eigenerZug(std::uint64_t aenderungen) {
 }
 
 void Trefferraster::eintragen(const Geo& figur, Index i, bool amEnde) {
+    // A box wholly off the matrix goes on the list that every test asks too: a point off the
+    // matrix is looked up in the cell nearest to it.
     const auto kasten = trefferKasten(figur);
     const Kasten z = kasten ? zellenVon(*kasten) : Kasten{};
-    if (!kasten || (z.x1 - z.x0 + 1) * (z.y1 - z.y0 + 1) > vieleZellen) {
+    if (!kasten || z.x0 > z.x1 || (z.x1 - z.x0 + 1) * (z.y1 - z.y0 + 1) > vieleZellen) {
         if (amEnde)
             ueberall.push_back(i);
         else
@@ -209,7 +211,11 @@ std::optional<std::size_t> Trefferraster::treffer(
     bool zuerst) {
     for (const Index i : wandernd) eintragen(*klickbar[i]->Objekt, i, false);
     wandernd.clear();
-    const Zelle& zelle = zellen[static_cast<std::size_t>((x / Zellseite) * zeilen + y / Zellseite)];
+    // A box that holds the point and meets the matrix also holds the matrix point nearest to it.
+    const Ganzzahl mx = std::clamp<Ganzzahl>(x, 0, MatrixBreite - 1);
+    const Ganzzahl my = std::clamp<Ganzzahl>(y, 0, MatrixHoehe - 1);
+    const Zelle& zelle =
+        zellen[static_cast<std::size_t>((mx / Zellseite) * zeilen + my / Zellseite)];
     std::optional<std::size_t> bester;
     const auto trifft = [&](Index i) { return klickbar[i]->Objekt->IstEnthalten(x, y); };
     // Each list is searched from the end the answer lies at, and only as far as it can still

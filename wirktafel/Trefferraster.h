@@ -15,10 +15,11 @@ namespace wirktafel {
 /// ask only the elements near the pointer instead of all of them, with the same answer.
 ///
 /// The matrix is cut into cells of 32 by 32 points. Each cell lists, by index in the order
-/// added, the elements whose hit box meets it: a box on the matrix that holds every matrix point
-/// at which the element's IstEnthalten can be true. An element whose box cannot be given
-/// cheaply (a figure beyond the range where its test is plain arithmetic, or a box across most
-/// of the matrix) is on a list that every test asks. It holds only elements of the board's own
+/// added, the elements whose hit box meets it: a box that holds every point at which the
+/// element's IstEnthalten can be true. A point off the matrix is looked up in the cell nearest to
+/// it. An element whose box cannot be given cheaply (a figure beyond the range where its test is
+/// plain arithmetic), lies wholly off the matrix or spans most of it is on a list that every
+/// test asks. It holds only elements of the board's own
 /// kinds, whose IstEnthalten depends on nothing but their fields and changes nothing, so that
 /// asking fewer of them in another order gives the same hit.
 ///
@@ -49,14 +50,17 @@ public:
     void eigenerZug(std::uint64_t aenderungen);
 
     /// The lowest index whose element's IstEnthalten(x, y) is true (zuerst), or the highest
-    /// (otherwise); none when no element is hit. Only while gilt, and only for a point on the
-    /// matrix (0 <= x < 400, 0 <= y < 500).
+    /// (otherwise); none when no element is hit. Only while gilt, and only for a point within
+    /// Reichweite of the origin in both coordinates.
     [[nodiscard]] std::optional<std::size_t> treffer(
         const std::vector<std::shared_ptr<Verschiebbar>>& klickbar, Ganzzahl x, Ganzzahl y,
         bool zuerst);
 
     /// The side of a cell in points.
     static constexpr Ganzzahl Zellseite = 32;
+    /// How far off the matrix a point may lie for treffer: for the circles the raster lists, the
+    /// squares of their test stay plain arithmetic up to there.
+    static constexpr Ganzzahl Reichweite = Ganzzahl{1} << 28;
 
 private:
     using Index = std::uint32_t;

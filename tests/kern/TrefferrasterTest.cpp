@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "Eingabeprotokoll.h"
 #include "wirktafel/Kreis.h"
@@ -27,10 +28,23 @@ std::optional<std::size_t> jedesGefragt(const Liste& liste, Ganzzahl x, Ganzzahl
     return bester;
 }
 
-// Every point of the matrix near the figures (and every fifth one elsewhere).
+// Every point on and around the matrix near the figures (and every fifth one elsewhere), and
+// points far off it.
 std::string vergleichen(Trefferraster& raster, const Liste& liste) {
-    for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
-        for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
+    const Ganzzahl weit = Trefferraster::Reichweite;
+    for (const auto [x, y] : {std::pair<Ganzzahl, Ganzzahl>{-weit, -weit},
+                              {weit, weit},
+                              {-weit, 250},
+                              {200, weit},
+                              {-1000000, 5},
+                              {5, 2000000}}) {
+        for (const bool zuerst : {true, false}) {
+            if (raster.treffer(liste, x, y, zuerst) != jedesGefragt(liste, x, y, zuerst))
+                return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    for (Ganzzahl x = -60; x < MatrixBreite + 60; ++x) {
+        for (Ganzzahl y = -60; y < MatrixHoehe + 60; ++y) {
             bool nahe = (x + y) % 5 == 0;
             for (const auto& e : liste) {
                 const Ganzzahl fx = e->Objekt->GetX(), fy = e->Objekt->GetY();
@@ -88,7 +102,11 @@ TEST(Trefferraster, NamesTheElementThatAskingEveryOneNames) {
           NewLinie(30, 30, 10, 10)}},
         {"points on and off the matrix",
          {std::make_shared<Punkt>(0, 0), std::make_shared<Punkt>(399, 499),
-          std::make_shared<Punkt>(-1, 5), std::make_shared<Punkt>(17, 33)}},
+          std::make_shared<Punkt>(-1, 5), std::make_shared<Punkt>(17, 33),
+          std::make_shared<Punkt>(-1000000, 5), std::make_shared<Punkt>(450, 520)}},
+        {"figures wholly off the matrix",
+         {NewKreis(-50, 100, 10), NewRechteck(420, -40, 20, 20), NewLinie(100, 530, 50, 5),
+          NewKreis(100, 100, 20), NewKreis(-(Ganzzahl{1} << 28), 5, 30)}},
     };
     auto empfaenger = std::make_shared<test::Einverstanden>();
     for (const Fall& f : faelle) {
