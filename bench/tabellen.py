@@ -46,11 +46,12 @@ print("```")
 print((ordner / "maschine.txt").read_text().rstrip())
 print("```\n")
 
-# The image against its floor.
+# The image against its floor. Each table is one block, its size in its first heading cell: a
+# line of its own above it would be a block apart from it, which whoever copies the tables into
+# docs/performance.md block by block would take for the table.
 for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
-    print(f"Image {text} (1,000 circles on the board):\n")
-    print("| zoom | ours | memset | memcpy | eight pixels from a table | ours / memset"
-          " | ours / memcpy |")
+    print(f"| image {text}, zoom | ours | memset | memcpy | eight pixels from a table"
+          " | ours / memset | ours / memcpy |")
     print("|---:|---:|---:|---:|---:|---:|---:|")
     memset = ms(f"BM_Memset/groesse:{groesse}")[0]
     memcpy = ms(f"BM_Memcpy/groesse:{groesse}")[0]

@@ -3,15 +3,23 @@
 //
 // Every pixel of a column shows the same point column and every pixel of a row the same point
 // row. So the image is made in two steps: first, under the surface's lock, the points that the
-// pixel columns show are copied as bits, one bit per pixel column and point row; then, without
-// the lock, every row of the image is made from its point row's bits, eight pixels per byte from
-// a table, and every image row that shows the same point row as the one above is a copy of it.
+// pixel columns show are copied as bits, one bit per pixel column and point row, eight columns
+// of sixteen rows at a time in a vector; then, without the lock, every row of the image is made
+// from its point row's bits, eight pixels per byte from a table (32 bytes in one move where the
+// processor has AVX2, chosen when the program runs), and every image row that shows the same
+// point row as the one above is a copy of it. Rows off the matrix, and point rows as blank as
+// they are, are white but for the frame's columns: when the rows lie together, a run of them is
+// filled in one memset. Everything but the AVX2 moves is plain C++ or GCC's and Clang's vectors,
+// which every processor they build for has; other compilers take the word-wide fallback.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "wirktafel/Malflaeche.h"
 
@@ -26,14 +34,18 @@ constexpr std::uint32_t weiss = 0xffffffffu;
 constexpr std::uint16_t nebenSpalte = MatrixBreite;
 constexpr std::uint16_t nebenZeile = MatrixHoehe;
 
-// The point that image pixel wert shows: divided in 32-bit float and truncated toward zero, as
-// the pixel function does.
-Ganzzahl punktBei(Ganzzahl wert, float zoom) {
-    return abgeschnitten(static_cast<float>(wert) / zoom);
+// The point that image pixel wert shows, of grenze points: divided in 32-bit float and truncated
+// toward zero, as the pixel function does (NaN giving 0); aus for a point off the matrix. Written
+// without the general truncation's branches, so that the compiler can divide several at once.
+std::uint16_t punktBei(Ganzzahl wert, float zoom, float grenze, std::uint16_t aus) {
+    const float q = static_cast<float>(wert) / zoom;
+    if (q != q) return 0;  // NaN
+    // From -1 exclusive up the quotient truncates to 0 and on, as its own conversion does.
+    return q > -1.0f && q < grenze ? static_cast<std::uint16_t>(static_cast<int>(q)) : aus;
 }
 
 // The eight pixels that each value of a byte of pixel bits stands for, lowest bit first.
-struct Achterpixel {
+struct alignas(32) Achterpixel {
     std::array<std::array<std::uint32_t, 8>, 256> pixel{};
     constexpr Achterpixel() {
         for (std::size_t wert = 0; wert < 256; ++wert)
@@ -70,38 +82,44 @@ struct Festspalten {
 };
 constexpr Festspalten festspalten;
 
-// The pixel bits of a part: bit k of byte(g, y) is the colour (1 for black) of pixel column
+// The pixel bits of a part: bit k of byte g of row y is the colour (1 for black) of pixel column
 // 8g + k of the part in an image row that shows point row y; row nebenZeile stands for the rows
-// off the matrix. The bytes are kept by groups of eight pixel columns (all rows of group g,
-// then those of g + 1), so that eight rows of a group are written as one word.
+// off the matrix. The bytes are kept by groups of eight pixel columns (all rows of group g, then
+// those of g + 1), so that the rows of a group are written as one word or vector.
 class Pixelbits {
 public:
-    static constexpr std::size_t schritt = 512;  // the 500 rows, the one off the matrix, room
+    // Bytes from one group to the next: the 500 rows, the one off the matrix, and room, but not a
+    // multiple of the page size's eighth, so that a row's bytes do not all fall into the same few
+    // sets of the processor's cache.
+    static constexpr std::size_t schritt = 576;
 
-    // spalten: the point column of each pixel column of the part, nebenSpalte off the matrix.
-    explicit Pixelbits(const std::vector<std::uint16_t>& spalten)
-        : gruppen((spalten.size() + 7) / 8), bytes(new std::uint8_t[gruppen * schritt]) {}
+    // pixelspalten: how many pixel columns the bits are for.
+    explicit Pixelbits(std::size_t pixelspalten)
+        : gruppen((pixelspalten + 7) / 8), bytes(new std::uint8_t[gruppen * schritt]) {}
 
-    // Fills rows yVon to yBis (both on the matrix) from the matrix's points, and the row off it.
+    // Fills rows yVon to yBis (both on the matrix) from the matrix's points, after nebenFuellen.
+    // spalten: the point column of each pixel column, nebenSpalte off the matrix.
     void fuellen(const Matrix& m, const std::vector<std::uint16_t>& spalten, std::size_t yVon,
                  std::size_t yBis) {
         std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
         for (std::size_t i = 0; i < spalten.size(); ++i) quelle[i] = spalteVon(m, spalten[i]);
         for (std::size_t g = 0; g < gruppen; ++g) {
-            const std::uint8_t* const* acht = &quelle[g * 8];
-            // The columns of a group are read in stretches too short for the processor to
-            // notice the streams: the next group's are fetched ahead.
-            if (g + 1 < gruppen) {
-                for (std::size_t k = 0; k < 8; ++k)
-                    for (std::size_t y = yVon; y <= yBis; y += 64)
-                        __builtin_prefetch(acht[8 + k] + y);
-            }
-            for (std::size_t y8 = yVon / 8 * 8; y8 <= yBis; y8 += 8) {
+            const std::array<const std::uint8_t*, 8> acht{
+                quelle[g * 8],     quelle[g * 8 + 1], quelle[g * 8 + 2], quelle[g * 8 + 3],
+                quelle[g * 8 + 4], quelle[g * 8 + 5], quelle[g * 8 + 6], quelle[g * 8 + 7]};
+            std::uint8_t* ziel = &bytes[g * schritt];
+            const std::uint8_t neben = ziel[nebenZeile];
+            std::size_t y = yVon / 8 * 8;
+#if defined(__GNUC__)
+            for (; y + 16 <= MatrixHoehe && y <= yBis; y += 16)
+                sechzehnZeilen(acht, y, ziel, neben);
+#endif
+            for (; y <= yBis; y += 8) {
                 // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
-                if (y8 + 8 <= MatrixHoehe) {
-                    achtZeilen<8>(acht, y8, g);
+                if (y + 8 <= MatrixHoehe) {
+                    achtZeilen<8>(acht, y, ziel, neben);
                 } else {
-                    achtZeilen<MatrixHoehe % 8>(acht, y8, g);
+                    achtZeilen<MatrixHoehe % 8>(acht, y, ziel, neben);
                 }
             }
         }
@@ -116,37 +134,106 @@ public:
         }
     }
 
-    [[nodiscard]] unsigned byte(std::size_t g, std::size_t y) const {
-        return bytes[g * schritt + y];
+    // Whether point row y (filled, on the matrix) looks like the rows off the matrix: white but
+    // for the frame's columns.
+    [[nodiscard]] bool wieNeben(std::size_t y) const {
+        return anders[y] == 0;
+    }
+
+    // The bits of row y: group g's byte is zeile(y)[g * schritt].
+    [[nodiscard]] const std::uint8_t* zeile(std::size_t y) const {
+        return &bytes[y];
     }
 
 private:
+    using Acht = std::array<const std::uint8_t*, 8>;
+
     static const std::uint8_t* spalteVon(const Matrix& m, std::uint16_t spalte) {
         if (spalte == nebenSpalte) return festspalten.leer.data();
         if (spalte == 0 || spalte == MatrixBreite - 1) return festspalten.voll.data();
         return reinterpret_cast<const std::uint8_t*>(&m.Punkte[spalte][0]);
     }
 
-    // Rows y8 to y8 + zeilen - 1 of group g, whose columns start at acht[0] to acht[7]. A
-    // column is bytes that follow each other, one per point, 0 or 1, read as one word; shifted
-    // by the column's place in the group and or-ed together, the eight columns give eight rows
-    // of eight bits at once.
+    // Rows y to y + zeilen - 1 of a group whose columns start at acht[0] to acht[7]. A column
+    // is bytes that follow each other, one per point, 0 or 1, read as one word; shifted by the
+    // column's place in the group and or-ed together, the eight columns give eight rows of
+    // eight bits at once. Each row's difference from the row off the matrix (neben, in this
+    // group) is or-ed into anders.
     template <std::size_t zeilen>
-    void achtZeilen(const std::uint8_t* const* acht, std::size_t y8, std::size_t g) {
+    void achtZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel, std::uint8_t neben) {
         const auto spalte = [&](std::size_t k) {
             std::uint64_t wort = 0;
-            std::memcpy(&wort, acht[k] + y8, zeilen);
+            std::memcpy(&wort, acht[k] + y, zeilen);
             return wort << k;
         };
         const std::uint64_t bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
                                    ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
         // The word's bytes in memory order are the rows, as they were the points.
-        std::memcpy(&bytes[g * schritt + y8], &bits, zeilen);
+        std::memcpy(ziel + y, &bits, zeilen);
+        std::uint64_t verschieden = 0;
+        std::memcpy(&verschieden, &anders[y], zeilen);
+        verschieden |= bits ^ (neben * 0x0101010101010101u);
+        std::memcpy(&anders[y], &verschieden, zeilen);
     }
+
+#if defined(__GNUC__)
+    // The same for sixteen rows at once, in a vector of sixteen bytes (GCC and Clang make it
+    // SSE2 on x86-64 and NEON on ARM).
+    void sechzehnZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel, std::uint8_t neben) {
+        using Block = std::uint8_t __attribute__((vector_size(16)));
+        const auto spalte = [&](std::size_t k) {
+            Block b;
+            std::memcpy(&b, acht[k] + y, sizeof b);
+            return b << static_cast<std::uint8_t>(k);
+        };
+        const Block bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
+                           ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
+        std::memcpy(ziel + y, &bits, sizeof bits);
+        Block verschieden;
+        std::memcpy(&verschieden, &anders[y], sizeof verschieden);
+        verschieden |= bits ^ neben;
+        std::memcpy(&anders[y], &verschieden, sizeof verschieden);
+    }
+#endif
 
     std::size_t gruppen;
     std::unique_ptr<std::uint8_t[]> bytes;
+    std::array<std::uint8_t, schritt> anders{};  // per point row: not 0 where it differs
 };
+
+// The pixels of groups 0 to gruppen - 1 of a row from its bits (bits[g * Pixelbits::schritt] is
+// group g's), eight from the table per byte.
+using Zeilenmacher = void (*)(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen);
+void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen) {
+    for (std::size_t g = 0; g < gruppen; ++g) {
+        std::memcpy(ziel + g * 8, achterpixel.pixel[bits[g * Pixelbits::schritt]].data(),
+                    8 * sizeof(std::uint32_t));
+    }
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same in one 32-byte move per group (GCC makes two of 16 bytes of a 32-byte memcpy).
+__attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::uint8_t* bits,
+                                               std::size_t gruppen) {
+    for (std::size_t g = 0; g < gruppen; ++g) {
+        const __m256i acht = _mm256_load_si256(reinterpret_cast<const __m256i*>(
+            achterpixel.pixel[bits[g * Pixelbits::schritt]].data()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + g * 8), acht);
+    }
+}
+#endif
+// The row maker for this processor: with AVX2's 32-byte moves where it has them (the system
+// keeping their registers), asked once.
+Zeilenmacher zeilenmacher() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const Zeilenmacher z = [] {
+        __builtin_cpu_init();  // in case an image is made before the program's constructors ran
+        return __builtin_cpu_supports("avx2") ? zeileAvx2 : zeileEinfach;
+    }();
+    return z;
+#else
+    return zeileEinfach;
+#endif
+}
 
 }  // namespace
 
@@ -164,16 +251,14 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     const Ganzzahl ye = std::min(summe(teil.y, std::max<Ganzzahl>(teil.h, 0)), h);
     if (xa >= xe || ya >= ye) return;
 
-    auto lock = Sperren();
+    auto lock = ansehen();
     const float zoom = Zoom;
 
     // The point column of each pixel column. Those beyond the matrix's right edge are left out
     // of the bits and filled in one go.
     std::vector<std::uint16_t> spalten(static_cast<std::size_t>(xe - xa));
-    for (std::size_t i = 0; i < spalten.size(); ++i) {
-        const Ganzzahl x = punktBei(xa + static_cast<Ganzzahl>(i), zoom);
-        spalten[i] = x >= 0 && x < MatrixBreite ? static_cast<std::uint16_t>(x) : nebenSpalte;
-    }
+    for (std::size_t i = 0; i < spalten.size(); ++i)
+        spalten[i] = punktBei(xa + static_cast<Ganzzahl>(i), zoom, MatrixBreite, nebenSpalte);
     const std::size_t breite = spalten.size();
     std::size_t ende = breite;  // from here on every pixel lies beyond the matrix
     while (ende > 0 && spalten[ende - 1] == nebenSpalte) --ende;
@@ -181,47 +266,73 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
 
     std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
     std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
-    for (std::size_t j = 0; j < zeilen.size(); ++j) {
-        const Ganzzahl y = punktBei(ya + static_cast<Ganzzahl>(j), zoom);
-        const bool drauf = y >= 0 && y < MatrixHoehe;
-        zeilen[j] = drauf ? static_cast<std::uint16_t>(y) : nebenZeile;
-        if (drauf) {
-            yVon = std::min(yVon, static_cast<std::size_t>(y));
-            yBis = std::max(yBis, static_cast<std::size_t>(y));
+    for (std::size_t j = 0; j < zeilen.size(); ++j)
+        zeilen[j] = punktBei(ya + static_cast<Ganzzahl>(j), zoom, MatrixHoehe, nebenZeile);
+    for (const std::uint16_t y : zeilen) {
+        if (y != nebenZeile) {
+            yVon = std::min<std::size_t>(yVon, y);
+            yBis = std::max<std::size_t>(yBis, y);
         }
     }
 
-    Pixelbits bits(spalten);
-    if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
+    Pixelbits bits(spalten.size());
     bits.nebenFuellen(spalten);
+    if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
     // The rest works from the copy of the points: a program task that adds figures meanwhile
     // waits for the copy only, not for the whole image.
     lock.unlock();
 
+    // The pixel columns of the frame's columns 0 and 399: black in rows off the matrix too.
+    std::vector<std::size_t> rahmen;
+    for (std::size_t i = 0; i < ende; ++i) {
+        if (spalten[i] == 0 || spalten[i] == MatrixBreite - 1) rahmen.push_back(i);
+    }
+    const auto zeileBei = [&](std::size_t j) {
+        return bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
+    };
     const std::size_t gruppen = ende / 8;  // whole groups of eight before the end
-    std::uint32_t* vorige = nullptr;
-    std::uint16_t vorigeZeile = 0;
+    const Zeilenmacher machen = zeilenmacher();
+    // Point rows that look like the rows off the matrix (blank ones, as most are on a new
+    // board) are made as those are.
     for (std::size_t j = 0; j < zeilen.size(); ++j) {
-        std::uint32_t* ziel = bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
         const std::uint16_t y = zeilen[j];
-        if (vorige && y == vorigeZeile) {
-            std::memcpy(ziel, vorige, breite * sizeof(std::uint32_t));
-            vorige = ziel;
+        if (y != nebenZeile && y != 0 && y != MatrixHoehe - 1 && (j == 0 || zeilen[j - 1] != y) &&
+            bits.wieNeben(y)) {
+            for (std::size_t k = j; k < zeilen.size() && zeilen[k] == y; ++k)
+                zeilen[k] = nebenZeile;
+        }
+    }
+    // Runs of image rows that show the same point row: the first made, the others copies.
+    for (std::size_t j = 0, bis = 0; j < zeilen.size(); j = bis) {
+        const std::uint16_t y = zeilen[j];
+        for (bis = j + 1; bis < zeilen.size() && zeilen[bis] == y;) ++bis;
+        std::uint32_t* ziel = zeileBei(j);
+        if (y == nebenZeile) {
+            // White but for the frame's columns; rows that lie together in one go.
+            if (zeilenSchritt == static_cast<std::ptrdiff_t>(breite)) {
+                fuellen(ziel, (bis - j) * breite, weiss);
+            } else {
+                for (std::size_t k = j; k < bis; ++k) fuellen(zeileBei(k), breite, weiss);
+            }
+            for (std::size_t k = j; k < bis; ++k) {
+                std::uint32_t* zeile = zeileBei(k);
+                for (const std::size_t i : rahmen) zeile[i] = schwarz;
+            }
             continue;
         }
-        vorige = ziel;
-        vorigeZeile = y;
         if (y == 0 || y == MatrixHoehe - 1) {
             fuellen(ziel, breite, schwarz);  // the frame's rows run on across the image
-            continue;
+        } else {
+            const std::uint8_t* zeilenbits = bits.zeile(y);
+            machen(ziel, zeilenbits, gruppen);
+            for (std::size_t i = gruppen * 8; i < ende; ++i) {
+                ziel[i] =
+                    (zeilenbits[gruppen * Pixelbits::schritt] >> (i % 8)) & 1 ? schwarz : weiss;
+            }
+            fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
         }
-        for (std::size_t g = 0; g < gruppen; ++g) {
-            std::memcpy(ziel + g * 8, achterpixel.pixel[bits.byte(g, y)].data(),
-                        8 * sizeof(std::uint32_t));
-        }
-        for (std::size_t i = gruppen * 8; i < ende; ++i)
-            ziel[i] = (bits.byte(gruppen, y) >> (i % 8)) & 1 ? schwarz : weiss;
-        fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
+        for (std::size_t k = j + 1; k < bis; ++k)
+            std::memcpy(zeileBei(k), ziel, breite * sizeof(std::uint32_t));
     }
 }
 

@@ -142,7 +142,7 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
         nachtragen(*g);
         Repaint();
     } else {
-        NeuZeichen();
+        neuZeichnen();
     }
 }
 
@@ -167,19 +167,6 @@ void Malflaeche::nachtragen(const Geo& figur) {
     beleg.klickbar = Klickbar.size();
 }
 
-void Malflaeche::AlleZeichnen() {
-    auto lock = Sperren();
-    // By index, not by iterator: a learner's figure may add figures while it is drawn.
-    for (std::size_t i = 0; i < Objekte.size(); ++i) {
-        const auto figur = Objekte[i];
-        figur->Zeichnen(*Matrix);
-    }
-    for (std::size_t i = 0; i < Klickbar.size(); ++i) {
-        const auto element = Klickbar[i];
-        element->Objekt->Zeichnen(*Matrix);
-    }
-}
-
 namespace {
 // Makes m a copy of von for a full redraw: in place when nobody but the surface holds m (a
 // redraw then costs no allocation of the matrix's 200 KB), as a new matrix otherwise, so that
@@ -194,39 +181,96 @@ void neuAus(std::shared_ptr<Matrix>& m, const Matrix& von) {
 }
 }  // namespace
 
+Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, bool pausen) {
+    Durchgang d;
+    // Whatever changes what a redraw draws takes the lock through Sperren (and so counts a
+    // change), calls a receiver, moves a figure of the board's kinds or writes a point by hand;
+    // the rest of the surface's operations only look. A figure of a program's own kind changes
+    // only in the program's code, which runs in a receiver, or with the lock held through
+    // Sperren, or without the lock at all: then a redraw that holds the lock throughout may
+    // meet it half way too.
+    const auto pause = [&] {
+        if (!pausen || !sperre.WartetJemand()) return true;
+        const std::uint64_t eingriffeVorher = eingriffe;
+        const std::uint64_t aenderungenVorher = detail::aenderungsStand();
+        sperre.Durchlassen();
+        return eingriffe == eingriffeVorher && detail::aenderungsStand() == aenderungenVorher;
+    };
+    const auto zeichnen = [&](const Geo& figur) {
+        if (!vonDerTafel(figur)) d.unsere = false;
+        figur.Zeichnen(ziel);
+        d.ruhig = pause();
+        return d.ruhig;
+    };
+    // By index, not by iterator: a program's figure may add figures while it is drawn.
+    for (std::size_t i = 0; i < Objekte.size(); ++i) {
+        const auto figur = Objekte[i];
+        if (!zeichnen(*figur)) return d;
+    }
+    for (std::size_t i = 0; i < Klickbar.size(); ++i) {
+        const auto figur = Klickbar[i]->Objekt;
+        if (!zeichnen(*figur)) return d;
+    }
+    return d;
+}
+
+void Malflaeche::AlleZeichnen() {
+    auto lock = Sperren();
+    if (sperre.Tiefe() == 1) {
+        // Into a copy that only this call sees, which then becomes the matrix's points.
+        std::shared_ptr<wirktafel::Matrix> kopie = std::move(vorrat);
+        neuAus(kopie, *Matrix);
+        const bool ruhig = figurenZeichnen(*kopie, true).ruhig;
+        if (ruhig) Matrix->kopieVon(*kopie);
+        vorrat = std::move(kopie);
+        if (ruhig) return;
+    }
+    (void)figurenZeichnen(*Matrix, false);
+}
+
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
-    // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
-    const std::uint64_t aenderungen = detail::aenderungsStand();
+    neuZeichnen();
+}
+
+void Malflaeche::neuZeichnen() {
     ++volleNeuzeichnungen;
     // The cover counts are kept while an element is held, and while they were exact before.
     const bool zaehlten = belegt() && Matrix->zaehltGenau();
+    std::shared_ptr<wirktafel::Matrix> neu = std::move(vorrat);
     beleg = {};
-    const auto unsere = [](const std::shared_ptr<Geo>& figur) { return vonDerTafel(*figur); };
-    const bool nurUnsere =
-        std::all_of(Objekte.begin(), Objekte.end(), unsere) &&
-        std::all_of(Klickbar.begin(), Klickbar.end(),
-                    [&](const std::shared_ptr<Verschiebbar>& e) { return unsere(e->Objekt); });
-    neuAus(Matrix, basis);
-    if (!nurUnsere) {
-        Matrix->zaehlenBeenden();
-        AlleZeichnen();
-        Repaint();
-        return;
-    }
-
-    const bool haelt = Dragging && Selektiert;
-    if (haelt || zaehlten) Matrix->zaehlenBeginnen();
-    AlleZeichnen();
-    // A count that overflowed leaves the points right, but cannot take a figure back.
-    if (!Matrix->zaehltGenau()) Matrix->zaehlenBeenden();
-    Matrix->geschriebenVergessen();
-    beleg = {Matrix, aenderungen, Objekte.size(), Klickbar.size(), nullptr, 0};
-    if (haelt && Matrix->zaehltGenau()) {
-        beleg.gehalten = Selektiert->Objekt;
-        beleg.mal = vorkommen(Selektiert->Objekt.get());
-    }
+    // Only a thread that holds the lock once may let it go: any outer hold is a handler's, a
+    // receiver's or a program's that counts on it. The second attempt holds it throughout, so
+    // that a redraw ends however often the window changes something.
+    if (sperre.Tiefe() != 1 || !neuAufbauen(neu, true, zaehlten))
+        (void)neuAufbauen(neu, false, zaehlten);
     Repaint();
+}
+
+bool Malflaeche::neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen, bool zaehlen) {
+    // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
+    const std::uint64_t aenderungen = detail::aenderungsStand();
+    const bool haelt = Dragging && Selektiert;
+    neuAus(neu, basis);
+    if (zaehlen || haelt) neu->zaehlenBeginnen();
+    const Durchgang d = figurenZeichnen(*neu, pausen);
+    if (!d.ruhig) return false;
+    // A count that overflowed leaves the points right, but cannot take a figure back; and a
+    // figure of a program's own kind may have drawn past the counts.
+    if (!d.unsere || !neu->zaehltGenau()) neu->zaehlenBeenden();
+    std::swap(Matrix, neu);
+    // The old matrix is the next redraw's spare, unless somebody else holds it.
+    if (neu.use_count() != 1) neu = nullptr;
+    vorrat = std::move(neu);
+    if (d.unsere) {
+        Matrix->geschriebenVergessen();
+        beleg = {Matrix, aenderungen, Objekte.size(), Klickbar.size(), nullptr, 0};
+        if (haelt && Matrix->zaehltGenau()) {
+            beleg.gehalten = Selektiert->Objekt;
+            beleg.mal = vorkommen(Selektiert->Objekt.get());
+        }
+    }
+    return true;
 }
 
 std::size_t Malflaeche::vorkommen(const Geo* figur) const {
@@ -240,7 +284,7 @@ std::size_t Malflaeche::vorkommen(const Geo* figur) const {
 }
 
 std::uint64_t Malflaeche::VolleNeuzeichnungen() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return volleNeuzeichnungen;
 }
 
@@ -258,7 +302,7 @@ Grau16 Malflaeche::pixel(Ganzzahl xx, Ganzzahl yy) const {
 }
 
 Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /*h*/) const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return pixel(xx, yy);
 }
 
@@ -280,6 +324,8 @@ void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
 
 template <typename Aufruf, typename Ergebnis>
 Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
+    // A receiver may change anything.
+    ++eingriffe;
     try {
         return aufruf();
     } catch (...) {
@@ -324,7 +370,7 @@ void Malflaeche::SetzeFehleranzeige(std::function<void(const std::string& meldun
 }
 
 Ganzzahl Malflaeche::Fehlerzahl() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return fehlerzahl;
 }
 
@@ -435,7 +481,7 @@ std::optional<Malflaeche::Treffer> Malflaeche::treffer(Punktlage p, bool zuerst)
 // The surface has no use for these events yet. They take the lock all the same, as every handler
 // does, so that filling one in later cannot forget it.
 void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::Gezogen(const Zeigerereignis& ev) {
@@ -514,12 +560,12 @@ void Malflaeche::Gescrollt(const Radereignis& ev) {
 }
 
 void Malflaeche::TasteRunter(const Tastenereignis& k) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     taste(k);
 }
 
 void Malflaeche::TasteHoch(const Tastenereignis& k) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     const std::string name = k.Name;
     const auto gehalten = gehalteneTasten.find(name);
     if (gehalten == gehalteneTasten.end()) return;
@@ -528,7 +574,7 @@ void Malflaeche::TasteHoch(const Tastenereignis& k) {
 }
 
 void Malflaeche::AlleTastenLos() {
-    auto lock = Sperren();
+    auto lock = ansehen();
     // Taken out first: a receiver told of one release may press or release keys itself.
     const auto alle = std::move(gehalteneTasten);
     gehalteneTasten.clear();
@@ -552,23 +598,23 @@ void Malflaeche::tasteLos(const std::string& name) {
 // Like the secondary tap: nothing to do, but under the lock.
 
 void Malflaeche::TasteGetippt(const Tastenereignis&) {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::ZeichenGetippt(char32_t) {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::FokusErhalten() {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::FokusVerloren() {
-    auto lock = Sperren();
+    auto lock = ansehen();
 }
 
 void Malflaeche::taste(const Tastenereignis& k) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (k.Name.empty()) return;
     // A copy of the name: a receiver may change the event it was passed by reference through.
     const std::string name = k.Name;
@@ -589,7 +635,7 @@ void Malflaeche::taste(const Tastenereignis& k) {
 }
 
 bool Malflaeche::TasteGehalten(std::string_view name) const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (!Tasten::IstTastenname(name)) {
         if (gemeldeteNamen.emplace(name).second) {
             std::cerr << "Wirktafel: TasteGehalten(\"" << name
@@ -639,7 +685,7 @@ std::size_t knopfIndex(Mausknopf knopf) {
 }  // namespace
 
 void Malflaeche::ZeigerGedrueckt(const Zeigerereignis& ev, Mausknopf knopf) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     zeigerlage = ev;
     if (knopf == Mausknopf::Keiner) return;
     knoepfe[knopfIndex(knopf)] = true;
@@ -647,7 +693,7 @@ void Malflaeche::ZeigerGedrueckt(const Zeigerereignis& ev, Mausknopf knopf) {
 }
 
 void Malflaeche::ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (knopf == Mausknopf::Keiner || !knoepfe[knopfIndex(knopf)]) return;
     zeigerlage = ev;
     knoepfe[knopfIndex(knopf)] = false;
@@ -655,7 +701,7 @@ void Malflaeche::ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf) {
 }
 
 void Malflaeche::ZeigerBewegt(const Zeigerereignis& ev) {
-    auto lock = Sperren();
+    auto lock = ansehen();
     zeigerlage = ev;
     Mausknopf knopf = Mausknopf::Keiner;
     for (const Mausknopf k : {Mausknopf::Links, Mausknopf::Rechts, Mausknopf::Mitte}) {
@@ -674,17 +720,17 @@ void Malflaeche::NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empf
 }
 
 Ganzzahl Malflaeche::ZeigerX() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return zeigerlage ? punktUnter(*zeigerlage).x : -1;
 }
 
 Ganzzahl Malflaeche::ZeigerY() const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     return zeigerlage ? punktUnter(*zeigerlage).y : -1;
 }
 
 bool Malflaeche::KnopfGehalten(Mausknopf knopf) const {
-    auto lock = Sperren();
+    auto lock = ansehen();
     if (knopf == Mausknopf::Keiner) {
         return std::none_of(knoepfe.begin() + 1, knoepfe.end(), [](bool k) { return k; });
     }
@@ -711,11 +757,14 @@ void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) {
 }
 
 void Malflaeche::Abwischen() {
+    // Moved out first and released after the redraw and after the lock: a figure's or
+    // receiver's destructor may be a learner's and call back into the surface, and a million of
+    // them take a while.
+    std::vector<std::shared_ptr<Geo>> alteFiguren;
+    std::vector<std::shared_ptr<Verschiebbar>> alteElemente;
     auto lock = Sperren();
-    // Moved out first and released after the redraw: a figure's or receiver's destructor may
-    // be a learner's and call back into the surface.
-    const auto alteFiguren = std::move(Objekte);
-    const auto alteElemente = std::move(Klickbar);
+    alteFiguren = std::move(Objekte);
+    alteElemente = std::move(Klickbar);
     Objekte.clear();
     Klickbar.clear();
     Dragging = false;
@@ -724,7 +773,7 @@ void Malflaeche::Abwischen() {
     ++abwischungen;
     raster.aufbauen(Klickbar);
     // Also vouches for the blank, so the next element's add may draw just itself on it.
-    NeuZeichen();
+    neuZeichnen();
 }
 
 }  // namespace wirktafel

@@ -16,6 +16,7 @@
 #include "wirktafel/Ereignisschlange.h"
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/FlaechenInterface.h"
+#include "wirktafel/Flaechensperre.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Geo.h"
 #include "wirktafel/Matrix.h"
@@ -72,9 +73,13 @@ public:
     /// Wirktafel::WarteAufEreignis). It has a lock of its own: waiting on it holds no other.
     Ereignisschlange Ereignisse;
 
-    /// Holds the surface's lock for as long as the returned object lives.
-    [[nodiscard]] std::unique_lock<std::recursive_mutex> Sperren() const {
-        return std::unique_lock(sperre);
+    /// Holds the surface's lock for as long as the returned object lives. Whoever holds it may
+    /// change anything: a full redraw that let the lock go meanwhile (see NeuZeichen) starts
+    /// over.
+    [[nodiscard]] std::unique_lock<Flaechensperre> Sperren() const {
+        std::unique_lock lock(sperre);
+        ++eingriffe;
+        return lock;
     }
 
     // Construction (the board's constructor).
@@ -111,6 +116,13 @@ public:
     /// Draws every figure into the current matrix: the static ones, then the movable ones.
     void AlleZeichnen();
     /// Full redraw: a new blank matrix, every figure drawn at its current place, a refresh.
+    ///
+    /// Called by a thread that holds the lock no other time (the program task, not a handler
+    /// or a receiver), this and AlleZeichnen draw into a matrix that only they see and let a
+    /// thread that waits for the lock have it between two figures; the matrix takes effect
+    /// only if nothing happened meanwhile that a redraw depends on, else the redraw starts over,
+    /// this time with the lock held throughout. So the window waits one figure's drawing at
+    /// most, however many figures there are, and the matrix is the same either way.
     void NeuZeichen();
     /// How many full redraws the surface has made: tells a shortcut from a redraw, which may
     /// draw into the same matrix again when nobody but the surface holds it.
@@ -261,6 +273,11 @@ public:
     void Abwischen();
 
 private:
+    // Holds the lock for what changes nothing a redraw depends on and runs none of a program's
+    // code: unlike Sperren, it lets a redraw that let the lock go meanwhile stand.
+    [[nodiscard]] std::unique_lock<Flaechensperre> ansehen() const {
+        return std::unique_lock(sperre);
+    }
     // What zeichnen does, with the lock already held.
     [[nodiscard]] Grau16 pixel(Ganzzahl xx, Ganzzahl yy) const;
 
@@ -314,9 +331,32 @@ private:
     };
     [[nodiscard]] std::optional<Treffer> treffer(Punktlage p, bool zuerst);
 
-    mutable std::recursive_mutex sperre;
+    // What NeuZeichen does, with the lock held by the caller (see NeuZeichen).
+    void neuZeichnen();
+    // One attempt of a full redraw, into neu and from there into Matrix: true when it took
+    // effect, and then neu has become the spare. With pausen, it lets the lock go between
+    // figures and gives false if anything changed meanwhile; then neither Matrix nor Beleg is
+    // touched, and neu may be drawn into again. Keeps the cover counts when zaehlen or while an
+    // element is held.
+    [[nodiscard]] bool neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen,
+                                   bool zaehlen);
+    // What a walk over the figures found.
+    struct Durchgang {
+        bool ruhig = true;   // nothing changed while the lock was let go
+        bool unsere = true;  // every figure is of the board's own kinds
+    };
+    // Draws every figure into ziel, the static ones first. With pausen, lets a waiting thread
+    // have the lock between two figures; stops as soon as anything changed meanwhile.
+    Durchgang figurenZeichnen(wirktafel::Matrix& ziel, bool pausen);
+
+    mutable Flaechensperre sperre;
+    // Counts the holds in which something may have changed that a redraw depends on: those
+    // through Sperren, and every call of a receiver. Read and written with the lock held.
+    mutable std::uint64_t eingriffe = 0;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
     Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, 0};
+    // The spare matrix that the next full redraw draws into, or AlleZeichnen.
+    std::shared_ptr<wirktafel::Matrix> vorrat;
     // Where the elements can be hit, for the hit tests; kept up to date by the surface's own
     // adds and drags.
     Trefferraster raster;

@@ -96,7 +96,7 @@ bool Wirktafel::MausknopfGehalten(Mausknopf knopf) const {
     return Mal ? Mal->KnopfGehalten(knopf) : knopf == Mausknopf::Keiner;
 }
 
-std::unique_lock<std::recursive_mutex> Wirktafel::Sperren() const {
+std::unique_lock<Flaechensperre> Wirktafel::Sperren() const {
     return Mal ? Mal->Sperren() : std::unique_lock(eigeneSperre);
 }
 

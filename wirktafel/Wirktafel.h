@@ -228,7 +228,7 @@ public:
     /// with the lock held (or make it a std::atomic). Hold it briefly: the window waits meanwhile.
     ///
     ///     { auto lock = wt.Sperren(); treffer = treffer + 1; }
-    [[nodiscard]] std::unique_lock<std::recursive_mutex> Sperren() const;
+    [[nodiscard]] std::unique_lock<Flaechensperre> Sperren() const;
 
     /// The oldest event not yet taken, taken out; an Ereignis with Art Keins if there is none.
     /// Never waits: for a loop that also does other things (see TasteGehalten).
@@ -366,7 +366,7 @@ private:
     std::chrono::steady_clock::time_point startMonoton{};
     Ganzzahl gestoppteMillisekunden = 0;
     // What Sperren locks on a board without a surface.
-    mutable std::recursive_mutex eigeneSperre;
+    mutable Flaechensperre eigeneSperre;
     // Whether an error was shown (see detail::fehlerGezeigt).
     std::atomic<bool> fehler{false};
 };

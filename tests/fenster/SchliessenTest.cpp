@@ -128,6 +128,34 @@ TEST(SchliessenBeiRiesenfiguren, EndsTheProcessWithinASecondWhileHugeFiguresAreA
     }
 }
 
+// A million figures and an element of a program's own kind after the other, each a full redraw
+// of them all: the redraw lets the window have the lock between two figures, so a close still
+// ends the process at once. Before, the window waited for the lock through redraw after redraw.
+TEST(SchliessenBeiRiesenfiguren, EndsTheProcessWithinASecondWhileAMillionFiguresAreRedrawn) {
+    XSitzung x;
+    ASSERT_TRUE(x.laeuft()) << x.fehler();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        auto programm = x.starten(RIESENPROBE_PFAD, {"viele"});
+        const auto fenster = x.fensterFinden("Wirktafel");
+        ASSERT_TRUE(fenster.has_value());
+        ASSERT_EQ(ausgabeAbwarten(*programm, 7), "bereit\n");
+        QThread::msleep(static_cast<unsigned long>(i) * 40);
+
+        QElapsedTimer uhr;
+        uhr.start();
+        x.schliessen(*fenster);
+        const auto status = endeAbwarten(*programm, frist);
+        const auto dauer = uhr.elapsed();
+        EXPECT_EQ(status, std::optional<int>(0)) << "the process did not end with status 0 in time";
+        EXPECT_LT(dauer, frist.count()) << "ms to end";
+        if (status != std::optional<int>(0)) {
+            ADD_FAILURE() << "standard error: " << programm->readAllStandardError().toStdString();
+            return;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Momente, Schliessen,
                          testing::Values(Fall{"WhileThePromptWaits", Moment::Eingabeaufforderung},
                                          Fall{"WhileTheLargestCountIsSetUp", Moment::Aufbau},

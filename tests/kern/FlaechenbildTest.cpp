@@ -37,10 +37,12 @@ struct Bild {
     std::ptrdiff_t schritt;
     std::vector<std::uint32_t> pixel;
 
-    Bild(int breite, int hoehe)
+    // rand: pixels of padding after each row, as QImage may have; without, the rows lie
+    // together and the image may fill several in one go.
+    Bild(int breite, int hoehe, int rand = 3)
         : w(breite),
           h(hoehe),
-          schritt(breite + 3),  // rows with padding, as QImage may have
+          schritt(breite + rand),
           pixel(static_cast<std::size_t>(schritt * hoehe), unberuehrt) {}
 
     std::uint32_t bei(int xx, int yy) const {
@@ -100,6 +102,43 @@ TEST(Flaechenbild, WholeImageIsThePixelFunctionAtEveryZoom) {
     }
 }
 
+TEST(Flaechenbild, RowsThatLieTogetherAndOddWidthsGiveThePixelFunction) {
+    // No padding: runs of rows off the matrix, or blank like them, are filled in one go. Widths
+    // that are no multiple of 4, 8 or 16 leave pixels after the last whole group of eight; odd
+    // paddings make rows start anywhere. Blank boards and boards with points everywhere too.
+    auto gemischt = gemischteFlaeche();
+    auto leer = NewMalflaeche();
+    auto voll = NewMalflaeche();
+    for (auto& spalte : voll->Matrix->Punkte)
+        for (auto& punkt : spalte) punkt = true;
+    struct Fall {
+        const char* flaeche;
+        std::shared_ptr<Malflaeche> mal;
+        float zoom;
+        int w, h, rand;
+    };
+    const Fall faelle[] = {
+        {"mixed", gemischt, 1, 400, 500, 0},      {"mixed", gemischt, 1, 1920, 1080, 0},
+        {"mixed", gemischt, 0.5f, 400, 500, 0},   {"mixed", gemischt, 1.1f, 403, 561, 0},
+        {"mixed", gemischt, 3.7f, 1921, 1083, 0}, {"mixed", gemischt, 2, 17, 1200, 0},
+        {"mixed", gemischt, 1.5f, 405, 780, 1},   {"mixed", gemischt, 0.7f, 9, 400, 5},
+        {"mixed", gemischt, 1, 401, 502, 0},      {"mixed", gemischt, 0.3f, 123, 181, 7},
+        {"blank", leer, 1, 400, 500, 0},          {"blank", leer, 1.1f, 997, 601, 0},
+        {"blank", leer, 0.5f, 31, 260, 1},        {"blank", leer, 3.7f, 1920, 1080, 0},
+        {"full", voll, 1, 400, 500, 0},           {"full", voll, 1.1f, 450, 570, 0},
+        {"full", voll, 0.5f, 205, 253, 2},        {"full", voll, 2.5f, 1003, 1251, 0},
+    };
+    for (const Fall& f : faelle) {
+        f.mal->Zoom = f.zoom;
+        Bild b(f.w, f.h, f.rand);
+        f.mal->Bildmalen(b.pixel.data(), f.w, f.h, b.schritt);
+        std::string erster;
+        EXPECT_EQ(falschePixel(*f.mal, b, {0, 0, f.w, f.h}, erster), 0)
+            << f.flaeche << " board, zoom " << f.zoom << ", " << f.w << " by " << f.h
+            << ", padding " << f.rand << ", " << erster;
+    }
+}
+
 TEST(Flaechenbild, PartGivesTheWholeImagesPixelsThereAndLeavesTheRest) {
     auto mal = gemischteFlaeche();
     const float zooms[] = {1, 0.5f, 1.1f, 1.5f, 2, 3.7f};
@@ -109,6 +148,8 @@ TEST(Flaechenbild, PartGivesTheWholeImagesPixelsThereAndLeavesTheRest) {
         {8, 16, 64, 1},        // one row, on whole bytes
         {390, 100, 30, 60},    // across the matrix's right edge at zoom 1
         {0, 495, 430, 25},     // across its bottom edge and the frame row
+        {0, 140, 430, 20},     // whole rows across a blank stripe
+        {5, 146, 425, 9},      // a blank stripe, the rows apart
         {399, 0, 1, 520},      // one column: the frame's at zoom 1
         {410, 10, 20, 20},     // beyond the matrix at zoom 1
         {-20, -30, 60, 70},    // partly before the image: cut
@@ -120,12 +161,14 @@ TEST(Flaechenbild, PartGivesTheWholeImagesPixelsThereAndLeavesTheRest) {
     for (const float zoom : zooms) {
         mal->Zoom = zoom;
         for (const auto& teil : teile) {
-            Bild b(430, 520);
-            mal->Bildmalen(b.pixel.data(), b.w, b.h, b.schritt, teil);
-            std::string erster;
-            EXPECT_EQ(falschePixel(*mal, b, teil, erster), 0)
-                << "zoom " << zoom << ", part at (" << teil.x << ", " << teil.y << ") of " << teil.w
-                << " by " << teil.h << ", " << erster;
+            for (const int rand : {3, 0}) {
+                Bild b(430, 520, rand);
+                mal->Bildmalen(b.pixel.data(), b.w, b.h, b.schritt, teil);
+                std::string erster;
+                EXPECT_EQ(falschePixel(*mal, b, teil, erster), 0)
+                    << "zoom " << zoom << ", part at (" << teil.x << ", " << teil.y << ") of "
+                    << teil.w << " by " << teil.h << ", padding " << rand << ", " << erster;
+            }
         }
     }
 }

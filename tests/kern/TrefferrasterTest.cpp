@@ -32,12 +32,12 @@ std::optional<std::size_t> jedesGefragt(const Liste& liste, Ganzzahl x, Ganzzahl
 // points far off it.
 std::string vergleichen(Trefferraster& raster, const Liste& liste) {
     const Ganzzahl weit = Trefferraster::Reichweite;
-    for (const auto [x, y] : {std::pair<Ganzzahl, Ganzzahl>{-weit, -weit},
-                              {weit, weit},
-                              {-weit, 250},
-                              {200, weit},
-                              {-1000000, 5},
-                              {5, 2000000}}) {
+    for (const auto& [x, y] : {std::pair<Ganzzahl, Ganzzahl>{-weit, -weit},
+                               {weit, weit},
+                               {-weit, 250},
+                               {200, weit},
+                               {-1000000, 5},
+                               {5, 2000000}}) {
         for (const bool zuerst : {true, false}) {
             if (raster.treffer(liste, x, y, zuerst) != jedesGefragt(liste, x, y, zuerst))
                 return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
