@@ -84,6 +84,11 @@ Bereich umriss(const Geo& figur) {
 
 }  // namespace
 
+Malflaeche::Malflaeche() {
+    // Blank: the counts are all zero, as a full redraw of no figures leaves them.
+    Matrix->zaehlenBeginnen();
+}
+
 std::shared_ptr<Malflaeche> NewMalflaeche() {
     return std::make_shared<Malflaeche>();
 }
@@ -235,15 +240,17 @@ void Malflaeche::NeuZeichen() {
 
 void Malflaeche::neuZeichnen() {
     ++volleNeuzeichnungen;
-    // The cover counts are kept while an element is held, and while they were exact before.
-    const bool zaehlten = belegt() && Matrix->zaehltGenau();
+    // The cover counts are kept while an element is held (see neuAufbauen), and for a blank
+    // matrix, where they cost no more than clearing them. Other full redraws leave them off:
+    // counting makes a redraw of many figures take about twice as long.
+    const bool zaehlen = Objekte.empty() && Klickbar.empty();
     std::shared_ptr<wirktafel::Matrix> neu = std::move(vorrat);
     beleg = {};
     // Only a thread that holds the lock once may let it go: any outer hold is a handler's, a
     // receiver's or a program's that counts on it. The second attempt holds it throughout, so
     // that a redraw ends however often the window changes something.
-    if (sperre.Tiefe() != 1 || !neuAufbauen(neu, true, zaehlten))
-        (void)neuAufbauen(neu, false, zaehlten);
+    if (sperre.Tiefe() != 1 || !neuAufbauen(neu, true, zaehlen))
+        (void)neuAufbauen(neu, false, zaehlen);
     Repaint();
 }
 

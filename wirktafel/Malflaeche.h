@@ -44,6 +44,9 @@ inline constexpr Grau16 Weiss = 65535;
 /// the fields below only from a handler or a receiver, or while holding Sperren().
 class Malflaeche {
 public:
+    /// A blank surface (see NewMalflaeche).
+    Malflaeche();
+
     /// The raster image that shows the matrix; null until SetzeRaster.
     std::shared_ptr<RasterAnbindung> Raster;
     /// The current point matrix. A full redraw replaces it; nothing clears a matrix in place.
@@ -295,8 +298,11 @@ private:
     // of figures of the board's own kinds only, kept up to date by the figures the surface
     // draws on top. It holds while all its counts are still those of now (see belegt).
     //
-    // From the first grab on, the full redraws that the surface can vouch for also keep the
-    // matrix's cover counts (Matrix::zaehlenBeginnen), and so does every figure drawn on top. A
+    // A new surface's blank matrix keeps the matrix's cover counts (Matrix::zaehlenBeginnen),
+    // and so does every figure drawn on top of a vouched-for matrix that has them, so that the
+    // first grab after a program's set-up finds them made. A full redraw keeps them while an
+    // element is held or when it draws nothing (a wipe); otherwise it leaves them off, and the
+    // next grab makes them with a full redraw that counts. A
     // drag step then takes the held figure back from its old place, as many times as the lists
     // hold it (`mal`), and draws it at the new one: one figure's work, whatever the number of
     // other figures, and exactly the matrix of a full redraw.

@@ -416,6 +416,44 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
     }
 }
 
+TEST(Neuzeichnen, TheFirstGrabAfterASetUpOrAWipeRedrawsNothing) {
+    // Circles added one by one to a new or a wiped surface keep the matrix's cover counts, so
+    // the grab and the drag steps after it draw only the held circle; an explicit full redraw
+    // leaves the counts off, and the grab after it makes them with one full redraw.
+    struct Fall {
+        const char* name;
+        bool wischen;
+        bool neuZeichnen;
+        std::uint64_t redrawsOfTheGrab;
+    };
+    for (const Fall& fall : {Fall{"new surface", false, false, 0}, Fall{"wiped", true, false, 0},
+                             Fall{"redrawn in full", false, true, 1}}) {
+        SCOPED_TRACE(fall.name);
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Stumm>();
+        if (fall.wischen) {
+            mal->NeuesElementHinzu(empfaenger, "alt", NewKreis(10, 10, 5));
+            mal->Abwischen();
+        }
+        for (Ganzzahl i = 0; i < 50; ++i) {
+            mal->NeuesElementHinzu(empfaenger, "K" + std::to_string(i),
+                                   NewKreis(30 + 5 * i, 40 + 3 * i, 20));
+        }
+        mal->NeuesRechteck(60, 60, 100, 30);
+        if (fall.neuZeichnen) mal->NeuZeichen();
+        const auto vorher = mal->VolleNeuzeichnungen();
+        mal->Gezogen({50, 60});  // K0's centre
+        ASSERT_TRUE(mal->Dragging);
+        for (int schritt = 1; schritt <= 5; ++schritt) {
+            mal->Gezogen({50.0F + 7 * schritt, 60.0F + 4 * schritt});
+        }
+        mal->ZiehenBeendet();
+        EXPECT_EQ(mal->VolleNeuzeichnungen() - vorher, fall.redrawsOfTheGrab);
+        const auto soll = vollGezeichnet(*mal);
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *soll)) << unterschied(*mal->Matrix, *soll);
+    }
+}
+
 // A receiver that answers at random and remembers whether it agreed since it was last asked.
 class Wuerfelempfaenger : public MausInterface {
 public:
