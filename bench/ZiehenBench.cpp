@@ -103,7 +103,8 @@ void BM_ZiehschrittGanz(benchmark::State& state) {
     }
     if (tafel.zeile->Text().rfind("zuletzt K0 an ", 0) != 0)
         throw std::runtime_error("the text line was not set");
-    // Let go, so that the next count starts idle.
+    // Let go where K0 was, so that the next run finds it there and the next count starts idle.
+    if (!hin) mal.Gezogen(start);
     mal.ZiehenBeendet();
     mal.ZiehenAbgebrochen();
     state.SetItemsProcessed(state.iterations());
@@ -129,6 +130,7 @@ void BM_ZiehschrittOhneBild(benchmark::State& state) {
         benchmark::DoNotOptimize(mal.Matrix.get());
         hin = !hin;
     }
+    if (!hin) mal.Gezogen(start);
     mal.ZiehenBeendet();
     mal.ZiehenAbgebrochen();
     state.SetItemsProcessed(state.iterations());
@@ -169,11 +171,10 @@ BENCHMARK(BM_EmpfaengerGriffUndLoslassen)
     ->Unit(benchmark::kMicrosecond);
 
 // A grab and a release through the handlers, each with its image painted: the drag handler
-// finds the circle under the pointer (all circles are asked), the receiver counts the press,
-// and the picture of every other circle is made; then the drag-end handler, the receiver's
-// stroke, and the tap that ends the holding. The runs take K0 and another circle in turn, as a
-// grab of the circle held last could keep its picture. Each grab adds two tally figures, so the
-// count of runs is fixed.
+// finds the circle under the pointer (the circles near it are asked), the receiver counts the
+// press; then the drag-end handler, the receiver's stroke, and the tap that ends the holding.
+// The runs take K0 and another circle in turn. Each grab adds two tally figures, so the count of
+// runs is fixed. The board is the drag steps' one, whose grabs have made its cover counts.
 void BM_GriffUndLoslassen(benchmark::State& state) {
     Tafel& tafel = tafelMit(state.range(0));
     auto& mal = *tafel.wt.Mal;
@@ -185,6 +186,11 @@ void BM_GriffUndLoslassen(benchmark::State& state) {
     const wirktafel::Zeigerereignis orte[] = {mitteVonK0(mal), andere};
     std::string genommen[2];
     long lauf = 0;
+    // Untimed, a grab as the drag steps' benchmarks make one: the first grab after the set-up
+    // makes the cover counts (BM_ErsterGriff), whichever benchmark runs first.
+    mal.Gezogen(orte[0]);
+    mal.ZiehenBeendet();
+    mal.Angetippt(orte[0]);
     for (auto _ : state) {
         const auto& ort = orte[lauf % 2];
         mal.Gezogen(ort);
@@ -200,6 +206,35 @@ void BM_GriffUndLoslassen(benchmark::State& state) {
         throw std::runtime_error("K0 and another circle were not grabbed and let go in turn");
     state.SetItemsProcessed(state.iterations());
 }
+// The first grab after the set-up, with its release and the tap: on a board just set up, the
+// grab makes one full redraw that also counts how many figures cover each point. A fresh board
+// each run, set up untimed.
+void BM_ErsterGriff(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tafel = std::make_unique<Tafel>(state.range(0));
+        auto& mal = *tafel->wt.Mal;
+        const auto ort = mitteVonK0(mal);
+        state.ResumeTiming();
+        mal.Gezogen(ort);
+        mal.ZiehenBeendet();
+        mal.Angetippt(ort);
+        state.PauseTiming();
+        if (mal.Dragging || mal.Selektiert->Name != "K0")
+            throw std::runtime_error("K0 was not grabbed and let go");
+        tafel.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ErsterGriff)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_GriffUndLoslassen)
     ->Arg(1000)
     ->Arg(10000)

@@ -27,6 +27,7 @@ namen = {
     "BM_ZiehschrittGanz": "drag step end to end",
     "BM_ZiehschrittOhneBild": "drag step without the image",
     "BM_GriffUndLoslassen": "grab and release through the handlers",
+    "BM_ErsterGriff": "the first grab after the set-up",
 }
 fig, ax = plt.subplots(figsize=(7, 4.5))
 for name, punkte in sorted(reihen.items()):

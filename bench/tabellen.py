@@ -113,11 +113,12 @@ print()
 
 # The grab and the release.
 print("| circles | receiver's press and release | grab and release through the handlers,"
-      " two images |")
-print("|---:|---:|---:|")
+      " two images | the first grab after the set-up, with its release |")
+print("|---:|---:|---:|---:|")
 for n in (1000, 10000, 100000, 1000000):
     print(f"| {zahl(n)} | {mit_spanne(f'BM_EmpfaengerGriffUndLoslassen/{n}')}"
-          f" | {mit_spanne(f'BM_GriffUndLoslassen/{n}/iterations:20')} |")
+          f" | {mit_spanne(f'BM_GriffUndLoslassen/{n}/iterations:20')}"
+          f" | {mit_spanne(f'BM_ErsterGriff/{n}/iterations:3')} |")
 print()
 
 # Memory.
@@ -149,3 +150,4 @@ def bis_zu(wie, benchmark):
 
 bis_zu("Drag step", lambda n: f"BM_ZiehschrittGanz/{n}")
 bis_zu("Grab and release", lambda n: f"BM_GriffUndLoslassen/{n}/iterations:20")
+bis_zu("The first grab after the set-up", lambda n: f"BM_ErsterGriff/{n}/iterations:3")

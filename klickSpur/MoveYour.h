@@ -15,7 +15,7 @@
 using wirktafel::Ganzzahl;
 
 /// The most circles the program shows; larger counts are refused with a message.
-inline constexpr Ganzzahl hoechsteAnzahl = 74000;
+inline constexpr Ganzzahl hoechsteAnzahl = 99999;
 
 /// The receiver of every circle: shows which circle was touched last and draws the tally.
 class MoveYour : public wirktafel::MausInterface {

@@ -30,17 +30,7 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
     return x == 0 || x == MatrixBreite - 1 || y == 0 || y == MatrixHoehe - 1;
 }
 
-// Whether figur is of exactly one of the board's own kinds. They draw from nothing but their
-// fields, only set points, never call back, and every change of their position is counted
-// (Koordinate; their other fields are constant). A kind of a program's own, one derived from
-// ours included, may draw from anything and change without a trace.
-bool vonDerTafel(const Geo& figur) {
-    // By address: the board's kinds have one type_info each in the program, and a kind that
-    // would compare equal by name only at most costs the shortcut, never a wrong picture.
-    const std::type_info* art = &typeid(figur);
-    return art == &typeid(Kreis) || art == &typeid(Rechteck) || art == &typeid(Linie) ||
-           art == &typeid(Punkt);
-}
+using detail::vonDerTafel;
 
 // A box of points on the matrix, both corners included; empty when x0 > x1.
 struct Bereich {
@@ -94,6 +84,11 @@ Bereich umriss(const Geo& figur) {
 
 }  // namespace
 
+Malflaeche::Malflaeche() {
+    // Blank: the counts are all zero, as a full redraw of no figures leaves them.
+    Matrix->zaehlenBeginnen();
+}
+
 std::shared_ptr<Malflaeche> NewMalflaeche() {
     return std::make_shared<Malflaeche>();
 }
@@ -141,6 +136,7 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
     auto lock = Sperren();
     const bool vorher = belegt();
     Klickbar.push_back(NewVerschiebbar(g, name, std::move(quelle)));
+    raster.angehaengt(Klickbar);
     // A full redraw draws every figure at its place into a blank matrix. When the current matrix
     // is vouched to hold exactly that for all figures but the new one, drawing the new one on
     // top gives the same matrix, since drawing only sets points: one figure's work instead of
@@ -174,7 +170,9 @@ void Malflaeche::nachtragen(const Geo& figur) {
         belegAufgeben();
         return;
     }
-    if (beleg.rest && &figur != beleg.ohne.get()) figur.Zeichnen(*beleg.rest);
+    // A count that overflowed leaves the points right, but cannot take a figure back.
+    if (!Matrix->zaehltGenau()) Matrix->zaehlenBeenden();
+    if (&figur == beleg.gehalten.get()) ++beleg.mal;
     Matrix->geschriebenVergessen();
     beleg.objekte = Objekte.size();
     beleg.klickbar = Klickbar.size();
@@ -194,8 +192,7 @@ void neuAus(std::shared_ptr<Matrix>& m, const Matrix& von) {
 }
 }  // namespace
 
-Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, const Geo* ohne,
-                                                  bool pausen) {
+Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, bool pausen) {
     Durchgang d;
     // Whatever changes what a redraw draws takes the lock through Sperren (and so counts a
     // change), calls a receiver, moves a figure of the board's kinds or writes a point by hand;
@@ -212,11 +209,7 @@ Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, const
     };
     const auto zeichnen = [&](const Geo& figur) {
         if (!vonDerTafel(figur)) d.unsere = false;
-        if (&figur == ohne) {
-            d.ohneDrauf = true;
-        } else {
-            figur.Zeichnen(ziel);
-        }
+        figur.Zeichnen(ziel);
         d.ruhig = pause();
         return d.ruhig;
     };
@@ -238,12 +231,12 @@ void Malflaeche::AlleZeichnen() {
         // Into a copy that only this call sees, which then becomes the matrix's points.
         std::shared_ptr<wirktafel::Matrix> kopie = std::move(vorrat);
         neuAus(kopie, *Matrix);
-        const bool ruhig = figurenZeichnen(*kopie, nullptr, true).ruhig;
+        const bool ruhig = figurenZeichnen(*kopie, true).ruhig;
         if (ruhig) Matrix->kopieVon(*kopie);
         vorrat = std::move(kopie);
         if (ruhig) return;
     }
-    (void)figurenZeichnen(*Matrix, nullptr, false);
+    (void)figurenZeichnen(*Matrix, false);
 }
 
 void Malflaeche::NeuZeichen() {
@@ -253,42 +246,54 @@ void Malflaeche::NeuZeichen() {
 
 void Malflaeche::neuZeichnen() {
     ++volleNeuzeichnungen;
-    // The old rest is drawn into again, or the spare matrix.
-    std::shared_ptr<wirktafel::Matrix> neu = beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
+    // The cover counts are kept while an element is held (see neuAufbauen), and for a blank
+    // matrix, where they cost no more than clearing them. Other full redraws leave them off:
+    // counting makes a redraw of many figures take about twice as long.
+    const bool zaehlen = Objekte.empty() && Klickbar.empty();
+    std::shared_ptr<wirktafel::Matrix> neu = std::move(vorrat);
     beleg = {};
     // Only a thread that holds the lock once may let it go: any outer hold is a handler's, a
     // receiver's or a program's that counts on it. The second attempt holds it throughout, so
     // that a redraw ends however often the window changes something.
-    if (sperre.Tiefe() != 1 || !neuAufbauen(neu, true)) (void)neuAufbauen(neu, false);
+    if (sperre.Tiefe() != 1 || !neuAufbauen(neu, true, zaehlen))
+        (void)neuAufbauen(neu, false, zaehlen);
     Repaint();
 }
 
-bool Malflaeche::neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen) {
+bool Malflaeche::neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen, bool zaehlen) {
     // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
     const std::uint64_t aenderungen = detail::aenderungsStand();
-    // The held figure is drawn last, on top of all others, which make the rest.
-    std::shared_ptr<const Geo> gehalten = Dragging && Selektiert ? Selektiert->Objekt : nullptr;
+    const bool haelt = Dragging && Selektiert;
     neuAus(neu, basis);
-    const Durchgang d = figurenZeichnen(*neu, gehalten.get(), pausen);
+    if (zaehlen || haelt) neu->zaehlenBeginnen();
+    const Durchgang d = figurenZeichnen(*neu, pausen);
     if (!d.ruhig) return false;
-    if (!d.ohneDrauf) gehalten = nullptr;
-    if (d.unsere && gehalten) {
-        // neu is the rest; the matrix is the rest with the held figure on top.
-        neuAus(Matrix, *neu);
-        gehalten->Zeichnen(*Matrix);
-    } else {
-        if (gehalten) gehalten->Zeichnen(*neu);
-        std::swap(Matrix, neu);
-        // The old matrix is the next redraw's spare, unless somebody else holds it.
-        if (neu.use_count() != 1) neu = nullptr;
-        vorrat = std::move(neu);
-    }
+    // A count that overflowed leaves the points right, but cannot take a figure back; and a
+    // figure of a program's own kind may have drawn past the counts.
+    if (!d.unsere || !neu->zaehltGenau()) neu->zaehlenBeenden();
+    std::swap(Matrix, neu);
+    // The old matrix is the next redraw's spare, unless somebody else holds it.
+    if (neu.use_count() != 1) neu = nullptr;
+    vorrat = std::move(neu);
     if (d.unsere) {
         Matrix->geschriebenVergessen();
-        beleg = {Matrix,          aenderungen,    Objekte.size(),
-                 Klickbar.size(), std::move(neu), std::move(gehalten)};
+        beleg = {Matrix, aenderungen, Objekte.size(), Klickbar.size(), nullptr, 0};
+        if (haelt && Matrix->zaehltGenau()) {
+            beleg.gehalten = Selektiert->Objekt;
+            beleg.mal = vorkommen(Selektiert->Objekt.get());
+        }
     }
     return true;
+}
+
+std::size_t Malflaeche::vorkommen(const Geo* figur) const {
+    const auto zaehlen = [&](const auto& liste, const auto& figurVon) {
+        return static_cast<std::size_t>(std::count_if(
+            liste.begin(), liste.end(), [&](const auto& e) { return figurVon(e) == figur; }));
+    };
+    return zaehlen(Objekte, [](const std::shared_ptr<Geo>& f) { return f.get(); }) +
+           zaehlen(Klickbar,
+                   [](const std::shared_ptr<Verschiebbar>& e) { return e->Objekt.get(); });
 }
 
 std::uint64_t Malflaeche::VolleNeuzeichnungen() const {
@@ -322,8 +327,12 @@ Malflaeche::Punktlage Malflaeche::punktUnter(const Zeigerereignis& ev) const {
 
 void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     const Punktlage p = punktUnter(ev);
+    const bool rasterGalt = raster.gilt(Klickbar);
     Selektiert->Objekt->SetX(differenz(p.x, DragX));
     Selektiert->Objekt->SetY(differenz(p.y, DragY));
+    // The raster lists the held element again before its next test (see Gezogen); these two
+    // changes are the ones it knows of.
+    if (rasterGalt) raster.eigenerZug(2);
 }
 
 template <typename Aufruf, typename Ergebnis>
@@ -380,21 +389,29 @@ Ganzzahl Malflaeche::Fehlerzahl() const {
 
 void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     const auto figur = Selektiert->Objekt;
-    // The matrix is the rest with the held figure on top, and nothing but the surface changed
-    // since: then the figure's old points lie inside its box, and outside it the matrix is the
-    // rest. Taking the box back from the rest and drawing the figure at its new place gives
-    // what a full redraw gives, as long as the figure's own move is the only change since:
-    // SetX and SetY of the board's kinds count one change each.
-    const bool schnell = belegt() && beleg.rest && beleg.ohne == figur;
-    const Bereich alt = schnell ? umriss(*figur) : Bereich{};
+    // The matrix is what a full redraw gives, with exact cover counts, and nothing but the
+    // surface changed since. Taking the held figure back from its old place as many times as
+    // the lists hold it clears exactly the points that no other figure sets; drawing it at its
+    // new place as many times gives what a full redraw gives, as long as the figure's own move
+    // is the only change since: SetX and SetY of the board's kinds count one change each.
+    const bool schnell = belegt() && Matrix->zaehltGenau() && beleg.gehalten == figur;
+    if (!schnell) {
+        selektiertNach(ev);
+        NeuZeichen();
+        return;
+    }
+    const Bereich alt = umriss(*figur);
+    Matrix->abziehen(true);
+    for (std::size_t i = 0; i < beleg.mal; ++i) figur->Zeichnen(*Matrix);
+    Matrix->abziehen(false);
     selektiertNach(ev);
-    if (!schnell || detail::aenderungsStand() != beleg.aenderungen + 2) {
+    if (!Matrix->zaehltGenau() || detail::aenderungsStand() != beleg.aenderungen + 2) {
         NeuZeichen();
         return;
     }
     beleg.aenderungen += 2;
-    if (!alt.leer()) Matrix->uebernehmen(*beleg.rest, alt.x0, alt.y0, alt.x1, alt.y1);
-    figur->Zeichnen(*Matrix);
+    for (std::size_t i = 0; i < beleg.mal; ++i) figur->Zeichnen(*Matrix);
+    if (!Matrix->zaehltGenau()) Matrix->zaehlenBeenden();
     Matrix->geschriebenVergessen();
     // Only the points of the old and the new box may have changed.
     const Bereich neu = umriss(*figur);
@@ -439,19 +456,39 @@ void Malflaeche::Angetippt(const Zeigerereignis& ev) {
         Dragging = false;
         return;
     }
-    const Punktlage p = punktUnter(ev);
     // The element added last is on top, so it takes the tap. A receiver may append to the list;
-    // the search stops at the hit, before any receiver runs.
+    // the search ends before any receiver runs.
+    const auto hit = treffer(punktUnter(ev), false);
+    if (!hit) return;
+    const Anruf anruf(*hit->element);
+    // The release is told even when the press threw: the receiver hears both, as always.
+    geschuetzt([&] { return anruf.angeklickt(); }, false);
+    // At the position read again: the press may have moved the figure.
+    geschuetzt([&] { return anruf.losgelassen(); }, false);
+}
+
+std::optional<Malflaeche::Treffer> Malflaeche::treffer(Punktlage p, bool zuerst) {
+    // Near the matrix, the raster names the same element as asking every one would.
+    const Ganzzahl weit = Trefferraster::Reichweite;
+    const bool nahe = p.x >= -weit && p.x <= weit && p.y >= -weit && p.y <= weit;
+    if (nahe && (raster.gilt(Klickbar) || raster.aufbauen(Klickbar))) {
+        const auto i = raster.treffer(Klickbar, p.x, p.y, zuerst);
+        if (!i) return std::nullopt;
+        return Treffer{Klickbar[*i], *i};
+    }
+    // Otherwise every element is asked, from the last to the first: a figure of a program's own
+    // kind sees the same questions in the same order then. Each element is held while asked,
+    // as its figure's test is the program's.
+    std::optional<Treffer> kandidat;
     for (std::size_t i = Klickbar.size(); i-- > 0;) {
         const auto element = Klickbar[i];
         if (!element->Objekt->IstEnthalten(p.x, p.y)) continue;
-        const Anruf anruf(*element);
-        // The release is told even when the press threw: the receiver hears both, as always.
-        geschuetzt([&] { return anruf.angeklickt(); }, false);
-        // At the position read again: the press may have moved the figure.
-        geschuetzt([&] { return anruf.losgelassen(); }, false);
-        return;
+        kandidat = Treffer{element, i};
+        // The tap stops at the hit; the grab takes the last hit of the walk, the element added
+        // first.
+        if (!zuerst) break;
     }
+    return kandidat;
 }
 
 // The surface has no use for these events yet. They take the lock all the same, as every handler
@@ -472,66 +509,40 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         return;
     }
 
-    const Punktlage p = punktUnter(ev);
-    // Unlike the tap, a grab takes the element added first: the last hit of a walk from the end.
-    std::shared_ptr<Verschiebbar> kandidat;
-    for (std::size_t i = Klickbar.size(); i-- > 0;) {
-        const auto element = Klickbar[i];
-        if (element->Objekt->IstEnthalten(p.x, p.y)) kandidat = element;
+    // Unlike the tap, a grab takes the element added first.
+    const auto hit = treffer(punktUnter(ev), true);
+    if (!hit) return;
+    {
+        // The call's copies end here, before gegriffen looks at who holds the figure.
+        const Anruf anruf(*hit->element);
+        const std::uint64_t vorher = abwischungen;
+        if (!geschuetzt([&] { return anruf.angeklickt(); }, false)) return;
+        if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
+        Dragging = true;
+        DragEv = ev;
+        Selektiert = hit->element;
+        // Taken again after the receiver: it may have moved the figure or changed the zoom.
+        const Punktlage jetzt = punktUnter(ev);
+        DragX = differenz(jetzt.x, anruf.figur->GetX());
+        DragY = differenz(jetzt.y, anruf.figur->GetY());
     }
-    if (!kandidat) return;
-    const Anruf anruf(*kandidat);
-    const std::uint64_t vorher = abwischungen;
-    if (!geschuetzt([&] { return anruf.angeklickt(); }, false)) return;
-    if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
-    Dragging = true;
-    DragEv = ev;
-    Selektiert = kandidat;
-    // Taken again after the receiver: it may have moved the figure or changed the zoom.
-    const Punktlage jetzt = punktUnter(ev);
-    DragX = differenz(jetzt.x, anruf.figur->GetX());
-    DragY = differenz(jetzt.y, anruf.figur->GetY());
+    // From now on the element moves; the raster lists it again where it is at its next test.
+    if (raster.gilt(Klickbar)) raster.verlegt(hit->index);
     gegriffen();
 }
 
 void Malflaeche::gegriffen() {
-    if (!belegt()) {
+    if (!belegt() || !Matrix->zaehltGenau()) {
+        // Counts, as an element is held now (unless a figure of a program's own kind is there).
         NeuZeichen();
         return;
     }
-    // The matrix is what a full redraw gives, and every figure is of the board's own kinds.
-    const std::shared_ptr<const Geo> gehalten = Selektiert->Objekt;
-    if (beleg.rest && beleg.ohne == gehalten) {
-        Repaint();
-        return;
-    }
-    // The rest, every figure but the held one: the matrix with the held figure's box cleared
-    // and every other figure that reaches into the box drawn again. Outside its box the held
-    // figure drew nothing, so there the matrix is the rest already; inside it, the figures that
-    // reach into it set all the points the rest has there; and outside the box those figures
-    // set only points that the matrix has set already. The matrix itself stays as it is. The
-    // last rest, or the one a full redraw left over, is drawn into again, as NeuZeichen does.
-    std::shared_ptr<wirktafel::Matrix> rest =
-        beleg.rest ? std::move(beleg.rest) : std::move(vorrat);
-    neuAus(rest, *Matrix);
-    const Bereich kasten = umriss(*gehalten);
-    if (!kasten.leer()) {
-        rest->uebernehmen(basis, kasten.x0, kasten.y0, kasten.x1, kasten.y1);
-        const auto nachzeichnen = [&](const Geo& figur) {
-            if (&figur == gehalten.get()) return;
-            const Bereich b = umriss(figur);
-            if (b.leer() || b.x1 < kasten.x0 || b.x0 > kasten.x1 || b.y1 < kasten.y0 ||
-                b.y0 > kasten.y1)
-                return;
-            figur.Zeichnen(*rest);
-        };
-        for (const auto& figur : Objekte) nachzeichnen(*figur);
-        for (const auto& element : Klickbar) nachzeichnen(*element->Objekt);
-    }
-    // Nothing moved or was written while the figures were drawn: the lock is held, and the
-    // board's kinds draw from their fields only.
-    beleg.rest = std::move(rest);
-    beleg.ohne = gehalten;
+    // The matrix is what a full redraw gives, and its counts are exact: nothing to draw again.
+    // A figure that nobody else holds is in the lists once, as the element just grabbed.
+    const std::shared_ptr<Geo>& figur = Selektiert->Objekt;
+    beleg.gehalten = nullptr;  // the figure held before, which may be this one
+    beleg.mal = figur.use_count() == 1 ? 1 : vorkommen(figur.get());
+    beleg.gehalten = figur;
     Repaint();
 }
 
@@ -773,6 +784,7 @@ void Malflaeche::Abwischen() {
     Selektiert = nullptr;
     DragEv.reset();
     ++abwischungen;
+    raster.aufbauen(Klickbar);
     // Also vouches for the blank, so the next element's add may draw just itself on it.
     neuZeichnen();
 }

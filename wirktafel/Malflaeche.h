@@ -22,6 +22,7 @@
 #include "wirktafel/Matrix.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/TastaturInterface.h"
+#include "wirktafel/Trefferraster.h"
 #include "wirktafel/Verschiebbar.h"
 
 namespace wirktafel {
@@ -43,6 +44,9 @@ inline constexpr Grau16 Weiss = 65535;
 /// the fields below only from a handler or a receiver, or while holding Sperren().
 class Malflaeche {
 public:
+    /// A blank surface (see NewMalflaeche).
+    Malflaeche();
+
     /// The raster image that shows the matrix; null until SetzeRaster.
     std::shared_ptr<RasterAnbindung> Raster;
     /// The current point matrix. A full redraw replaces it; nothing clears a matrix in place.
@@ -294,58 +298,76 @@ private:
     // of figures of the board's own kinds only, kept up to date by the figures the surface
     // draws on top. It holds while all its counts are still those of now (see belegt).
     //
-    // While an element is held, the full redraw also keeps `rest`: what a full redraw of every
-    // figure but the held one (`ohne`) gives. A drag step then only takes the held figure's
-    // old place back from rest and draws the figure at its new place, whatever the number of
-    // other figures.
+    // A new surface's blank matrix keeps the matrix's cover counts (Matrix::zaehlenBeginnen),
+    // and so does every figure drawn on top of a vouched-for matrix that has them, so that the
+    // first grab after a program's set-up finds them made. A full redraw keeps them while an
+    // element is held or when it draws nothing (a wipe); otherwise it leaves them off, and the
+    // next grab makes them with a full redraw that counts. A
+    // drag step then takes the held figure back from its old place, as many times as the lists
+    // hold it (`mal`), and draws it at the new one: one figure's work, whatever the number of
+    // other figures, and exactly the matrix of a full redraw.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
-        std::shared_ptr<wirktafel::Matrix> rest;  // null while nothing is held
-        std::shared_ptr<const Geo> ohne;
+        // While an element is held and the matrix counts: its figure, and how many times the
+        // two lists hold it.
+        std::shared_ptr<const Geo> gehalten;
+        std::size_t mal = 0;
     };
     // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
     // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
     [[nodiscard]] bool belegt() const;
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
-    // figure is of the board's own kinds, and draws it into the rest too.
+    // figure is of the board's own kinds.
     void nachtragen(const Geo& figur);
     // Drops the Beleg, keeping its rest as the spare.
     void belegAufgeben();
     // Puts the held element's figure at the point under ev less the offset from the grab and
-    // redraws: only its old and new places when the rest allows it, in full otherwise.
+    // redraws: only its old and new places when the counts allow it, in full otherwise.
     void gehaltenNach(const Zeigerereignis& ev);
-    // After a grab: makes the rest without the held element's figure, from the matrix when it
-    // is vouched for, by a full redraw otherwise.
+    // After a grab: a full redraw with cover counts, unless the matrix has them already.
     void gegriffen();
+    // How many times the two lists hold figur.
+    [[nodiscard]] std::size_t vorkommen(const Geo* figur) const;
+    // The element under p: the one added first (zuerst) or the one added last; none when no
+    // element's figure is under p. Asks only the elements near p when the raster holds.
+    struct Treffer {
+        std::shared_ptr<Verschiebbar> element;
+        std::size_t index;
+    };
+    [[nodiscard]] std::optional<Treffer> treffer(Punktlage p, bool zuerst);
 
     // What NeuZeichen does, with the lock held by the caller (see NeuZeichen).
     void neuZeichnen();
     // One attempt of a full redraw, into neu and from there into Matrix: true when it took
-    // effect, and then neu has become the rest or the spare. With pausen, it lets the lock go
-    // between figures and gives false if anything changed meanwhile; then neither Matrix nor
-    // Beleg is touched, and neu may be drawn into again.
-    [[nodiscard]] bool neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen);
+    // effect, and then neu has become the spare. With pausen, it lets the lock go between
+    // figures and gives false if anything changed meanwhile; then neither Matrix nor Beleg is
+    // touched, and neu may be drawn into again. Keeps the cover counts when zaehlen or while an
+    // element is held.
+    [[nodiscard]] bool neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen,
+                                   bool zaehlen);
     // What a walk over the figures found.
     struct Durchgang {
-        bool ruhig = true;       // nothing changed while the lock was let go
-        bool unsere = true;      // every figure is of the board's own kinds
-        bool ohneDrauf = false;  // the figure left out is on the surface
+        bool ruhig = true;   // nothing changed while the lock was let go
+        bool unsere = true;  // every figure is of the board's own kinds
     };
-    // Draws every figure but ohne into ziel, the static ones first. With pausen, lets a waiting
-    // thread have the lock between two figures; stops as soon as anything changed meanwhile.
-    Durchgang figurenZeichnen(wirktafel::Matrix& ziel, const Geo* ohne, bool pausen);
+    // Draws every figure into ziel, the static ones first. With pausen, lets a waiting thread
+    // have the lock between two figures; stops as soon as anything changed meanwhile.
+    Durchgang figurenZeichnen(wirktafel::Matrix& ziel, bool pausen);
 
     mutable Flaechensperre sperre;
     // Counts the holds in which something may have changed that a redraw depends on: those
     // through Sperren, and every call of a receiver. Read and written with the lock held.
     mutable std::uint64_t eingriffe = 0;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, nullptr};
-    // The last rest while nothing is held: the next grab's redraw draws into it again.
+    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, 0};
+    // The spare matrix that the next full redraw draws into, or AlleZeichnen.
     std::shared_ptr<wirktafel::Matrix> vorrat;
+    // Where the elements can be hit, for the hit tests; kept up to date by the surface's own
+    // adds and drags.
+    Trefferraster raster;
     std::uint64_t volleNeuzeichnungen = 0;
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace wirktafel {
 
@@ -23,6 +24,23 @@ void Matrix::kopieVon(const Matrix& von) noexcept {
     // The points are bytes of bool: one block copy, past Punktwert's counting assignment.
     std::memcpy(static_cast<void*>(&Punkte), static_cast<const void*>(&von.Punkte), sizeof Punkte);
     geschrieben = von.geschrieben;
+    zaehlend = nullptr;
+}
+
+void Matrix::zaehlenBeginnen() noexcept {
+    constexpr auto anzahl = static_cast<std::size_t>(MatrixBreite * MatrixHoehe);
+    if (!zaehler) zaehler.reset(new (std::nothrow) std::uint16_t[anzahl]);
+    if (!zaehler) return;
+    std::memset(zaehler.get(), 0, anzahl * sizeof(std::uint16_t));
+    zaehlend = zaehler.get();
+    rueckwaerts = false;
+    zaehlfehler = false;
+}
+
+void Matrix::zaehlenBeenden() noexcept {
+    zaehlend = nullptr;
+    rueckwaerts = false;
+    zaehler.reset();
 }
 
 std::shared_ptr<Matrix> NewMatrix() {

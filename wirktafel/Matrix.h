@@ -52,8 +52,22 @@ inline constexpr Ganzzahl MatrixHoehe = 500;
 
 /// The board's picture: 400 columns of 500 points, each set (black) or clear (white).
 ///
-/// Points are only ever set. A picture is cleared by making a new matrix with NewMatrix.
+/// Points are only ever set (but see the cover counts below, with which a surface takes back a
+/// figure it drew). A picture is cleared by making a new matrix with NewMatrix.
 struct Matrix {
+    Matrix() noexcept = default;
+    /// A copy of the points and of whether the matrix was written; never of the cover counts.
+    Matrix(const Matrix& von) noexcept : Punkte(von.Punkte), geschrieben(von.geschrieben) {}
+    /// Assigns every point as Punkte's own assignment does (a write by hand); the cover counts
+    /// stop.
+    Matrix& operator=(const Matrix& von) noexcept {
+        Punkte = von.Punkte;
+        geschrieben = von.geschrieben;
+        zaehlend = nullptr;
+        return *this;
+    }
+    ~Matrix() = default;
+
     /// Punkte[x][y] is true when the point (x, y) is set. The points of one column lie together,
     /// one byte each. A program may read and write them; a surface notices the writes.
     std::array<std::array<Punktwert, MatrixHoehe>, MatrixBreite> Punkte{};
@@ -64,7 +78,10 @@ struct Matrix {
         if (x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe) {
             const auto sx = static_cast<std::size_t>(x);
             const auto sy = static_cast<std::size_t>(y);
-            Punkte[sx][sy].gesetzt = true;
+            if (zaehlend) [[unlikely]]
+                zaehlen(sx, sy);
+            else
+                Punkte[sx][sy].gesetzt = true;
         }
         // Outside the test, and a plain store: a figure's run of writes costs next to nothing.
         geschrieben = true;
@@ -82,8 +99,9 @@ struct Matrix {
     void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
                      Ganzzahl y1) noexcept;
 
-    /// Becomes a copy of von, as the copy constructor makes it, in one block copy and without
-    /// a new allocation: for a surface that redraws into a matrix only it holds. Not a write.
+    /// Becomes a copy of von, as the copy constructor makes it (without cover counts), in one
+    /// block copy and without a new allocation: for a surface that redraws into a matrix only it
+    /// holds. Not a write.
     void kopieVon(const Matrix& von) noexcept;
 
     /// Whether setzePunkt or uebernehmen wrote into this matrix (or into the one it was copied
@@ -92,8 +110,51 @@ struct Matrix {
     /// Forgets the writes so far; for the surface, right after it drew.
     void geschriebenVergessen() noexcept { geschrieben = false; }
 
+    // Cover counts, for a surface that moves one figure among many. While they are on, the
+    // matrix keeps beside every point how many setzePunkt calls set it, and a point is set while
+    // its count is above 0. A figure of the board's own kinds draws the same calls each time
+    // from the same fields, so drawing it again with abziehen(true) takes back exactly what it
+    // drew: its points that no other drawing set become clear again. Copies never share counts.
+
+    /// Starts the counts at 0 for every point; only for a blank matrix, whose counts that are.
+    /// Without the memory for them the matrix simply does not count (see zaehltGenau).
+    void zaehlenBeginnen() noexcept;
+    /// Stops the counts, and gives their memory back.
+    void zaehlenBeenden() noexcept;
+    /// Whether the counts are on and exact: no count went past its largest value or below 0
+    /// since zaehlenBeginnen. A count that would is left as it is; its points stay right, as
+    /// long as no drawing is taken back.
+    [[nodiscard]] bool zaehltGenau() const noexcept { return zaehlend && !zaehlfehler; }
+    /// true: from now on setzePunkt takes one off the count instead of adding one, and clears
+    /// the point when the count reaches 0. false: adds again.
+    void abziehen(bool ja) noexcept { rueckwaerts = ja; }
+
 private:
+    // The counted write of a point on the matrix.
+    [[gnu::always_inline]] void zaehlen(std::size_t sx, std::size_t sy) noexcept {
+        std::uint16_t& n = zaehlend[sx * static_cast<std::size_t>(MatrixHoehe) + sy];
+        if (!rueckwaerts) {
+            if (n == UINT16_MAX)
+                zaehlfehler = true;
+            else
+                ++n;
+            Punkte[sx][sy].gesetzt = true;
+        } else if (n == 0) {
+            zaehlfehler = true;
+        } else if (--n == 0) {
+            Punkte[sx][sy].gesetzt = false;
+        }
+    }
+
     bool geschrieben = false;
+    // The counts while they are on, null while off: a pointer, which no write of a point can
+    // change, so that the test in setzePunkt need not be read again after every point.
+    std::uint16_t* zaehlend = nullptr;
+    bool rueckwaerts = false;
+    bool zaehlfehler = false;
+    // One count per point, column by column like Punkte; kept while the matrix is copied into
+    // again (kopieVon), so that a surface counting at every full redraw takes it only once.
+    std::unique_ptr<std::uint16_t[]> zaehler;
 };
 
 /// The blank template that NewMatrix copies: all points clear. Nothing writes it.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/kern/Punktmengen.h"
+#include "wirktafel/Kreis.h"
 #include "wirktafel/Matrix.h"
+#include "wirktafel/Rechteck.h"
 
 namespace wirktafel {
 namespace {
@@ -104,6 +106,59 @@ TEST(Matrix, ColumnsAreContiguous) {
     Matrix m;
     EXPECT_EQ(&m.Punkte[0][1] - &m.Punkte[0][0], 1);
     EXPECT_EQ(&m.Punkte[1][0] - &m.Punkte[0][0], MatrixHoehe);
+}
+
+TEST(Matrix, CoverCountsTakeBackExactlyOneDrawingAndStayWithTheirMatrix) {
+    // A circle and a rectangle that share points, the circle drawn twice: taking the circle
+    // back once leaves everything; twice leaves the rectangle alone, its shared points too.
+    const auto kreis = NewKreis(40, 40, 20);
+    const auto rechteck = NewRechteck(50, 30, 40, 25);
+    auto m = NewMatrix();
+    m->zaehlenBeginnen();
+    ASSERT_TRUE(m->zaehltGenau());
+    kreis->Zeichnen(*m);
+    rechteck->Zeichnen(*m);
+    kreis->Zeichnen(*m);
+    const Lagen beide = gesetzteLagen(*m);
+    m->abziehen(true);
+    kreis->Zeichnen(*m);
+    m->abziehen(false);
+    EXPECT_EQ(gesetzteLagen(*m), beide) << "one drawing of the circle is still there";
+    m->abziehen(true);
+    kreis->Zeichnen(*m);
+    m->abziehen(false);
+    EXPECT_EQ(gesetzteLagen(*m), gezeichnet(*rechteck));
+    EXPECT_TRUE(m->zaehltGenau());
+
+    // Copies have the points but no counts: setzePunkt only sets there, whatever the direction.
+    m->abziehen(true);
+    Matrix kopie = *m;
+    EXPECT_FALSE(kopie.zaehltGenau());
+    rechteck->Zeichnen(kopie);
+    EXPECT_EQ(gesetzteLagen(kopie), gezeichnet(*rechteck)) << "the copy took points back";
+    auto neu = NewMatrix();
+    *neu = *m;
+    EXPECT_FALSE(neu->zaehltGenau()) << "assigned";
+    neu->kopieVon(*m);
+    EXPECT_FALSE(neu->zaehltGenau()) << "copied in place";
+    // Taking back what the matrix never drew is caught, not counted below 0.
+    kreis->Zeichnen(*m);
+    EXPECT_FALSE(m->zaehltGenau());
+    m->zaehlenBeenden();
+    m->abziehen(false);
+}
+
+TEST(Matrix, ACountThatWouldOverflowStopsBeingExactButKeepsThePointSet) {
+    Matrix m;
+    m.zaehlenBeginnen();
+    for (int i = 0; i < 65535; ++i) m.setzePunkt(7, 9);
+    EXPECT_TRUE(m.zaehltGenau()) << "65,535 fits";
+    m.setzePunkt(7, 9);
+    EXPECT_FALSE(m.zaehltGenau());
+    EXPECT_TRUE(m.IstGesetzt(7, 9));
+    m.kopieVon(basis);
+    m.zaehlenBeginnen();
+    EXPECT_TRUE(m.zaehltGenau()) << "counting again from a blank matrix";
 }
 
 }  // namespace

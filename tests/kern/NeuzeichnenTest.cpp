@@ -7,7 +7,10 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Eingabeprotokoll.h"
 #include "tests/kern/Punktmengen.h"
@@ -413,6 +416,44 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
     }
 }
 
+TEST(Neuzeichnen, TheFirstGrabAfterASetUpOrAWipeRedrawsNothing) {
+    // Circles added one by one to a new or a wiped surface keep the matrix's cover counts, so
+    // the grab and the drag steps after it draw only the held circle; an explicit full redraw
+    // leaves the counts off, and the grab after it makes them with one full redraw.
+    struct Fall {
+        const char* name;
+        bool wischen;
+        bool neuZeichnen;
+        std::uint64_t redrawsOfTheGrab;
+    };
+    for (const Fall& fall : {Fall{"new surface", false, false, 0}, Fall{"wiped", true, false, 0},
+                             Fall{"redrawn in full", false, true, 1}}) {
+        SCOPED_TRACE(fall.name);
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Stumm>();
+        if (fall.wischen) {
+            mal->NeuesElementHinzu(empfaenger, "alt", NewKreis(10, 10, 5));
+            mal->Abwischen();
+        }
+        for (Ganzzahl i = 0; i < 50; ++i) {
+            mal->NeuesElementHinzu(empfaenger, "K" + std::to_string(i),
+                                   NewKreis(30 + 5 * i, 40 + 3 * i, 20));
+        }
+        mal->NeuesRechteck(60, 60, 100, 30);
+        if (fall.neuZeichnen) mal->NeuZeichen();
+        const auto vorher = mal->VolleNeuzeichnungen();
+        mal->Gezogen({50, 60});  // K0's centre
+        ASSERT_TRUE(mal->Dragging);
+        for (int schritt = 1; schritt <= 5; ++schritt) {
+            mal->Gezogen({50.0F + 7 * schritt, 60.0F + 4 * schritt});
+        }
+        mal->ZiehenBeendet();
+        EXPECT_EQ(mal->VolleNeuzeichnungen() - vorher, fall.redrawsOfTheGrab);
+        const auto soll = vollGezeichnet(*mal);
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *soll)) << unterschied(*mal->Matrix, *soll);
+    }
+}
+
 // A receiver that answers at random and remembers whether it agreed since it was last asked.
 class Wuerfelempfaenger : public MausInterface {
 public:
@@ -590,6 +631,351 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
     }
     EXPECT_GT(kurzwege, 500) << "the shortcut was hardly ever taken, so hardly tested";
     EXPECT_GT(kurzeZuege, 150) << "the drag steps' shortcut was hardly ever taken";
+}
+
+// The handlers as they are defined, with every element asked and a full redraw wherever one is
+// due, for a surface that keeps a raster of the elements and cover counts to compare with.
+// Receivers are told through melden, which the test sets; the lists only ever grow, but for
+// abwischen, so an element's index stays its own.
+struct Vorbild {
+    struct Element {
+        std::shared_ptr<Geo> figur;
+        std::string name;
+    };
+    std::vector<std::shared_ptr<Geo>> objekte;
+    std::vector<Element> klickbar;
+    std::unique_ptr<Matrix> matrix = std::make_unique<Matrix>(basis);
+    bool dragging = false;
+    std::optional<std::size_t> selektiert;
+    Ganzzahl dragX = 0, dragY = 0;
+    std::optional<Zeigerereignis> dragEv;
+    float zoom = 1;
+    std::function<bool(const char* art, const Element&)> melden;
+
+    [[nodiscard]] Ganzzahl punkt(float wert) const { return abgeschnitten(wert / zoom); }
+    void neuZeichnen() {
+        matrix = std::make_unique<Matrix>(basis);
+        for (const auto& f : objekte) f->Zeichnen(*matrix);
+        for (const auto& e : klickbar) e.figur->Zeichnen(*matrix);
+    }
+    [[nodiscard]] bool trifft(std::size_t i, const Zeigerereignis& ev) const {
+        return klickbar[i].figur->IstEnthalten(punkt(ev.X), punkt(ev.Y));
+    }
+    void angetippt(const Zeigerereignis& ev) {
+        if (dragging) {
+            dragging = false;
+            return;
+        }
+        for (std::size_t i = klickbar.size(); i-- > 0;) {
+            if (!trifft(i, ev)) continue;
+            const Element e = klickbar[i];
+            melden("angeklickt", e);
+            melden("losgelassen", e);
+            return;
+        }
+    }
+    void setzen(const Zeigerereignis& ev) {
+        auto& f = *klickbar[*selektiert].figur;
+        f.SetX(differenz(punkt(ev.X), dragX));
+        f.SetY(differenz(punkt(ev.Y), dragY));
+    }
+    void gezogen(const Zeigerereignis& ev) {
+        if (dragging && selektiert) {
+            if (!melden("verschoben", klickbar[*selektiert])) return;
+            setzen(ev);
+            dragEv = ev;
+            neuZeichnen();
+            return;
+        }
+        std::optional<std::size_t> kandidat;
+        for (std::size_t i = klickbar.size(); i-- > 0;)
+            if (trifft(i, ev)) kandidat = i;
+        if (!kandidat) return;
+        const Element e = klickbar[*kandidat];
+        if (!melden("angeklickt", e)) return;
+        dragging = true;
+        dragEv = ev;
+        selektiert = kandidat;
+        dragX = differenz(punkt(ev.X), e.figur->GetX());
+        dragY = differenz(punkt(ev.Y), e.figur->GetY());
+        neuZeichnen();
+    }
+    void ziehenBeendet() {
+        if (!dragging || !selektiert) return;
+        if (!melden("losgelassen", klickbar[*selektiert])) return;
+        setzen(*dragEv);
+        neuZeichnen();
+    }
+    void abwischen() {
+        objekte.clear();
+        klickbar.clear();
+        dragging = false;
+        selektiert.reset();
+        dragEv.reset();
+        neuZeichnen();
+    }
+};
+
+// A receiver that logs every call with the element's name and position, and answers, and
+// acts, as the test's random choices say.
+class Wuerfelprotokoll : public MausInterface {
+public:
+    std::function<bool(const char* art, const std::string& name, Ganzzahl x, Ganzzahl y)> melden;
+    bool MitMausAngeklickt(const std::string& n, Ganzzahl x, Ganzzahl y) override {
+        return melden("angeklickt", n, x, y);
+    }
+    bool MitMausLosgelassen(const std::string& n, Ganzzahl x, Ganzzahl y) override {
+        return melden("losgelassen", n, x, y);
+    }
+    bool MitMausVerschoben(const std::string& n, Ganzzahl x, Ganzzahl y) override {
+        return melden("verschoben", n, x, y);
+    }
+};
+
+TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAndDrawWhatItDraws) {
+    // Random runs of grabs, drag steps, releases and taps over many overlapping elements,
+    // against the handlers as defined (every element asked, a full redraw at every accepted
+    // step). After every step the receivers must have heard the same calls about the same
+    // elements, and the matrix must be the definition's. Receivers add figures and elements
+    // while they are called; the program moves figures, writes into the matrix, wipes the
+    // surface and changes the zoom in between.
+    int treffer = 0;     // receiver calls
+    int kurzeZuege = 0;  // accepted drag steps and drops that took no full redraw
+    for (std::uint64_t saat = 1; saat <= 120; ++saat) {
+        std::mt19937_64 zufall(saat);
+        const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
+            return std::uniform_int_distribution<Ganzzahl>(von, bis)(zufall);
+        };
+        // The receivers of both sides draw from generators of their own with the same seed:
+        // as long as both are asked the same, they answer and act the same.
+        std::mt19937_64 zufallA(saat * 7919), zufallB(saat * 7919);
+        auto mal = NewMalflaeche();
+        Vorbild vorbild;
+        test::Log logA, logB;
+        auto empfaenger = std::make_shared<Wuerfelprotokoll>();
+        // Three runs in four have figures of the board's own kinds only, so that the
+        // surface's raster and counts get their chance.
+        const bool nurUnsere = saat % 4 != 0;
+        std::vector<std::pair<std::shared_ptr<Geo>, std::shared_ptr<Geo>>> paare;
+        int namen = 0;
+
+        // A figure, made twice: one for the surface, one for the definition.
+        const auto neuesPaar = [&](bool auchEigene) {
+            const Ganzzahl x = wurf(20, 140), y = wurf(20, 140);
+            const Ganzzahl art = wurf(0, auchEigene && !nurUnsere ? 6 : 4);
+            const Ganzzahl a = wurf(-3, 25), b = wurf(-5, 45), c = wurf(-45, 45);
+            const auto neu = [&]() -> std::shared_ptr<Geo> {
+                switch (art) {
+                    case 0:
+                    case 1:
+                        return NewKreis(x, y, a);
+                    case 2:
+                        return NewRechteck(x, y, b, c);
+                    case 3:
+                        return NewLinie(x, y, b, c);
+                    case 4:
+                        return std::make_shared<Punkt>(x, y);
+                    case 5:
+                        return std::make_shared<Kreuz>(x, y, wurf(0, 6));
+                    default:
+                        return std::make_shared<Klecks>(x, y);
+                }
+            };
+            auto f = neu();
+            // The cross's arm is drawn once: the second one must have the same.
+            if (auto* kreuz = dynamic_cast<Kreuz*>(f.get()))
+                return std::make_pair(f, std::shared_ptr<Geo>(std::make_shared<Kreuz>(*kreuz)));
+            return std::make_pair(f, neu());
+        };
+        const auto elementDazu = [&](bool auchEigene) {
+            auto [a, b] = neuesPaar(auchEigene);
+            const std::string name = "E" + std::to_string(namen++);
+            paare.emplace_back(a, b);
+            vorbild.klickbar.push_back({b, name});
+            vorbild.neuZeichnen();
+            mal->NeuesElementHinzu(empfaenger, name, a);
+        };
+        const auto statischDazu = [&](bool auchEigene) {
+            auto [a, b] = neuesPaar(auchEigene);
+            paare.emplace_back(a, b);
+            vorbild.objekte.push_back(b);
+            b->Zeichnen(*vorbild.matrix);
+            mal->Hinzu(a);
+        };
+        // What a receiver does, the same on both sides: log, maybe add a figure or an
+        // element, answer.
+        const auto handeln = [&](std::mt19937_64& z, test::Log& log, const char* art,
+                                 const std::string& name, Ganzzahl x, Ganzzahl y, bool seiteA) {
+            log.push_back(std::string(art) + " " + name + " " + std::to_string(x) + " " +
+                          std::to_string(y));
+            const auto w = z() % 16;
+            const Ganzzahl rx = static_cast<Ganzzahl>(z() % 150),
+                           ry = static_cast<Ganzzahl>(z() % 150);
+            if (w == 0) {
+                if (seiteA) {
+                    mal->NeuesRechteck(rx, ry, 6, 6);
+                } else {
+                    vorbild.objekte.push_back(NewRechteck(rx, ry, 6, 6));
+                    vorbild.objekte.back()->Zeichnen(*vorbild.matrix);
+                }
+            } else if (w == 1) {
+                const std::string neuerName = "R" + std::to_string(log.size());
+                if (seiteA) {
+                    mal->NeuesElementHinzu(empfaenger, neuerName, NewKreis(rx, ry, 12));
+                } else {
+                    vorbild.klickbar.push_back({NewKreis(rx, ry, 12), neuerName});
+                    vorbild.neuZeichnen();
+                }
+            }
+            return z() % 5 != 0;
+        };
+        empfaenger->melden = [&](const char* art, const std::string& name, Ganzzahl x, Ganzzahl y) {
+            return handeln(zufallA, logA, art, name, x, y, true);
+        };
+        vorbild.melden = [&](const char* art, const Vorbild::Element& e) {
+            return handeln(zufallB, logB, art, e.name, e.figur->GetX(), e.figur->GetY(), false);
+        };
+        const auto zeigerBei = [&]() -> Zeigerereignis {
+            const auto w = wurf(0, 9);
+            if (w == 0)
+                return {static_cast<float>(wurf(-30, 430)), static_cast<float>(wurf(-30, 530))};
+            if (w == 1) return {-0.5f, static_cast<float>(wurf(0, 150)) + 0.75f};
+            if (!paare.empty() && w < 7) {
+                const auto& f = *paare[static_cast<std::size_t>(
+                                           wurf(0, static_cast<Ganzzahl>(paare.size()) - 1))]
+                                     .first;
+                return {static_cast<float>(f.GetX() + wurf(-3, 30)) * vorbild.zoom,
+                        static_cast<float>(f.GetY() + wurf(-3, 30)) * vorbild.zoom};
+            }
+            return {static_cast<float>(wurf(0, 160)), static_cast<float>(wurf(0, 160))};
+        };
+
+        for (int i = 0; i < 40; ++i) elementDazu(false);
+        for (int schritt = 0; schritt < 150; ++schritt) {
+            const Ganzzahl art = mal->Dragging && wurf(0, 3) != 0 ? 10 : wurf(0, 17);
+            std::string was;
+            if (art <= 1) {
+                was = "element";
+                elementDazu(true);
+            } else if (art == 2) {
+                was = "Hinzu";
+                statischDazu(true);
+            } else if (art == 3 && !paare.empty()) {
+                was = "move";
+                auto& [a, b] = paare[static_cast<std::size_t>(
+                    wurf(0, static_cast<Ganzzahl>(paare.size()) - 1))];
+                const Ganzzahl dx = wurf(-20, 20), dy = wurf(-20, 20);
+                a->Verschieben(dx, dy);
+                b->Verschieben(dx, dy);
+            } else if (art == 4) {
+                const Ganzzahl x = wurf(0, 160), y = wurf(0, 160);
+                const auto sx = static_cast<std::size_t>(x), sy = static_cast<std::size_t>(y);
+                const bool wert = wurf(0, 1) != 0;
+                was = wert ? "Punkte = true" : "Punkte = false";
+                mal->Matrix->Punkte[sx][sy] = wert;
+                vorbild.matrix->Punkte[sx][sy] = wert;
+            } else if (art == 5 && wurf(0, 3) == 0) {
+                was = "Abwischen";
+                mal->Abwischen();
+                vorbild.abwischen();
+                paare.clear();
+                for (int i = 0; i < 20; ++i) elementDazu(false);
+            } else if (art == 6) {
+                was = "NeuZeichen";
+                mal->NeuZeichen();
+                vorbild.neuZeichnen();
+            } else if (art == 7 && wurf(0, 3) == 0) {
+                was = "zoom";
+                const float zooms[] = {1, 1, 2, 0.5f, 1.5f};
+                mal->Zoom = vorbild.zoom = zooms[wurf(0, 4)];
+            } else if (art <= 11) {
+                was = "Gezogen";
+                const auto ev = zeigerBei();
+                const bool hielt = mal->Dragging;
+                const auto vorher = mal->VolleNeuzeichnungen();
+                const auto zuege = logA.size();
+                mal->Gezogen(ev);
+                vorbild.gezogen(ev);
+                kurzeZuege += hielt && logA.size() > zuege &&
+                              logA.back().rfind("verschoben", 0) == 0 &&
+                              mal->VolleNeuzeichnungen() == vorher;
+            } else if (art <= 13) {
+                was = "ZiehenBeendet";
+                mal->ZiehenBeendet();
+                vorbild.ziehenBeendet();
+            } else if (art <= 15) {
+                was = "Angetippt";
+                const auto ev = zeigerBei();
+                mal->Angetippt(ev);
+                vorbild.angetippt(ev);
+            } else {
+                was = "ZiehenAbgebrochen";
+                mal->ZiehenAbgebrochen();
+                vorbild.dragging = false;
+            }
+            const std::string wo = "run " + std::to_string(saat) + ", step " +
+                                   std::to_string(schritt) + " (" + was + ")";
+            ASSERT_EQ(logA, logB) << wo;
+            ASSERT_EQ(mal->Dragging, vorbild.dragging) << wo;
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *vorbild.matrix))
+                << wo << ": " << unterschied(*mal->Matrix, *vorbild.matrix);
+        }
+        treffer += static_cast<int>(logA.size());
+    }
+    EXPECT_GT(treffer, 3000) << "the receivers were hardly called, so the hit tests hardly tested";
+    EXPECT_GT(kurzeZuege, 1000) << "the drag steps' shortcut was hardly ever taken";
+}
+
+TEST(Neuzeichnen, AFigureTheListsHoldMoreThanOnceLeavesAllItsPlacesWhenDragged) {
+    // The program keeps the circle and adds it as two elements and a static figure; a receiver
+    // adds it once more while it is dragged. Every drag step must move all of its drawings.
+    auto mal = NewMalflaeche();
+    auto kreis = NewKreis(100, 100, 10);
+    auto log = std::make_shared<test::Log>();
+    auto empfaenger = std::make_shared<test::Protokollempfaenger>(log);
+    mal->NeuesElementHinzu(empfaenger, "A", kreis);
+    mal->NeuesElementHinzu(empfaenger, "B", NewKreis(105, 95, 10));
+    mal->NeuesElementHinzu(empfaenger, "C", kreis);
+    mal->Hinzu(kreis);
+    for (int runde = 0; runde < 2; ++runde) {
+        mal->Gezogen({110, 110});
+        ASSERT_TRUE(mal->Dragging);
+        for (int schritt = 1; schritt <= 6; ++schritt) {
+            if (schritt == 3) mal->Hinzu(kreis);  // as a receiver may
+            mal->Gezogen({110.0f + 15.0f * static_cast<float>(schritt), 110});
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << "round " << runde << ", step " << schritt << ": "
+                << unterschied(*mal->Matrix, *soll);
+        }
+        mal->ZiehenBeendet();
+        mal->Angetippt({0, 0});
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal))) << "round " << runde;
+    }
+}
+
+TEST(Neuzeichnen, MoreCoveringFiguresThanACountHoldsStillGiveAFullRedraw) {
+    // 65,537 circles at one place: one more than a point's count holds, so a count that wrapped
+    // around would read 1 (or 2 where a circle sets its point twice). Moving one of them away
+    // must leave the outline, which the others still draw.
+    auto mal = NewMalflaeche();
+    auto empfaenger = std::make_shared<Stumm>();
+    for (int i = 0; i < 65537; ++i) mal->NeuerKreisInteraktiv(empfaenger, "K", 100, 100, 6);
+    mal->NeuerKreisInteraktiv(empfaenger, "A", 300, 300, 6);
+    for (const Zeigerereignis griff : {Zeigerereignis{106, 106}, Zeigerereignis{306, 306}}) {
+        mal->Gezogen(griff);
+        ASSERT_TRUE(mal->Dragging);
+        for (int schritt = 1; schritt <= 3; ++schritt) {
+            mal->Gezogen({griff.X + 20.0f * static_cast<float>(schritt), griff.Y});
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << "grabbed at " << griff.X << ", step " << schritt << ": "
+                << unterschied(*mal->Matrix, *soll);
+        }
+        mal->ZiehenBeendet();
+        mal->Angetippt(griff);
+    }
+    EXPECT_TRUE(mal->Matrix->IstGesetzt(100, 106)) << "the other circles' outline is gone";
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ TEST_P(DoLauf, PromptsReadsTheCountAndAddsThatManyCircles) {
 INSTANTIATE_TEST_SUITE_P(
     Eingaben, DoLauf,
     testing::Values(
-        Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"74000\r\n", 74000, ""},
-        Fall{"74001\n", 0, "Höchstens 74000 Kreise"},
-        Fall{"2147483647\n", 0, "Höchstens 74000 Kreise"}, Fall{"abc\n", 0, "Keine gültige Anzahl"},
+        Fall{"3\n", 3, ""}, Fall{"0\n", 0, ""}, Fall{"99999\r\n", 99999, ""},
+        Fall{"100000\n", 0, "Höchstens 99999 Kreise"},
+        Fall{"2147483647\n", 0, "Höchstens 99999 Kreise"}, Fall{"abc\n", 0, "Keine gültige Anzahl"},
         Fall{"-1\n", 0, "Keine gültige Anzahl"}, Fall{"-2147483648\n", 0, "Keine gültige Anzahl"},
         Fall{"\n", 0, "Keine gültige Anzahl"}, Fall{"", 0, "Keine gültige Anzahl"},
         // Signs, overflows and other forms of a count.
