@@ -112,7 +112,7 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     if (vorher) {
         nachtragen(*o);
     } else {
-        belegAufgeben();
+        beleg = {};
     }
     Repaint();
 }
@@ -159,15 +159,9 @@ bool Malflaeche::belegt() const {
            Objekte.size() == beleg.objekte && Klickbar.size() == beleg.klickbar;
 }
 
-void Malflaeche::belegAufgeben() {
-    // Its rest is the next grab's or redraw's spare, drawn into again instead of a new matrix.
-    if (beleg.rest) vorrat = std::move(beleg.rest);
-    beleg = {};
-}
-
 void Malflaeche::nachtragen(const Geo& figur) {
     if (!vonDerTafel(figur)) {
-        belegAufgeben();
+        beleg = {};
         return;
     }
     // A count that overflowed leaves the points right, but cannot take a figure back.

@@ -322,8 +322,6 @@ private:
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
     // figure is of the board's own kinds.
     void nachtragen(const Geo& figur);
-    // Drops the Beleg, keeping its rest as the spare.
-    void belegAufgeben();
     // Puts the held element's figure at the point under ev less the offset from the grab and
     // redraws: only its old and new places when the counts allow it, in full otherwise.
     void gehaltenNach(const Zeigerereignis& ev);
