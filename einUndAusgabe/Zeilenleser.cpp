@@ -34,13 +34,12 @@ std::string Zeilenleser::LeseZeile() {
             if (zuLang) {
                 ein.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             } else {
-                char stueck[4096];
-                ein.getline(stueck, sizeof stueck);
+                ein.getline(stueck.data(), static_cast<std::streamsize>(stueck.size()));
                 const auto n = static_cast<std::size_t>(ein.gcount());
                 // No flag: the LF ended the line (and counts in gcount). Only failbit: the piece
                 // is full and the line goes on. eofbit: the input ended.
                 const bool lfGefunden = !ein.fail() && !ein.eof();
-                zeile.append(stueck, lfGefunden ? n - 1 : n);
+                zeile.append(stueck.data(), lfGefunden ? n - 1 : n);
                 if (zeile.size() > Hoechstlaenge) {
                     std::string().swap(zeile);  // nothing of it is returned: free it at once
                     if (lfGefunden) break;

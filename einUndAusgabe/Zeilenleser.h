@@ -8,6 +8,7 @@
 // C's scanf while std::cin is synchronised with C's stdin, as it is unless a program turns that
 // off). The one read-ahead is the stream buffer's own, and nothing read is ever lost.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <istream>
@@ -63,6 +64,8 @@ private:
     // Guarded by sperre: the stream through which a call reads the buffer it was given, made
     // once, as making a stream is costly.
     std::istream strom{nullptr};
+    // Guarded by sperre: the piece of a line that one getline takes from the buffer.
+    std::array<char, 4096> stueck{};
 };
 
 /// The one reader over standard input that every console record shares. It reads whatever

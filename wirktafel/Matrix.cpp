@@ -40,7 +40,6 @@ void Matrix::zaehlenBeginnen() noexcept {
 void Matrix::zaehlenBeenden() noexcept {
     zaehlend = nullptr;
     rueckwaerts = false;
-    zaehler.reset();
 }
 
 std::shared_ptr<Matrix> NewMatrix() {

@@ -119,7 +119,8 @@ struct Matrix {
     /// Starts the counts at 0 for every point; only for a blank matrix, whose counts that are.
     /// Without the memory for them the matrix simply does not count (see zaehltGenau).
     void zaehlenBeginnen() noexcept;
-    /// Stops the counts, and gives their memory back.
+    /// Stops the counts. Their memory stays with the matrix for the next zaehlenBeginnen: a
+    /// surface that stops and starts them at many redraws does not take 400 KB afresh each time.
     void zaehlenBeenden() noexcept;
     /// Whether the counts are on and exact: no count went past its largest value or below 0
     /// since zaehlenBeginnen. A count that would is left as it is; its points stay right, as

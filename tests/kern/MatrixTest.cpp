@@ -161,5 +161,34 @@ TEST(Matrix, ACountThatWouldOverflowStopsBeingExactButKeepsThePointSet) {
     EXPECT_TRUE(m.zaehltGenau()) << "counting again from a blank matrix";
 }
 
+TEST(Matrix, CountingAgainStartsEveryCountAt0) {
+    // Counts left behind by earlier drawings, in the columns they touched, with the counts
+    // stopped or not in between: after a blank matrix starts counting again, one drawing of a
+    // figure over the same columns is taken back by one drawing backwards, leaving nothing.
+    const auto kreis = NewKreis(30, 20, 25);         // columns 30 to 80
+    const auto rechteck = NewRechteck(0, 0, 399, 499);  // the first and the last column too
+    const auto quer = NewRechteck(10, 45, 380, 10);     // across nearly every column
+    for (const bool beenden : {false, true}) {
+        SCOPED_TRACE(beenden ? "counts stopped in between" : "counts left on");
+        auto m = NewMatrix();
+        m->zaehlenBeginnen();
+        for (int i = 0; i < 3; ++i) {
+            kreis->Zeichnen(*m);
+            rechteck->Zeichnen(*m);
+        }
+        if (beenden) m->zaehlenBeenden();
+        m->kopieVon(basis);
+        m->zaehlenBeginnen();
+        for (const auto* figur : {quer.get(), rechteck.get()}) {
+            figur->Zeichnen(*m);
+            m->abziehen(true);
+            figur->Zeichnen(*m);
+            m->abziehen(false);
+            EXPECT_TRUE(gesetzteLagen(*m).empty()) << "a count was left from before";
+            EXPECT_TRUE(m->zaehltGenau());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wirktafel
