@@ -121,6 +121,28 @@ for n in (1000, 10000, 100000, 1000000):
           f" | {mit_spanne(f'BM_ErsterGriff/{n}/iterations:3')} |")
 print()
 
+# The window's thread waiting for the lock while the program task redraws everything: the
+# longest wait of one redraw, in µs, median over the repetitions (the counter of SperreBench.cpp).
+wartezeiten = {}
+for b in json.load(open(ordner / "ergebnisse.json"))["benchmarks"]:
+    if b.get("run_type") == "iteration" and "longest_wait_us" in b:
+        wartezeiten.setdefault(b["run_name"], []).append(b["longest_wait_us"] / 1000)
+
+
+def warten(name):
+    werte = wartezeiten[name]
+    return (f"{zeit(statistics.median(werte))} ({zeit(min(werte))} to {zeit(max(werte))})")
+
+
+print("| rectangles | full redraw | longest wait for the lock, redraw letting it go"
+      " | the same, lock held throughout |")
+print("|---:|---:|---:|---:|")
+for n in (100000, 1000000):
+    print(f"| {zahl(n)} | {mit_spanne(f'BM_WartenWaehrendNeuzeichnen/{n}/real_time')}"
+          f" | {warten(f'BM_WartenWaehrendNeuzeichnen/{n}/real_time')}"
+          f" | {warten(f'BM_WartenWaehrendNeuzeichnenUnterSperre/{n}/real_time')} |")
+print()
+
 # Memory.
 print("| program | peak resident size |")
 print("|---|---:|")
