@@ -64,6 +64,7 @@ struct Matrix {
         Punkte = von.Punkte;
         geschrieben = von.geschrieben;
         zaehlend = nullptr;
+        breit = false;
         return *this;
     }
     ~Matrix() = default;
@@ -115,16 +116,19 @@ struct Matrix {
     // its count is above 0. A figure of the board's own kinds draws the same calls each time
     // from the same fields, so drawing it again with abziehen(true) takes back exactly what it
     // drew: its points that no other drawing set become clear again. Copies never share counts.
+    // The counts take one byte a point, 200 KB, so that with the points they fit one core's
+    // second-level cache; the first count that would pass 255 widens them all to two bytes.
 
     /// Starts the counts at 0 for every point; only for a blank matrix, whose counts that are.
     /// Without the memory for them the matrix simply does not count (see zaehltGenau).
     void zaehlenBeginnen() noexcept;
     /// Stops the counts. Their memory stays with the matrix for the next zaehlenBeginnen: a
-    /// surface that stops and starts them at many redraws does not take 400 KB afresh each time.
+    /// surface that stops and starts them at many redraws does not take it afresh each time.
     void zaehlenBeenden() noexcept;
     /// Whether the counts are on and exact: no count went past its largest value or below 0
-    /// since zaehlenBeginnen. A count that would is left as it is; its points stay right, as
-    /// long as no drawing is taken back.
+    /// since zaehlenBeginnen (the largest is 65,535; without the memory to widen the counts,
+    /// 255). A count that would is left as it is; its points stay right, as long as no drawing
+    /// is taken back.
     [[nodiscard]] bool zaehltGenau() const noexcept { return zaehlend && !zaehlfehler; }
     /// true: from now on setzePunkt takes one off the count instead of adding one, and clears
     /// the point when the count reaches 0. false: adds again.
@@ -133,9 +137,24 @@ struct Matrix {
 private:
     // The counted write of a point on the matrix.
     [[gnu::always_inline]] void zaehlen(std::size_t sx, std::size_t sy) noexcept {
-        std::uint16_t& n = zaehlend[sx * static_cast<std::size_t>(MatrixHoehe) + sy];
+        const std::size_t i = sx * static_cast<std::size_t>(MatrixHoehe) + sy;
+        if (breit) [[unlikely]] {
+            zaehlenIn(zaehler16[i], sx, sy);
+            return;
+        }
+        std::uint8_t& n = zaehlend[i];
+        if (n == UINT8_MAX && !rueckwaerts && verbreitern()) [[unlikely]] {
+            zaehlenIn(zaehler16[i], sx, sy);
+            return;
+        }
+        zaehlenIn(n, sx, sy);
+    }
+
+    // One count up or down, caught at its ends: a count at its largest stays there, as one at 0.
+    template <typename Zahl>
+    [[gnu::always_inline]] void zaehlenIn(Zahl& n, std::size_t sx, std::size_t sy) noexcept {
         if (!rueckwaerts) {
-            if (n == UINT16_MAX)
+            if (n == static_cast<Zahl>(~Zahl{0}))
                 zaehlfehler = true;
             else
                 ++n;
@@ -147,15 +166,22 @@ private:
         }
     }
 
+    // Copies every count into two bytes and goes on there; false without the memory for it.
+    [[gnu::cold]] bool verbreitern() noexcept;
+
     bool geschrieben = false;
-    // The counts while they are on, null while off: a pointer, which no write of a point can
-    // change, so that the test in setzePunkt need not be read again after every point.
-    std::uint16_t* zaehlend = nullptr;
+    // The one-byte counts while the counts are on, null while off: a pointer, which no write of
+    // a point can change, so that the test in setzePunkt need not be read again after every
+    // point. It stays set once the counts have widened.
+    std::uint8_t* zaehlend = nullptr;
+    bool breit = false;  // the counts are in zaehler16
     bool rueckwaerts = false;
     bool zaehlfehler = false;
-    // One count per point, column by column like Punkte; kept while the matrix is copied into
-    // again (kopieVon), so that a surface counting at every full redraw takes it only once.
-    std::unique_ptr<std::uint16_t[]> zaehler;
+    // One count per point, column by column like Punkte, in one byte and, once widened, in two;
+    // kept while the matrix is copied into again (kopieVon), so that a surface counting at
+    // every full redraw takes them only once.
+    std::unique_ptr<std::uint8_t[]> zaehler8;
+    std::unique_ptr<std::uint16_t[]> zaehler16;
 };
 
 /// The blank template that NewMatrix copies: all points clear. Nothing writes it.

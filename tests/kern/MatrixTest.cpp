@@ -161,6 +161,36 @@ TEST(Matrix, ACountThatWouldOverflowStopsBeingExactButKeepsThePointSet) {
     EXPECT_TRUE(m.zaehltGenau()) << "counting again from a blank matrix";
 }
 
+TEST(Matrix, CountsPastOneByteWidenAndStayExact) {
+    // A rectangle drawn three times, then a circle over it 300 times: its counts pass 255 and
+    // widen on the way, the rectangle's counts with them. Taking the circle back 300 times
+    // leaves the rectangle alone, taking that back three times leaves nothing; and counting
+    // again from a blank matrix starts narrow and widens again.
+    const auto kreis = NewKreis(40, 40, 20);
+    const auto rechteck = NewRechteck(50, 30, 40, 25);
+    auto m = NewMatrix();
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde == 0 ? "first counting" : "counting again");
+        m->kopieVon(basis);
+        m->zaehlenBeginnen();
+        for (int i = 0; i < 3; ++i) rechteck->Zeichnen(*m);
+        for (int i = 0; i < 300; ++i) kreis->Zeichnen(*m);
+        EXPECT_TRUE(m->zaehltGenau());
+        m->abziehen(true);
+        for (int i = 0; i < 299; ++i) kreis->Zeichnen(*m);
+        Lagen beide = gezeichnet(*kreis);
+        const Lagen vomRechteck = gezeichnet(*rechteck);
+        beide.insert(vomRechteck.begin(), vomRechteck.end());
+        EXPECT_EQ(gesetzteLagen(*m), beide) << "one drawing of the circle is still there";
+        kreis->Zeichnen(*m);
+        EXPECT_EQ(gesetzteLagen(*m), gezeichnet(*rechteck));
+        for (int i = 0; i < 3; ++i) rechteck->Zeichnen(*m);
+        m->abziehen(false);
+        EXPECT_TRUE(gesetzteLagen(*m).empty());
+        EXPECT_TRUE(m->zaehltGenau());
+    }
+}
+
 TEST(Matrix, CountingAgainStartsEveryCountAt0) {
     // Counts left behind by earlier drawings, in the columns they touched, with the counts
     // stopped or not in between: after a blank matrix starts counting again, one drawing of a
