@@ -20,6 +20,7 @@
 #include <limits>
 #include <string>
 
+#include "fuzz/Pruefhilfen.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Matrix.h"
@@ -41,37 +42,14 @@ std::string lage(Ganzzahl x, Ganzzahl y) {
 // Walks up to this length are compared step by step.
 constexpr Ganzzahl kurz = 5000;
 
-// The checks' own loops and comparisons tell the fuzzer nothing about the figures, and counting
-// them for each of the matrix's 200,000 points would cost most of an input's time.
-#define OHNE_ABDECKUNG __attribute__((no_sanitize("coverage")))
-
-// Whether the bytes a and b, n of them, differ: read as plain words, without the sanitizers'
-// checks and the fuzzer's comparison hooks that a memcmp goes through.
-__attribute__((no_sanitize("address", "undefined", "coverage"))) bool verschieden(const void* a,
-                                                                                   const void* b,
-                                                                                   std::size_t n) {
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
-    std::uint64_t anders = 0;
-    std::size_t i = 0;
-    for (; i + sizeof anders <= n; i += sizeof anders) {
-        std::uint64_t wa, wb;
-        std::memcpy(&wa, pa + i, sizeof wa);
-        std::memcpy(&wb, pb + i, sizeof wb);
-        anders |= wa ^ wb;
-    }
-    for (; i < n; ++i) anders |= pa[i] ^ pb[i];
-    return anders != 0;
-}
-
 // Calls besuche(x, y) for every set point of m, column by column. Empty columns, nearly all of
 // them, are passed over with one comparison each.
+// The loop over every point is the checks' own: kept out of the coverage (Pruefhilfen.h).
 template <typename Besuch>
 OHNE_ABDECKUNG void fuerJedenPunkt(const Matrix& m, Besuch&& besuche) {
-    static const std::array<Punktwert, MatrixHoehe> leer{};
     for (std::size_t x = 0; x < m.Punkte.size(); ++x) {
         const auto& spalte = m.Punkte[x];
-        if (!verschieden(spalte.data(), leer.data(), sizeof spalte)) continue;
+        if (pruefhilfen::nurNullen(spalte.data(), sizeof spalte)) continue;
         for (std::size_t y = 0; y < spalte.size(); ++y)
             if (spalte[y]) besuche(static_cast<Ganzzahl>(x), static_cast<Ganzzahl>(y));
     }
@@ -125,7 +103,8 @@ struct Matrizen {
         gelaufen.kopieVon(basis);
     }
     OHNE_ABDECKUNG void vergleichen(const std::string& fall) const {
-        if (!verschieden(&geklippt.Punkte, &gelaufen.Punkte, sizeof geklippt.Punkte)) return;
+        if (!pruefhilfen::verschieden(&geklippt.Punkte, &gelaufen.Punkte, sizeof geklippt.Punkte))
+            return;
         for (Ganzzahl x = 0; x < MatrixBreite; ++x)
             for (Ganzzahl y = 0; y < MatrixHoehe; ++y)
                 if (geklippt.IstGesetzt(x, y) != gelaufen.IstGesetzt(x, y))

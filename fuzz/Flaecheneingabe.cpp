@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/Pruefhilfen.h"
 #include "klickSpur/MoveYour.h"
 #include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
@@ -51,9 +52,6 @@ namespace {
 
 using namespace wirktafel;
 
-// The checks' own branches and comparisons tell the fuzzer nothing about the surface, and
-// counting them after every event would cost a good part of an input's time.
-#define OHNE_ABDECKUNG __attribute__((no_sanitize("coverage")))
 
 [[noreturn]] void fehler(const std::string& was) {
     std::fprintf(stderr, "Flaecheneingabe: %s\n", was.c_str());
@@ -147,21 +145,6 @@ private:
     Lauf& lauf;
 };
 
-// Whether no point of the matrix is set: all its bytes 0, as in the blank template. Read as
-// plain words, without the sanitizers' checks and the fuzzer's comparison hooks that a memcmp of
-// its 200 KB would go through before every input.
-__attribute__((no_sanitize("address", "undefined", "coverage"))) bool leer(const Matrix& m) {
-    static_assert(sizeof m.Punkte % sizeof(std::uint64_t) == 0);
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(&m.Punkte);
-    std::uint64_t gesetzt = 0;
-    for (std::size_t i = 0; i < sizeof m.Punkte; i += sizeof gesetzt) {
-        std::uint64_t wort;
-        std::memcpy(&wort, bytes + i, sizeof wort);
-        gesetzt |= wort;
-    }
-    return gesetzt == 0;
-}
-
 // The board, its surface and its fields: made once, and after every input reset to the state
 // of a new one in everything the surface's handlers and the checks can tell apart. A new
 // surface per input would cost most of an input's time: its matrix alone is 200 KB.
@@ -223,7 +206,8 @@ struct Aufbau {
         for (const char* name : {"A", "7", "Escape", "Return", "Left", "F1", "Tab"}) {
             if (mal.TasteGehalten(name)) fehler("the reset surface still holds a key");
         }
-        if (!leer(*mal.Matrix)) fehler("the reset surface's matrix is not blank");
+        if (!pruefhilfen::nurNullen(&mal.Matrix->Punkte, sizeof mal.Matrix->Punkte))
+            fehler("the reset surface's matrix is not blank");
         if (mal.Fehlerzahl() != 0) fehler("a receiver's call failed");
     }
 

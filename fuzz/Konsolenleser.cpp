@@ -29,14 +29,12 @@
 
 #include "einUndAusgabe/EinUndAusgabe.h"
 #include "einUndAusgabe/Zeilenleser.h"
+#include "fuzz/Pruefhilfen.h"
 
 namespace {
 
 using einUndAusgabe::Zeilenleser;
 
-// The byte source's own branches tell nothing about the reader, and counting them for every
-// piece would cost most of the time of a run.
-#define OHNE_ABDECKUNG __attribute__((no_sanitize("coverage")))
 
 [[noreturn]] void fehler(const char* was, std::size_t aufruf, std::string_view zeile) {
     std::fprintf(stderr, "Konsolenleser: %s (call %zu, line of %zu bytes)\n", was, aufruf,

@@ -36,6 +36,12 @@ using detail::vonDerTafel;
 struct Bereich {
     Ganzzahl x0 = 1, y0 = 1, x1 = 0, y1 = 0;
     [[nodiscard]] bool leer() const { return x0 > x1 || y0 > y1; }
+    // The smallest box that holds this one and b.
+    [[nodiscard]] Bereich mit(const Bereich& b) const {
+        if (leer()) return b;
+        if (b.leer()) return *this;
+        return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+    }
 };
 
 // The box from a to a + d (d may be negative) in one coordinate, in exact arithmetic, cut to
@@ -408,12 +414,7 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     if (!Matrix->zaehltGenau()) Matrix->zaehlenBeenden();
     Matrix->geschriebenVergessen();
     // Only the points of the old and the new box may have changed.
-    const Bereich neu = umriss(*figur);
-    const Bereich beide = alt.leer() ? neu
-                          : neu.leer()
-                              ? alt
-                              : Bereich{std::min(alt.x0, neu.x0), std::min(alt.y0, neu.y0),
-                                        std::max(alt.x1, neu.x1), std::max(alt.y1, neu.y1)};
+    const Bereich beide = alt.mit(umriss(*figur));
     if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
 }
 

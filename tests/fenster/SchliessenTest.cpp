@@ -30,6 +30,21 @@ std::string ausgabeAbwarten(QProcess& programm, std::size_t laenge) {
     return ausgabe;
 }
 
+// Closes the window as a window manager does and checks that the process ends with status 0
+// within frist; false, after saying what the program wrote on standard error, when it did not.
+bool schliessenEndet(XSitzung& x, std::uint32_t fenster, QProcess& programm) {
+    QElapsedTimer uhr;
+    uhr.start();
+    x.schliessen(fenster);
+    const auto status = endeAbwarten(programm, frist);
+    const auto dauer = uhr.elapsed();
+    EXPECT_EQ(status, std::optional<int>(0)) << "the process did not end with status 0 in time";
+    EXPECT_LT(dauer, frist.count()) << "ms to end";
+    if (status == std::optional<int>(0)) return true;
+    ADD_FAILURE() << "standard error: " << programm.readAllStandardError().toStdString();
+    return false;
+}
+
 enum class Moment { Eingabeaufforderung, Aufbau, Ziehen };
 
 struct Fall {
@@ -85,18 +100,9 @@ TEST_P(Schliessen, EndsTheProcessWithStatusZeroWithinASecondEveryTime) {
             }
         }
 
-        QElapsedTimer uhr;
-        uhr.start();
-        x.schliessen(*fenster);
-        const auto status = endeAbwarten(*programm, frist);
-        const auto dauer = uhr.elapsed();
+        const bool geendet = schliessenEndet(x, *fenster, *programm);
         if (gedrueckt) x.xdotool({"mouseup", "1"});
-        EXPECT_EQ(status, std::optional<int>(0)) << "the process did not end with status 0 in time";
-        EXPECT_LT(dauer, frist.count()) << "ms to end";
-        if (status != std::optional<int>(0)) {
-            ADD_FAILURE() << "standard error: " << programm->readAllStandardError().toStdString();
-            return;
-        }
+        if (!geendet) return;
     }
 }
 
@@ -114,17 +120,7 @@ TEST(SchliessenBeiRiesenfiguren, EndsTheProcessWithinASecondWhileHugeFiguresAreA
         ASSERT_EQ(ausgabeAbwarten(*programm, 7), "bereit\n");
         QThread::msleep(static_cast<unsigned long>(i) * 40);
 
-        QElapsedTimer uhr;
-        uhr.start();
-        x.schliessen(*fenster);
-        const auto status = endeAbwarten(*programm, frist);
-        const auto dauer = uhr.elapsed();
-        EXPECT_EQ(status, std::optional<int>(0)) << "the process did not end with status 0 in time";
-        EXPECT_LT(dauer, frist.count()) << "ms to end";
-        if (status != std::optional<int>(0)) {
-            ADD_FAILURE() << "standard error: " << programm->readAllStandardError().toStdString();
-            return;
-        }
+        if (!schliessenEndet(x, *fenster, *programm)) return;
     }
 }
 
@@ -142,17 +138,7 @@ TEST(SchliessenBeiRiesenfiguren, EndsTheProcessWithinASecondWhileAMillionFigures
         ASSERT_EQ(ausgabeAbwarten(*programm, 7), "bereit\n");
         QThread::msleep(static_cast<unsigned long>(i) * 40);
 
-        QElapsedTimer uhr;
-        uhr.start();
-        x.schliessen(*fenster);
-        const auto status = endeAbwarten(*programm, frist);
-        const auto dauer = uhr.elapsed();
-        EXPECT_EQ(status, std::optional<int>(0)) << "the process did not end with status 0 in time";
-        EXPECT_LT(dauer, frist.count()) << "ms to end";
-        if (status != std::optional<int>(0)) {
-            ADD_FAILURE() << "standard error: " << programm->readAllStandardError().toStdString();
-            return;
-        }
+        if (!schliessenEndet(x, *fenster, *programm)) return;
     }
 }
 
