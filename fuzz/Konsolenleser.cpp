@@ -69,10 +69,14 @@ public:
                 // A run of one byte, up to the most bytes an input delivers, served in steps of
                 // 2^k bytes at most (16 to 65536, but no more than the buffer holds), and in at
                 // most 4096 steps, which keeps a run cheap; small pieces come from the literal
-                // bytes.
+                // bytes. Its length lies between two powers of two, each pair as likely as the
+                // next: short runs are as common as long ones, which cost their length in every
+                // call that reads them.
                 laufSchritt = std::size_t{1} << std::min(4 + (art - 16), 16);
-                laufRest = daten.ConsumeIntegralInRange<std::size_t>(
-                    1, std::min(hoechstens, 4096 * laufSchritt));
+                const int stufe = daten.ConsumeIntegralInRange(0, 17);
+                laufRest = std::min({daten.ConsumeIntegralInRange<std::size_t>(
+                                         std::size_t{1} << stufe, (std::size_t{2} << stufe) - 1),
+                                     hoechstens, 4096 * laufSchritt});
                 laufByte = daten.ConsumeIntegral<char>();
                 // A long run of line ends would only make many empty lines, each a call.
                 if (laufByte == '\n') laufRest = std::min<std::size_t>(laufRest, 64);
@@ -260,8 +264,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         bool wahr = false;
         float zahl = 0;
     };
+    // At most this many calls an input: each line is read from where the last one ended, so a
+    // longer input only repeats what shorter ones reach, at the cost of its calls.
+    constexpr std::size_t hoechstensAufrufe = 64;
     std::vector<Aufruf> aufrufe;
-    aufrufe.reserve(64);
+    aufrufe.reserve(hoechstensAufrufe);
     const auto einAufruf = [&] {
         // The kind of call takes a decision from the input as well; at its end, all four in turn.
         const Art art = eingabe.remaining_bytes() > 0
@@ -285,15 +292,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         aufrufe.push_back(std::move(a));
     };
 
-    while (!quelle.erschoepft()) einAufruf();
-    // What is still buffered: every LF delivered can be a line, and one call more reads the end.
-    std::size_t uebrig = 0;
+    while (!quelle.erschoepft() && aufrufe.size() < hoechstensAufrufe) einAufruf();
+    // Each LF and each end of input delivered ends a line, and every call takes one: the lines
+    // not yet taken may still be buffered. One call more reads the end.
+    std::size_t lfs = 0;
     const char* ende = quelle.geliefert.data() + quelle.geliefert.size();
     for (const char* p = quelle.geliefert.data();
          (p = static_cast<const char*>(std::memchr(p, '\n', ende - p))) != nullptr; ++p) {
-        ++uebrig;
+        ++lfs;
     }
-    for (++uebrig; uebrig > 0; --uebrig) einAufruf();
+    const std::size_t zeilen = lfs + quelle.enden.size();
+    std::size_t uebrig = zeilen > aufrufe.size() ? zeilen - aufrufe.size() : 0;
+    for (++uebrig; uebrig > 0 && aufrufe.size() < hoechstensAufrufe; --uebrig) einAufruf();
 
     const std::vector<std::string_view> modell = modellZeilen(quelle.geliefert, quelle.enden);
     if (modell.size() < aufrufe.size())
