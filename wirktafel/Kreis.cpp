@@ -44,7 +44,28 @@ void Kreis::Zeichnen(Matrix& punkte) const {
     // Up to this radius the walk costs no more than its clipping; beyond it only the passes
     // that can reach the matrix are visited.
     constexpr Ganzzahl kurzerRadius = 2048;
-    if (Radius <= kurzerRadius)
+    const Ganzzahl r = Radius;
+    // A circle whose box lies on the matrix, as nearly every circle a program draws: each of
+    // its points lies within the box, so the same walk sets them without testing each one.
+    if (r >= 0 && r <= kurzerRadius && x >= 0 && y >= 0 && x < MatrixBreite - 2 * r &&
+        y < MatrixHoehe - 2 * r) {
+        const auto mx = static_cast<std::size_t>(x + r);
+        const auto my = static_cast<std::size_t>(y + r);
+        punkte.aufDerMatrix([&](auto&& setzen) {
+            kreisAblaufen(r, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl) {
+                const auto a = static_cast<std::size_t>(dx);
+                const auto b = static_cast<std::size_t>(dy);
+                setzen(mx + a, my + b);
+                setzen(mx - a, my + b);
+                setzen(mx + a, my - b);
+                setzen(mx - a, my - b);
+                setzen(mx + b, my + a);
+                setzen(mx - b, my + a);
+                setzen(mx + b, my - a);
+                setzen(mx - b, my - a);
+            });
+        });
+    } else if (Radius <= kurzerRadius)
         kreisSchrittweiseZeichnen(x, y, Radius, punkte);
     else
         kreisGeklipptZeichnen(x, y, Radius, punkte);

@@ -88,6 +88,20 @@ struct Matrix {
         geschrieben = true;
     }
 
+    /// Calls zeichnen(setzen) once; setzen(sx, sy) then sets the point (sx, sy) as setzePunkt
+    /// does, without its test: for a figure that has found its whole outline on the matrix, every
+    /// point it sets having sx < 400 and sy < 500.
+    template <typename Zeichnen>
+    [[gnu::always_inline]] void aufDerMatrix(Zeichnen&& zeichnen) noexcept {
+        geschrieben = true;
+        if (!zaehlend) {
+            zeichnen(Setzen{*this});
+        } else {
+            ZaehlendSetzen setzen{*this, breit || rueckwaerts ? nullptr : zaehlend};
+            zeichnen(setzen);
+        }
+    }
+
     /// Whether the point (x, y) is set; false for any point off the matrix.
     [[nodiscard]] bool IstGesetzt(Ganzzahl x, Ganzzahl y) const noexcept {
         return x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe &&
@@ -135,6 +149,32 @@ struct Matrix {
     void abziehen(bool ja) noexcept { rueckwaerts = ja; }
 
 private:
+    // The setters of aufDerMatrix: without counts, and with them.
+    struct Setzen {
+        Matrix& m;
+        [[gnu::always_inline]] void operator()(std::size_t sx, std::size_t sy) const noexcept {
+            m.Punkte[sx][sy].gesetzt = true;
+        }
+    };
+    // Counting up in one byte, the common case, with the counts' place held apart from the
+    // matrix's members: a store of a byte could be to any of them, which the compiler would then
+    // read again at every point. Any other case goes through zaehlen; once the counts have
+    // widened, every further point does.
+    struct ZaehlendSetzen {
+        Matrix& m;
+        std::uint8_t* eng;
+        [[gnu::always_inline]] void operator()(std::size_t sx, std::size_t sy) noexcept {
+            const std::size_t i = sx * static_cast<std::size_t>(MatrixHoehe) + sy;
+            if (eng && eng[i] != UINT8_MAX) [[likely]] {
+                ++eng[i];
+                m.Punkte[sx][sy].gesetzt = true;
+            } else {
+                m.zaehlen(sx, sy);
+                if (m.breit) eng = nullptr;
+            }
+        }
+    };
+
     // The counted write of a point on the matrix.
     [[gnu::always_inline]] void zaehlen(std::size_t sx, std::size_t sy) noexcept {
         const std::size_t i = sx * static_cast<std::size_t>(MatrixHoehe) + sy;

@@ -166,6 +166,39 @@ TEST(Kreis, CrossingTheEdgeKeepsTheArcsInside) {
     EXPECT_EQ(gezeichnet(Kreis(-20, -20, 5)), Lagen{}) << "wholly off the matrix";
 }
 
+TEST(Kreis, OnTheMatrixDrawsAndCountsWhatTheWalkDoes) {
+    // A circle whose box lies on the matrix sets its points without testing each; at the edges
+    // of that case and one point past them (where each point is tested), it sets what the walk
+    // sets, and counts it so that one walk backwards takes one drawing back.
+    for (const Ganzzahl r : {0, 1, 2, 3, 7, 20, 199, 249}) {
+        for (const Ganzzahl x : {Ganzzahl{-1}, Ganzzahl{0}, Ganzzahl{1}, MatrixBreite - 2 * r - 1,
+                                 MatrixBreite - 2 * r}) {
+            for (const Ganzzahl y : {Ganzzahl{-1}, Ganzzahl{0}, MatrixHoehe - 2 * r - 1,
+                                     MatrixHoehe - 2 * r}) {
+                SCOPED_TRACE("circle at (" + std::to_string(x) + ", " + std::to_string(y) +
+                             ") radius " + std::to_string(r));
+                const Kreis kreis(x, y, r);
+                auto gelaufen = NewMatrix();
+                kreisSchrittweiseZeichnen(x, y, r, *gelaufen);
+                auto gezeichnet = NewMatrix();
+                kreis.Zeichnen(*gezeichnet);
+                EXPECT_TRUE(gezeichnet->Punkte == gelaufen->Punkte);
+
+                auto gezaehlt = NewMatrix();
+                gezaehlt->zaehlenBeginnen();
+                kreis.Zeichnen(*gezaehlt);
+                kreis.Zeichnen(*gezaehlt);
+                gezaehlt->abziehen(true);
+                kreisSchrittweiseZeichnen(x, y, r, *gezaehlt);
+                EXPECT_TRUE(gezaehlt->Punkte == gelaufen->Punkte) << "after one taken back";
+                kreisSchrittweiseZeichnen(x, y, r, *gezaehlt);
+                EXPECT_TRUE(gezaehlt->Punkte == basis.Punkte) << "after both taken back";
+                EXPECT_TRUE(gezaehlt->zaehltGenau());
+            }
+        }
+    }
+}
+
 TEST(Kreis, ContainsTheClosedDiscByItsFormula) {
     struct Fall {
         Ganzzahl x, y, radius;
