@@ -34,6 +34,25 @@ void Rechteck::Zeichnen(Matrix& punkte) const {
     const Ganzzahl rechts = summe(x, Breite);
     const Ganzzahl unten = summe(y, Hoehe);
 
+    // A rectangle that lies on the matrix, as nearly every one a program draws: the same runs
+    // set its points without testing each one.
+    if (Breite >= 0 && Hoehe >= 0 && x >= 0 && y >= 0 && x < MatrixBreite && y < MatrixHoehe &&
+        Breite < MatrixBreite - x && Hoehe < MatrixHoehe - y) {
+        const auto links = static_cast<std::size_t>(x), oben = static_cast<std::size_t>(y);
+        const auto r = static_cast<std::size_t>(rechts), u = static_cast<std::size_t>(unten);
+        punkte.aufDerMatrix([&](auto&& setzen) {
+            for (std::size_t i = links; i <= r; ++i) {
+                setzen(i, oben);
+                setzen(i, u);
+            }
+            for (std::size_t j = oben; j <= u; ++j) {
+                setzen(links, j);
+                setzen(r, j);
+            }
+        });
+        return;
+    }
+
     // The runs walk every column and row from corner to corner; only the part of each run that
     // lies on the matrix is visited, which sets the same points in time bounded by the matrix.
     //

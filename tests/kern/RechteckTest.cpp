@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Punktmengen.h"
+#include "wirktafel/Kreis.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Rechteck.h"
 
@@ -38,6 +39,47 @@ TEST(Rechteck, DrawsTheOutlineOfTheBoxWithBothBoundsIncluded) {
     for (const Fall& f : faelle) {
         EXPECT_EQ(gezeichnet(Rechteck(f.x, f.y, f.b, f.h)), f.erwartet)
             << beschreibe(f.x, f.y, f.b, f.h);
+    }
+}
+
+TEST(Rechteck, OnTheMatrixAndAcrossItsEdgesDrawsAndCountsItsOutline) {
+    // Rectangles that just fit on the matrix set their points without testing each; those one
+    // point larger or further out test them. Either way the outline is the box's four sides as
+    // far as the matrix shows them, and a drawing counted twice over a circle is taken back
+    // twice, leaving the circle.
+    const Kreis kreis(150, 200, 30);
+    for (const Ganzzahl b : {0, 1, 6, 398, 399, 400}) {
+        for (const Ganzzahl h : {0, 3, 498, 499}) {
+            for (const Ganzzahl x : {Ganzzahl{-1}, Ganzzahl{0}, MatrixBreite - 1 - b,
+                                     MatrixBreite - b}) {
+                for (const Ganzzahl y : {Ganzzahl{0}, MatrixHoehe - 1 - h, MatrixHoehe - h}) {
+                    SCOPED_TRACE(beschreibe(x, y, b, h));
+                    const Rechteck rechteck(x, y, b, h);
+                    Lagen seiten;
+                    for (Ganzzahl i = x; i <= x + b; ++i) {
+                        seiten.insert({i, y});
+                        seiten.insert({i, y + h});
+                    }
+                    for (Ganzzahl j = y; j <= y + h; ++j) {
+                        seiten.insert({x, j});
+                        seiten.insert({x + b, j});
+                    }
+                    EXPECT_EQ(gezeichnet(rechteck), aufDerMatrix(seiten));
+
+                    auto m = NewMatrix();
+                    m->zaehlenBeginnen();
+                    kreis.Zeichnen(*m);
+                    const Lagen nurKreis = gesetzteLagen(*m);
+                    rechteck.Zeichnen(*m);
+                    rechteck.Zeichnen(*m);
+                    m->abziehen(true);
+                    rechteck.Zeichnen(*m);
+                    rechteck.Zeichnen(*m);
+                    EXPECT_EQ(gesetzteLagen(*m), nurKreis);
+                    EXPECT_TRUE(m->zaehltGenau());
+                }
+            }
+        }
     }
 }
 
