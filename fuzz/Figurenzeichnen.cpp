@@ -156,6 +156,13 @@ void kreis(FuzzedDataProvider& d, Matrizen& m) {
     if (kurzGenug(r)) {
         kreisSchrittweiseZeichnen(x, y, r, m.gelaufen);
         m.vergleichen(fall);
+        // A circle whose box lies on the matrix draws itself without testing each point: the
+        // box cleared again, it must set the walk's points too.
+        if (r >= 0 && x >= 0 && y >= 0 && x < MatrixBreite - 2 * r && y < MatrixHoehe - 2 * r) {
+            m.geklippt.uebernehmen(basis, x, y, x + 2 * r, y + 2 * r);
+            Kreis(x, y, r).Zeichnen(m.geklippt);
+            m.vergleichen(fall + ", drawn by itself");
+        }
     }
     // The mirror image of a set point about the centre's column is set whenever it lies on the
     // matrix too (the eight images come in such pairs).
