@@ -12,7 +12,6 @@
 // The matrices are made once and cleared between inputs, so an input costs its figure alone.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -186,18 +185,6 @@ void linie(FuzzedDataProvider& d, Matrizen& m) {
     if (kurzeLinie) {
         linieSchrittweiseZeichnen(x, y, b, h, m.gelaufen);
         m.vergleichen(fall);
-        // A line with both ends on the matrix draws itself without testing each point: its box
-        // cleared again, it must set the walk's points too.
-        const auto drauf = [](Ganzzahl px, Ganzzahl py) {
-            return px >= 0 && px < MatrixBreite && py >= 0 && py < MatrixHoehe;
-        };
-        const Ganzzahl ex = summe(x, b), ey = summe(y, h);
-        if (drauf(x, y) && drauf(ex, ey)) {
-            m.geklippt.uebernehmen(basis, std::min(x, ex), std::min(y, ey), std::max(x, ex),
-                                   std::max(y, ey));
-            l.Zeichnen(m.geklippt);
-            m.vergleichen(fall + ", drawn by itself");
-        }
     }
     // Hit tests: at and beside points the line drew, and at points the input names.
     for (int i = 0; i < 8 && d.remaining_bytes() > 0; ++i) {

@@ -154,22 +154,6 @@ bool Linie::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
 void Linie::Zeichnen(Matrix& punkte) const {
     const Ganzzahl x = GetX();
     const Ganzzahl y = GetY();
-    const auto aufDerMatrix = [](Ganzzahl px, Ganzzahl py) {
-        return px >= 0 && px < MatrixBreite && py >= 0 && py < MatrixHoehe;
-    };
-    // A line with both ends on the matrix, as nearly every line a program draws: the walk stays
-    // within the box of its ends (it takes exactly the offsets' steps in each direction), so it
-    // sets its points without testing each one.
-    if (betrag(Breite) < MatrixBreite && betrag(Hoehe) < MatrixHoehe && aufDerMatrix(x, y) &&
-        aufDerMatrix(summe(x, Breite), summe(y, Hoehe))) {
-        punkte.aufDerMatrix([&](auto&& setzen) {
-            linieAblaufen(x, y, Breite, Hoehe, [&](Ganzzahl px, Ganzzahl py) {
-                setzen(static_cast<std::size_t>(px), static_cast<std::size_t>(py));
-                return false;
-            });
-        });
-        return;
-    }
     if (std::max(betrag(Breite), betrag(Hoehe)) <= kurzeLinie)
         linieSchrittweiseZeichnen(x, y, Breite, Hoehe, punkte);
     else

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Punktmengen.h"
@@ -67,47 +66,6 @@ TEST(Linie, DrawsItsPointsThatLieOnTheMatrix) {
     // The stepping goes on past points off the matrix.
     EXPECT_EQ(gezeichnet(Linie(-2, 5, 4, 0)), (Lagen{{0, 5}, {1, 5}, {2, 5}}));
     EXPECT_EQ(gezeichnet(Linie(0, 0, -3, 0)), (Lagen{{0, 0}}));
-}
-
-TEST(Linie, WithBothEndsOnTheMatrixDrawsAndCountsWhatTheWalkDoes) {
-    // A line with both ends on the matrix sets its points without testing each; with its ends
-    // at the matrix's edges, across them by one point, in every direction and with the longest
-    // offsets, it sets what the walk sets, and counts it so that the walk backwards takes one
-    // drawing back.
-    struct Fall {
-        Ganzzahl x, y, b, h;
-    };
-    std::vector<Fall> faelle;
-    for (const auto& [b, h] : std::vector<std::pair<Ganzzahl, Ganzzahl>>{
-             {0, 0}, {3, 1}, {1, 3}, {7, 7}, {-5, 2}, {2, -9}, {399, 0}, {0, 499}, {399, 499},
-             {-399, 250}, {120, -499}, {400, 3}, {3, 500}}) {
-        for (const Ganzzahl x : {Ganzzahl{0}, Ganzzahl{1}, MatrixBreite - 1, Ganzzahl{-1}}) {
-            for (const Ganzzahl y : {Ganzzahl{0}, MatrixHoehe - 1, MatrixHoehe}) {
-                faelle.push_back({x, y, b, h});
-                faelle.push_back({x - b, y - h, b, h});  // the end there instead of the start
-            }
-        }
-    }
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(beschreibe(f.x, f.y, f.b, f.h));
-        const Linie linie(f.x, f.y, f.b, f.h);
-        auto gelaufen = NewMatrix();
-        linieSchrittweiseZeichnen(f.x, f.y, f.b, f.h, *gelaufen);
-        auto gezeichnet = NewMatrix();
-        linie.Zeichnen(*gezeichnet);
-        EXPECT_TRUE(gezeichnet->Punkte == gelaufen->Punkte);
-
-        auto gezaehlt = NewMatrix();
-        gezaehlt->zaehlenBeginnen();
-        linie.Zeichnen(*gezaehlt);
-        linie.Zeichnen(*gezaehlt);
-        gezaehlt->abziehen(true);
-        linieSchrittweiseZeichnen(f.x, f.y, f.b, f.h, *gezaehlt);
-        EXPECT_TRUE(gezaehlt->Punkte == gelaufen->Punkte) << "after one taken back";
-        linieSchrittweiseZeichnen(f.x, f.y, f.b, f.h, *gezaehlt);
-        EXPECT_TRUE(gezaehlt->Punkte == basis.Punkte) << "after both taken back";
-        EXPECT_TRUE(gezaehlt->zaehltGenau());
-    }
 }
 
 TEST(Linie, StepsDependOnDirection) {
