@@ -11,11 +11,16 @@ from pathlib import Path
 
 ordner = Path(sys.argv[1])
 laeufe = {}
+# The window's thread waiting for the lock while the program task redraws everything: the
+# longest wait of one redraw, in ms (the counter of SperreBench.cpp, in µs).
+wartezeiten = {}
 for b in json.load(open(ordner / "ergebnisse.json"))["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
     faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     laeufe.setdefault(b["run_name"], []).append(b["real_time"] * faktor)
+    if "longest_wait_us" in b:
+        wartezeiten.setdefault(b["run_name"], []).append(b["longest_wait_us"] / 1000)
 
 
 def ms(name):
@@ -121,14 +126,7 @@ for n in (1000, 10000, 100000, 1000000):
           f" | {mit_spanne(f'BM_ErsterGriff/{n}/iterations:3')} |")
 print()
 
-# The window's thread waiting for the lock while the program task redraws everything: the
-# longest wait of one redraw, in µs, median over the repetitions (the counter of SperreBench.cpp).
-wartezeiten = {}
-for b in json.load(open(ordner / "ergebnisse.json"))["benchmarks"]:
-    if b.get("run_type") == "iteration" and "longest_wait_us" in b:
-        wartezeiten.setdefault(b["run_name"], []).append(b["longest_wait_us"] / 1000)
-
-
+# The longest waits for the lock: median over the repetitions, with the spread.
 def warten(name):
     werte = wartezeiten[name]
     return (f"{zeit(statistics.median(werte))} ({zeit(min(werte))} to {zeit(max(werte))})")

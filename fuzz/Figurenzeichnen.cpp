@@ -158,7 +158,7 @@ void kreis(FuzzedDataProvider& d, Matrizen& m) {
         m.vergleichen(fall);
         // A circle whose box lies on the matrix draws itself without testing each point: the
         // box cleared again, it must set the walk's points too.
-        if (r >= 0 && x >= 0 && y >= 0 && x < MatrixBreite - 2 * r && y < MatrixHoehe - 2 * r) {
+        if (r >= 0 && liegtAufDerMatrix(x, y) && liegtAufDerMatrix(x + 2 * r, y + 2 * r)) {
             m.geklippt.uebernehmen(basis, x, y, x + 2 * r, y + 2 * r);
             Kreis(x, y, r).Zeichnen(m.geklippt);
             m.vergleichen(fall + ", drawn by itself");

@@ -301,9 +301,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
          (p = static_cast<const char*>(std::memchr(p, '\n', ende - p))) != nullptr; ++p) {
         ++lfs;
     }
-    const std::size_t zeilen = lfs + quelle.enden.size();
-    std::size_t uebrig = zeilen > aufrufe.size() ? zeilen - aufrufe.size() : 0;
-    for (++uebrig; uebrig > 0 && aufrufe.size() < hoechstensAufrufe; --uebrig) einAufruf();
+    const std::size_t zeilen = std::max(lfs + quelle.enden.size(), aufrufe.size());
+    const std::size_t bis = std::min(zeilen + 1, hoechstensAufrufe);
+    while (aufrufe.size() < bis) einAufruf();
 
     const std::vector<std::string_view> modell = modellZeilen(quelle.geliefert, quelle.enden);
     if (modell.size() < aufrufe.size())

@@ -184,8 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     // At most 16 steps an input keep each run short; the corpus holds the variety. The handler
     // keeps nothing but the zoom and the field's text, and a step or two reach any pair of them.
-    // At most one paste an input has 512 copies or more: a long text costs its length in
-    // every later step, and one is enough to meet each step after it.
+    // At most one paste an input has 2^langeStufe = 512 copies or more: a long text costs its
+    // length in every later step, and one is enough to meet each step after it.
+    constexpr int langeStufe = 9;
     bool langGehabt = false;
     for (std::size_t schritt = 0; schritt < 16 && eingabe.remaining_bytes() > 0; ++schritt) {
         switch (eingabe.ConsumeIntegralInRange(0, 7)) {
@@ -209,8 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                 const std::string stueck = eingabe.ConsumeRandomLengthString(16);
                 // Repeated 1 to 2^17 times, each power of two as likely as the next, so that
                 // pastes of every length up to 100 KB come, the longest not in every input.
-                const int stufe = eingabe.ConsumeIntegralInRange(0, langGehabt ? 8 : 17);
-                langGehabt |= stufe > 8;
+                const int stufe =
+                    eingabe.ConsumeIntegralInRange(0, langGehabt ? langeStufe - 1 : 17);
+                langGehabt |= stufe >= langeStufe;
                 const std::size_t mal = eingabe.ConsumeIntegralInRange<std::size_t>(
                     std::size_t{1} << stufe, (std::size_t{2} << stufe) - 1);
                 // Only as many copies as fit into 100 KB (none of an empty piece), made at once.

@@ -28,6 +28,28 @@ void kreisAblaufen(Ganzzahl radius, Durchgang&& durchgang) {
     }
 }
 
+// Calls setzen(px, py) for the eight mirror images of the offset (x, y) about (x0, y0).
+template <typename Setzen>
+[[gnu::always_inline]] inline void achtBilder(Ganzzahl x, Ganzzahl y, Ganzzahl x0, Ganzzahl y0,
+                                              Setzen&& setzen) {
+    setzen(summe(x0, x), summe(y0, y));
+    setzen(differenz(x0, x), summe(y0, y));
+    setzen(summe(x0, x), differenz(y0, y));
+    setzen(differenz(x0, x), differenz(y0, y));
+    setzen(summe(x0, y), summe(y0, x));
+    setzen(differenz(x0, y), summe(y0, x));
+    setzen(summe(x0, y), differenz(y0, x));
+    setzen(differenz(x0, y), differenz(y0, x));
+}
+
+// Sets a point through the matrix's test of whether it lies on the matrix.
+struct Geprueft {
+    Matrix& m;
+    [[gnu::always_inline]] void operator()(Ganzzahl x, Ganzzahl y) const noexcept {
+        m.setzePunkt(x, y);
+    }
+};
+
 }  // namespace
 
 bool Kreis::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
@@ -44,25 +66,15 @@ void Kreis::Zeichnen(Matrix& punkte) const {
     // Up to this radius the walk costs no more than its clipping; beyond it only the passes
     // that can reach the matrix are visited.
     constexpr Ganzzahl kurzerRadius = 2048;
-    const Ganzzahl r = Radius;
     // A circle whose box lies on the matrix, as nearly every circle a program draws: each of
     // its points lies within the box, so the same walk sets them without testing each one.
-    if (r >= 0 && r <= kurzerRadius && x >= 0 && y >= 0 && x < MatrixBreite - 2 * r &&
-        y < MatrixHoehe - 2 * r) {
-        const auto mx = static_cast<std::size_t>(x + r);
-        const auto my = static_cast<std::size_t>(y + r);
+    if (Radius >= 0 && Radius <= kurzerRadius && liegtAufDerMatrix(x, y) &&
+        liegtAufDerMatrix(x + 2 * Radius, y + 2 * Radius)) {
+        const Ganzzahl x0 = x + Radius;
+        const Ganzzahl y0 = y + Radius;
         punkte.aufDerMatrix([&](auto&& setzen) {
-            kreisAblaufen(r, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl) {
-                const auto a = static_cast<std::size_t>(dx);
-                const auto b = static_cast<std::size_t>(dy);
-                setzen(mx + a, my + b);
-                setzen(mx - a, my + b);
-                setzen(mx + a, my - b);
-                setzen(mx - a, my - b);
-                setzen(mx + b, my + a);
-                setzen(mx - b, my + a);
-                setzen(mx + b, my - a);
-                setzen(mx - b, my - a);
+            kreisAblaufen(Radius, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl) {
+                achtBilder(dx, dy, x0, y0, setzen);
             });
         });
     } else if (Radius <= kurzerRadius)
@@ -143,14 +155,7 @@ std::shared_ptr<Kreis> NewKreis(Ganzzahl x, Ganzzahl y, Ganzzahl radius) {
 }
 
 void setSymetricPixelCirle(Ganzzahl x, Ganzzahl y, Ganzzahl x0, Ganzzahl y0, Matrix& mf) {
-    mf.setzePunkt(summe(x0, x), summe(y0, y));
-    mf.setzePunkt(differenz(x0, x), summe(y0, y));
-    mf.setzePunkt(summe(x0, x), differenz(y0, y));
-    mf.setzePunkt(differenz(x0, x), differenz(y0, y));
-    mf.setzePunkt(summe(x0, y), summe(y0, x));
-    mf.setzePunkt(differenz(x0, y), summe(y0, x));
-    mf.setzePunkt(summe(x0, y), differenz(y0, x));
-    mf.setzePunkt(differenz(x0, y), differenz(y0, x));
+    achtBilder(x, y, x0, y0, Geprueft{mf});
 }
 
 std::vector<Kreisdurchgang> kreisdurchgaenge(Ganzzahl radius) {

@@ -50,6 +50,11 @@ inline constexpr Ganzzahl MatrixBreite = 400;
 /// Height of the point matrix in points (y runs from 0 to 499).
 inline constexpr Ganzzahl MatrixHoehe = 500;
 
+/// Whether the point (x, y) lies on the matrix: 0 <= x < 400 and 0 <= y < 500.
+[[nodiscard]] constexpr bool liegtAufDerMatrix(Ganzzahl x, Ganzzahl y) noexcept {
+    return x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe;
+}
+
 /// The board's picture: 400 columns of 500 points, each set (black) or clear (white).
 ///
 /// Points are only ever set (but see the cover counts below, with which a surface takes back a
@@ -76,7 +81,7 @@ struct Matrix {
     /// Sets the point (x, y) when it lies on the matrix (0 <= x < 400, 0 <= y < 500); any other
     /// point is skipped. Every figure draws through this clipped write.
     [[gnu::always_inline]] void setzePunkt(Ganzzahl x, Ganzzahl y) noexcept {
-        if (x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe) {
+        if (liegtAufDerMatrix(x, y)) {
             const auto sx = static_cast<std::size_t>(x);
             const auto sy = static_cast<std::size_t>(y);
             if (zaehlend) [[unlikely]]
@@ -88,9 +93,9 @@ struct Matrix {
         geschrieben = true;
     }
 
-    /// Calls zeichnen(setzen) once; setzen(sx, sy) then sets the point (sx, sy) as setzePunkt
-    /// does, without its test: for a figure that has found its whole outline on the matrix, every
-    /// point it sets having sx < 400 and sy < 500.
+    /// Calls zeichnen(setzen) once; setzen(x, y) then sets the point (x, y) as setzePunkt does,
+    /// without its test: for a figure that has found its whole outline on the matrix, every
+    /// point it sets lying on the matrix (liegtAufDerMatrix).
     template <typename Zeichnen>
     [[gnu::always_inline]] void aufDerMatrix(Zeichnen&& zeichnen) noexcept {
         geschrieben = true;
@@ -104,7 +109,7 @@ struct Matrix {
 
     /// Whether the point (x, y) is set; false for any point off the matrix.
     [[nodiscard]] bool IstGesetzt(Ganzzahl x, Ganzzahl y) const noexcept {
-        return x >= 0 && x < MatrixBreite && y >= 0 && y < MatrixHoehe &&
+        return liegtAufDerMatrix(x, y) &&
                Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
 
@@ -152,8 +157,8 @@ private:
     // The setters of aufDerMatrix: without counts, and with them.
     struct Setzen {
         Matrix& m;
-        [[gnu::always_inline]] void operator()(std::size_t sx, std::size_t sy) const noexcept {
-            m.Punkte[sx][sy].gesetzt = true;
+        [[gnu::always_inline]] void operator()(Ganzzahl x, Ganzzahl y) const noexcept {
+            m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].gesetzt = true;
         }
     };
     // Counting up in one byte, the common case, with the counts' place held apart from the
@@ -163,8 +168,10 @@ private:
     struct ZaehlendSetzen {
         Matrix& m;
         std::uint8_t* eng;
-        [[gnu::always_inline]] void operator()(std::size_t sx, std::size_t sy) noexcept {
-            const std::size_t i = sx * static_cast<std::size_t>(MatrixHoehe) + sy;
+        [[gnu::always_inline]] void operator()(Ganzzahl x, Ganzzahl y) noexcept {
+            const auto sx = static_cast<std::size_t>(x);
+            const auto sy = static_cast<std::size_t>(y);
+            const std::size_t i = stelle(sx, sy);
             if (eng && eng[i] != UINT8_MAX) [[likely]] {
                 ++eng[i];
                 m.Punkte[sx][sy].gesetzt = true;
@@ -175,9 +182,14 @@ private:
         }
     };
 
+    // The place of the point (sx, sy) among the counts, which lie column by column like Punkte.
+    static constexpr std::size_t stelle(std::size_t sx, std::size_t sy) noexcept {
+        return sx * static_cast<std::size_t>(MatrixHoehe) + sy;
+    }
+
     // The counted write of a point on the matrix.
     [[gnu::always_inline]] void zaehlen(std::size_t sx, std::size_t sy) noexcept {
-        const std::size_t i = sx * static_cast<std::size_t>(MatrixHoehe) + sy;
+        const std::size_t i = stelle(sx, sy);
         if (breit) [[unlikely]] {
             zaehlenIn(zaehler16[i], sx, sy);
             return;

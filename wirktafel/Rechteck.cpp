@@ -36,18 +36,17 @@ void Rechteck::Zeichnen(Matrix& punkte) const {
 
     // A rectangle that lies on the matrix, as nearly every one a program draws: the same runs
     // set its points without testing each one.
-    if (Breite >= 0 && Hoehe >= 0 && x >= 0 && y >= 0 && x < MatrixBreite && y < MatrixHoehe &&
-        Breite < MatrixBreite - x && Hoehe < MatrixHoehe - y) {
-        const auto links = static_cast<std::size_t>(x), oben = static_cast<std::size_t>(y);
-        const auto r = static_cast<std::size_t>(rechts), u = static_cast<std::size_t>(unten);
+    // From a corner on the matrix, a size that is not negative can only wrap around to a
+    // negative far side: a far corner on the matrix is a true one.
+    if (Breite >= 0 && Hoehe >= 0 && liegtAufDerMatrix(x, y) && liegtAufDerMatrix(rechts, unten)) {
         punkte.aufDerMatrix([&](auto&& setzen) {
-            for (std::size_t i = links; i <= r; ++i) {
-                setzen(i, oben);
-                setzen(i, u);
+            for (Ganzzahl i = x; i <= rechts; ++i) {
+                setzen(i, y);
+                setzen(i, unten);
             }
-            for (std::size_t j = oben; j <= u; ++j) {
-                setzen(links, j);
-                setzen(r, j);
+            for (Ganzzahl j = y; j <= unten; ++j) {
+                setzen(x, j);
+                setzen(rechts, j);
             }
         });
         return;
