@@ -4,12 +4,12 @@
 // Every pixel of a column shows the same point column and every pixel of a row the same point
 // row. So the image is made in two steps: first, under the surface's lock, the points that the
 // pixel columns show are copied as bits, one bit per pixel column and point row, eight columns
-// of sixteen rows at a time in a vector; then, without the lock, every row of the image is made
+// of sixteen rows at a time in a vector (32 rows where the processor has AVX2); then, without the lock, every row of the image is made
 // from its point row's bits, eight pixels per byte from a table (32 bytes in one move where the
 // processor has AVX2, chosen when the program runs), and every image row that shows the same
 // point row as the one above is a copy of it. Rows off the matrix, and point rows as blank as
 // they are, are white but for the frame's columns: when the rows lie together, a run of them is
-// filled in one memset. Everything but the AVX2 moves is plain C++ or GCC's and Clang's vectors,
+// filled in one memset. Everything but the AVX2 code is plain C++ or GCC's and Clang's vectors,
 // which every processor they build for has; other compilers take the word-wide fallback.
 #include <algorithm>
 #include <array>
@@ -43,6 +43,18 @@ std::uint16_t punktBei(Ganzzahl wert, float zoom, float grenze, std::uint16_t au
     // From -1 exclusive up the quotient truncates to 0 and on, as its own conversion does.
     return q > -1.0f && q < grenze ? static_cast<std::uint16_t>(static_cast<int>(q)) : aus;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether this processor has AVX2's 32-byte vectors (the system keeping their registers), asked
+// once.
+bool hatAvx2() {
+    static const bool ja = [] {
+        __builtin_cpu_init();  // in case an image is made before the program's constructors ran
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return ja;
+}
+#endif
 
 // The eight pixels that each value of a byte of pixel bits stands for, lowest bit first.
 struct alignas(32) Achterpixel {
@@ -82,6 +94,23 @@ struct Festspalten {
 };
 constexpr Festspalten festspalten;
 
+#if defined(__GNUC__)
+// GCC's and Clang's vectors of 16 and 32 bytes, as bytes and as words of two bytes. (Spelled
+// out for each size: GCC takes no vector size that depends on a template's parameter.)
+template <std::size_t bytes>
+struct Vektor;
+template <>
+struct Vektor<16> {
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Worte = std::uint16_t __attribute__((vector_size(16)));
+};
+template <>
+struct Vektor<32> {
+    using Bytes = std::uint8_t __attribute__((vector_size(32)));
+    using Worte = std::uint16_t __attribute__((vector_size(32)));
+};
+#endif
+
 // The pixel bits of a part: bit k of byte g of row y is the colour (1 for black) of pixel column
 // 8g + k of the part in an image row that shows point row y; row nebenZeile stands for the rows
 // off the matrix. The bytes are kept by groups of eight pixel columns (all rows of group g, then
@@ -103,26 +132,13 @@ public:
                  std::size_t yBis) {
         std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
         for (std::size_t i = 0; i < spalten.size(); ++i) quelle[i] = spalteVon(m, spalten[i]);
-        for (std::size_t g = 0; g < gruppen; ++g) {
-            const std::array<const std::uint8_t*, 8> acht{
-                quelle[g * 8],     quelle[g * 8 + 1], quelle[g * 8 + 2], quelle[g * 8 + 3],
-                quelle[g * 8 + 4], quelle[g * 8 + 5], quelle[g * 8 + 6], quelle[g * 8 + 7]};
-            std::uint8_t* ziel = &bytes[g * schritt];
-            const std::uint8_t neben = ziel[nebenZeile];
-            std::size_t y = yVon / 8 * 8;
-#if defined(__GNUC__)
-            for (; y + 16 <= MatrixHoehe && y <= yBis; y += 16)
-                sechzehnZeilen(acht, y, ziel, neben);
-#endif
-            for (; y <= yBis; y += 8) {
-                // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
-                if (y + 8 <= MatrixHoehe) {
-                    achtZeilen<8>(acht, y, ziel, neben);
-                } else {
-                    achtZeilen<MatrixHoehe % 8>(acht, y, ziel, neben);
-                }
-            }
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (hatAvx2()) {
+            gruppenFuellenAvx2(quelle, yVon, yBis);
+            return;
         }
+#endif
+        gruppenFuellen<16>(quelle, yVon, yBis);
     }
 
     // The row that stands for the rows off the matrix: only the frame's columns are black.
@@ -147,6 +163,41 @@ public:
 
 private:
     using Acht = std::array<const std::uint8_t*, 8>;
+
+    // The groups' rows yVon to yBis from the columns in quelle, eight per group: block rows at
+    // a time in a vector of block bytes where the compiler has such vectors, eight at a time
+    // in a word for the rest.
+    template <std::size_t block>
+    [[gnu::always_inline]] inline void gruppenFuellen(const std::vector<const std::uint8_t*>& quelle,
+                                                      std::size_t yVon, std::size_t yBis) {
+        for (std::size_t g = 0; g < gruppen; ++g) {
+            const Acht acht{quelle[g * 8],     quelle[g * 8 + 1], quelle[g * 8 + 2],
+                            quelle[g * 8 + 3], quelle[g * 8 + 4], quelle[g * 8 + 5],
+                            quelle[g * 8 + 6], quelle[g * 8 + 7]};
+            std::uint8_t* ziel = &bytes[g * schritt];
+            const std::uint8_t neben = ziel[nebenZeile];
+            std::size_t y = yVon / 8 * 8;
+#if defined(__GNUC__)
+            for (; y + block <= MatrixHoehe && y <= yBis; y += block)
+                blockZeilen<block>(acht, y, ziel, neben);
+#endif
+            for (; y <= yBis; y += 8) {
+                // The last block has 500 % 8 = 4 rows; the read must not run past the matrix.
+                if (y + 8 <= MatrixHoehe) {
+                    achtZeilen<8>(acht, y, ziel, neben);
+                } else {
+                    achtZeilen<MatrixHoehe % 8>(acht, y, ziel, neben);
+                }
+            }
+        }
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The same with AVX2's 32-byte vectors: 32 rows at a time.
+    __attribute__((target("avx2"))) void gruppenFuellenAvx2(
+        const std::vector<const std::uint8_t*>& quelle, std::size_t yVon, std::size_t yBis) {
+        gruppenFuellen<32>(quelle, yVon, yBis);
+    }
+#endif
 
     static const std::uint8_t* spalteVon(const Matrix& m, std::uint16_t spalte) {
         if (spalte == nebenSpalte) return festspalten.leer.data();
@@ -177,17 +228,25 @@ private:
     }
 
 #if defined(__GNUC__)
-    // The same for sixteen rows at once, in a vector of sixteen bytes (GCC and Clang make it
-    // SSE2 on x86-64 and NEON on ARM).
-    void sechzehnZeilen(const Acht& acht, std::size_t y, std::uint8_t* ziel, std::uint8_t neben) {
-        using Block = std::uint8_t __attribute__((vector_size(16)));
-        const auto spalte = [&](std::size_t k) {
-            Block b;
-            std::memcpy(&b, acht[k] + y, sizeof b);
-            return b << static_cast<std::uint8_t>(k);
-        };
-        const Block bits = ((spalte(0) | spalte(1)) | (spalte(2) | spalte(3))) |
-                           ((spalte(4) | spalte(5)) | (spalte(6) | spalte(7)));
+    // The same for block rows at once, in a vector of block bytes (GCC and Clang make it SSE2
+    // or AVX2 on x86-64 and NEON on ARM).
+    template <std::size_t block>
+    [[gnu::always_inline]] inline void blockZeilen(const Acht& acht, std::size_t y,
+                                                   std::uint8_t* ziel, std::uint8_t neben) {
+        using Block = typename Vektor<block>::Bytes;
+        using Worte = typename Vektor<block>::Worte;
+        static_assert(sizeof(Block) == block && sizeof(Worte) == block);
+        // Shifted as words of two bytes, one instruction each (processors shift no single
+        // bytes): every byte is 0 or 1, so no bit moves on into the next byte.
+        Worte woerter{};
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < 8; ++k) {
+            Worte spalte;
+            std::memcpy(&spalte, acht[k] + y, sizeof spalte);
+            woerter |= spalte << static_cast<std::uint16_t>(k);
+        }
+        Block bits;
+        std::memcpy(&bits, &woerter, sizeof bits);
         std::memcpy(ziel + y, &bits, sizeof bits);
         Block verschieden;
         std::memcpy(&verschieden, &anders[y], sizeof verschieden);
@@ -205,6 +264,7 @@ private:
 // group g's), eight from the table per byte.
 using Zeilenmacher = void (*)(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen);
 void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen) {
+#pragma GCC unroll 4
     for (std::size_t g = 0; g < gruppen; ++g) {
         std::memcpy(ziel + g * 8, achterpixel.pixel[bits[g * Pixelbits::schritt]].data(),
                     8 * sizeof(std::uint32_t));
@@ -214,6 +274,7 @@ void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gru
 // The same in one 32-byte move per group (GCC makes two of 16 bytes of a 32-byte memcpy).
 __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::uint8_t* bits,
                                                std::size_t gruppen) {
+#pragma GCC unroll 4
     for (std::size_t g = 0; g < gruppen; ++g) {
         const __m256i acht = _mm256_load_si256(reinterpret_cast<const __m256i*>(
             achterpixel.pixel[bits[g * Pixelbits::schritt]].data()));
@@ -221,15 +282,10 @@ __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::u
     }
 }
 #endif
-// The row maker for this processor: with AVX2's 32-byte moves where it has them (the system
-// keeping their registers), asked once.
+// The row maker for this processor: with AVX2's 32-byte moves where it has them.
 Zeilenmacher zeilenmacher() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const Zeilenmacher z = [] {
-        __builtin_cpu_init();  // in case an image is made before the program's constructors ran
-        return __builtin_cpu_supports("avx2") ? zeileAvx2 : zeileEinfach;
-    }();
-    return z;
+    return hatAvx2() ? zeileAvx2 : zeileEinfach;
 #else
     return zeileEinfach;
 #endif
