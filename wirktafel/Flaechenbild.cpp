@@ -4,21 +4,26 @@
 // Every pixel of a column shows the same point column and every pixel of a row the same point
 // row. So the image is made in two steps: first, under the surface's lock, the points that the
 // pixel columns show are copied as bits, one bit per pixel column and point row, eight columns
-// of sixteen rows at a time in a vector (32 rows where the processor has AVX2); then, without the lock, every row of the image is made
-// from its point row's bits, eight pixels per byte from a table (32 bytes in one move where the
-// processor has AVX2, chosen when the program runs), and every image row that shows the same
-// point row as the one above is a copy of it. Rows off the matrix, and point rows as blank as
-// they are, are white but for the frame's columns: when the rows lie together, a run of them is
-// filled in one memset. Everything but the AVX2 code is plain C++ or GCC's and Clang's vectors,
-// which every processor they build for has; other compilers take the word-wide fallback.
+// of sixteen rows at a time in a vector (32 rows where the processor has AVX2); then, without
+// the lock, every row of the image is made from its point row's bits, eight pixels per byte from
+// a table (32 bytes in one move where the processor has AVX2; which code runs is chosen when the
+// program runs), and every image row that shows the same point row as the one above is a copy of
+// it. Rows off the matrix, and point rows as blank as they are, are white but for the frame's
+// columns: when the rows lie together, a run of them is filled in one memset. Everything but the
+// AVX2 code is plain C++ or GCC's and Clang's vectors, which every processor they build for has;
+// other compilers take the word-wide fallback. A build with WIRKTAFEL_OHNE_AVX2 leaves the AVX2
+// code out, so that the rest is tested on machines that have AVX2 too.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !WIRKTAFEL_OHNE_AVX2
+#define WIRKTAFEL_MIT_AVX2 1
 #include <immintrin.h>
+#else
+#define WIRKTAFEL_MIT_AVX2 0
 #endif
 
 #include "wirktafel/Malflaeche.h"
@@ -44,7 +49,7 @@ std::uint16_t punktBei(Ganzzahl wert, float zoom, float grenze, std::uint16_t au
     return q > -1.0f && q < grenze ? static_cast<std::uint16_t>(static_cast<int>(q)) : aus;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIRKTAFEL_MIT_AVX2
 // Whether this processor has AVX2's 32-byte vectors (the system keeping their registers), asked
 // once.
 bool hatAvx2() {
@@ -132,7 +137,7 @@ public:
                  std::size_t yBis) {
         std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
         for (std::size_t i = 0; i < spalten.size(); ++i) quelle[i] = spalteVon(m, spalten[i]);
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIRKTAFEL_MIT_AVX2
         if (hatAvx2()) {
             gruppenFuellenAvx2(quelle, yVon, yBis);
             return;
@@ -168,8 +173,8 @@ private:
     // a time in a vector of block bytes where the compiler has such vectors, eight at a time
     // in a word for the rest.
     template <std::size_t block>
-    [[gnu::always_inline]] inline void gruppenFuellen(const std::vector<const std::uint8_t*>& quelle,
-                                                      std::size_t yVon, std::size_t yBis) {
+    [[gnu::always_inline]] inline void gruppenFuellen(
+        const std::vector<const std::uint8_t*>& quelle, std::size_t yVon, std::size_t yBis) {
         for (std::size_t g = 0; g < gruppen; ++g) {
             const Acht acht{quelle[g * 8],     quelle[g * 8 + 1], quelle[g * 8 + 2],
                             quelle[g * 8 + 3], quelle[g * 8 + 4], quelle[g * 8 + 5],
@@ -191,7 +196,7 @@ private:
             }
         }
     }
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIRKTAFEL_MIT_AVX2
     // The same with AVX2's 32-byte vectors: 32 rows at a time.
     __attribute__((target("avx2"))) void gruppenFuellenAvx2(
         const std::vector<const std::uint8_t*>& quelle, std::size_t yVon, std::size_t yBis) {
@@ -270,7 +275,7 @@ void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gru
                     8 * sizeof(std::uint32_t));
     }
 }
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIRKTAFEL_MIT_AVX2
 // The same in one 32-byte move per group (GCC makes two of 16 bytes of a 32-byte memcpy).
 __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::uint8_t* bits,
                                                std::size_t gruppen) {
@@ -284,7 +289,7 @@ __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::u
 #endif
 // The row maker for this processor: with AVX2's 32-byte moves where it has them.
 Zeilenmacher zeilenmacher() {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIRKTAFEL_MIT_AVX2
     return hatAvx2() ? zeileAvx2 : zeileEinfach;
 #else
     return zeileEinfach;
