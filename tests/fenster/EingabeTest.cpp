@@ -322,9 +322,10 @@ std::vector<QPoint> einzelneKreise(const QImage& foto, const QRect& rahmen) {
     return kreise;
 }
 
-// How many tally squares row i shows, each crossed by its diagonal: square k spans the points
-// (5k, 5 + 7i) to (5k + 5, 10 + 7i).
-int gekreuzteStriche(const QImage& foto, const QRect& rahmen, int zeile) {
+// How many tally squares row i shows, with gekreuzt only those crossed by their diagonal: square
+// k spans the points (5k, 5 + 7i) to (5k + 5, 10 + 7i). A press draws the square, its release
+// the diagonal.
+int quadrate(const QImage& foto, const QRect& rahmen, int zeile, bool gekreuzt) {
     const auto bild = inneres(foto, rahmen);
     int k = 1;
     while (5 * k + 5 < 399) {
@@ -332,7 +333,8 @@ int gekreuzteStriche(const QImage& foto, const QRect& rahmen, int zeile) {
         bool vollstaendig = true;
         for (int d = 0; d <= 5; ++d) {
             vollstaendig = vollstaendig && bild[x0 + d][y0] && bild[x0 + d][y0 + 5] &&
-                           bild[x0][y0 + d] && bild[x0 + 5][y0 + d] && bild[x0 + d][y0 + d];
+                           bild[x0][y0 + d] && bild[x0 + 5][y0 + d] &&
+                           (!gekreuzt || bild[x0 + d][y0 + d]);
         }
         if (!vollstaendig) break;
         ++k;
@@ -353,9 +355,9 @@ bool kreisZuSehen(const QImage& foto, const QRect& rahmen, QPoint ecke) {
     return true;
 }
 
-std::vector<int> strichliste(const QImage& foto, const QRect& rahmen) {
-    return {gekreuzteStriche(foto, rahmen, 0), gekreuzteStriche(foto, rahmen, 1),
-            gekreuzteStriche(foto, rahmen, 2)};
+std::vector<int> strichliste(const QImage& foto, const QRect& rahmen, bool gekreuzt = true) {
+    return {quadrate(foto, rahmen, 0, gekreuzt), quadrate(foto, rahmen, 1, gekreuzt),
+            quadrate(foto, rahmen, 2, gekreuzt)};
 }
 
 TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleasedOutside) {
@@ -388,13 +390,13 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
             continue;
         }
         const auto mitte = [&](QPoint kreis) { return rahmen.topLeft() + kreis + QPoint(20, 20); };
-        const auto warteAufStriche = [&](int summe) {
+        const auto warteAufStriche = [&](int summe, bool gekreuzt = true) {
             QElapsedTimer uhr;
             uhr.start();
             std::vector<int> liste;
             do {
                 foto = x.ruhigesFoto();
-                liste = strichliste(foto, rahmen);
+                liste = strichliste(foto, rahmen, gekreuzt);
             } while (liste[0] + liste[1] + liste[2] != summe && uhr.elapsed() < 10000);
             return liste;
         };
@@ -408,8 +410,18 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
             static_cast<int>(std::find(nachKlick.begin(), nachKlick.end(), 1) - nachKlick.begin());
         ASSERT_LT(zeile, 3) << "no crossed square after the click";
 
+        // The grab draws the press's square: the rest of a drag waits for it, so that a busy
+        // machine cannot merge the first moves into one off the circle.
+        const auto gegriffen = [&](int summe) {
+            return [&, summe] {
+                const auto liste = warteAufStriche(summe, false);
+                return liste[0] + liste[1] + liste[2] == summe;
+            };
+        };
+
         // A drag by (50, 30): one more press and release, and the circle at its new place.
-        ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 25));
+        ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 25, 1,
+                             gegriffen(2)));
         EXPECT_EQ(warteAufStriche(2)[zeile], 2);
         foto.save(fotoOrdner() + "/klickspur-gezogen.png");
         // The first step (2 points right, 1 down) grabs, so the circle moves by (48, 29). It
@@ -422,7 +434,7 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
         // its press counts.
         const QPoint neu = mitte(kreise[0] + QPoint(48, 29));
         ASSERT_TRUE(x.ziehen(neu.x(), neu.y(), fensterRechteck.right() + 150,
-                             fensterRechteck.bottom() + 100, 100));
+                             fensterRechteck.bottom() + 100, 100, 1, gegriffen(3)));
         EXPECT_EQ(warteAufStriche(3)[zeile], 3);
         const QPoint zweiter = mitte(kreise[1]);
         ASSERT_TRUE(x.klick(zweiter.x(), zweiter.y()));

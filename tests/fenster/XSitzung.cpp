@@ -215,15 +215,22 @@ bool XSitzung::klick(int x, int y, int knopf) {
     return zeigerNach(x, y) && xdotool({"click", QString::number(knopf)});
 }
 
-bool XSitzung::ziehen(int vonX, int vonY, int nachX, int nachY, int schritte, int knopf) {
+bool XSitzung::ziehen(int vonX, int vonY, int nachX, int nachY, int schritte, int knopf,
+                      const std::function<bool()>& gegriffen) {
     if (!zeigerNach(vonX, vonY) || !xdotool({"mousedown", QString::number(knopf)})) return false;
     for (int i = 1; i <= schritte; ++i) {
         const int x = vonX + (nachX - vonX) * i / schritte;
         const int y = vonY + (nachY - vonY) * i / schritte;
         if (!zeigerNach(x, y)) return false;
         // The first step grabs what lies under the pointer. Qt merges pointer moves that queue
-        // up, so it gets time of its own before the next one, even on a busy machine.
+        // up, so it gets time of its own before the next one, even on a busy machine; a program
+        // starved for longer would see the first moves as one, maybe already off the figure,
+        // unless the caller waits for the grab to show.
         QThread::msleep(i == 1 ? 200 : 15);
+        if (i == 1 && gegriffen && !gegriffen()) {
+            xdotool({"mouseup", QString::number(knopf)});
+            return false;
+        }
     }
     return xdotool({"mouseup", QString::number(knopf)});
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,11 @@ public:
     /// Where the pointer is now.
     [[nodiscard]] std::optional<QPoint> zeiger();
     bool klick(int x, int y, int knopf = 1);
-    bool ziehen(int vonX, int vonY, int nachX, int nachY, int schritte = 10, int knopf = 1);
+    /// Presses at (vonX, vonY), moves in schritte steps to (nachX, nachY) and releases. The
+    /// first step grabs; gegriffen, if given, is asked right after it and may wait until the
+    /// program shows the grab (false ends the drag there, with false).
+    bool ziehen(int vonX, int vonY, int nachX, int nachY, int schritte = 10, int knopf = 1,
+                const std::function<bool()>& gegriffen = {});
     bool taste(const QString& name) { return xdotool({"key", name}); }
     bool tippen(const QString& text) { return xdotool({"type", "--delay", "20", text}); }
 
