@@ -50,6 +50,18 @@ struct Geprueft {
     }
 };
 
+// Calls setzen(px, py) for every point that the walk sets for the circle of this radius whose
+// box has its top left corner at (x, y).
+template <typename Setzen>
+[[gnu::always_inline]] inline void kreisSchritte(Ganzzahl x, Ganzzahl y, Ganzzahl radius,
+                                                 Setzen&& setzen) {
+    const Ganzzahl x0 = summe(x, radius);
+    const Ganzzahl y0 = summe(y, radius);
+    kreisAblaufen(radius, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl /*dHat*/) {
+        achtBilder(dx, dy, x0, y0, setzen);
+    });
+}
+
 }  // namespace
 
 bool Kreis::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
@@ -70,13 +82,7 @@ void Kreis::Zeichnen(Matrix& punkte) const {
     // its points lies within the box, so the same walk sets them without testing each one.
     if (Radius >= 0 && Radius <= kurzerRadius && liegtAufDerMatrix(x, y) &&
         liegtAufDerMatrix(x + 2 * Radius, y + 2 * Radius)) {
-        const Ganzzahl x0 = x + Radius;
-        const Ganzzahl y0 = y + Radius;
-        punkte.aufDerMatrix([&](auto&& setzen) {
-            kreisAblaufen(Radius, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl) {
-                achtBilder(dx, dy, x0, y0, setzen);
-            });
-        });
+        punkte.aufDerMatrix([&](auto&& setzen) { kreisSchritte(x, y, Radius, setzen); });
     } else if (Radius <= kurzerRadius)
         kreisSchrittweiseZeichnen(x, y, Radius, punkte);
     else
@@ -84,11 +90,7 @@ void Kreis::Zeichnen(Matrix& punkte) const {
 }
 
 void kreisSchrittweiseZeichnen(Ganzzahl x, Ganzzahl y, Ganzzahl radius, Matrix& punkte) {
-    const Ganzzahl x0 = summe(x, radius);
-    const Ganzzahl y0 = summe(y, radius);
-    kreisAblaufen(radius, [&](Ganzzahl dx, Ganzzahl dy, Ganzzahl /*dHat*/) {
-        setSymetricPixelCirle(dx, dy, x0, y0, punkte);
-    });
+    kreisSchritte(x, y, radius, Geprueft{punkte});
 }
 
 namespace {

@@ -34,41 +34,33 @@ void Rechteck::Zeichnen(Matrix& punkte) const {
     const Ganzzahl rechts = summe(x, Breite);
     const Ganzzahl unten = summe(y, Hoehe);
 
-    // A rectangle that lies on the matrix, as nearly every one a program draws: the same runs
-    // set its points without testing each one.
-    // From a corner on the matrix, a size that is not negative can only wrap around to a
-    // negative far side: a far corner on the matrix is a true one.
-    if (Breite >= 0 && Hoehe >= 0 && liegtAufDerMatrix(x, y) && liegtAufDerMatrix(rechts, unten)) {
-        punkte.aufDerMatrix([&](auto&& setzen) {
-            for (Ganzzahl i = x; i <= rechts; ++i) {
-                setzen(i, y);
-                setzen(i, unten);
-            }
-            for (Ganzzahl j = y; j <= unten; ++j) {
-                setzen(x, j);
-                setzen(rechts, j);
-            }
-        });
-        return;
-    }
-
     // The runs walk every column and row from corner to corner; only the part of each run that
     // lies on the matrix is visited, which sets the same points in time bounded by the matrix.
-    //
-    // The horizontal sides. A negative Breite gives none, and a Breite that makes rechts wrap
-    // around below x gives none either: the run from x up to rechts is empty.
-    if (Breite >= 0) {
-        sichtbarVonBis(x, rechts, MatrixBreite, [&](Ganzzahl i) {
-            punkte.setzePunkt(i, y);
-            punkte.setzePunkt(i, unten);
-        });
-    }
-    // The vertical sides; they write the four corners a second time, which changes nothing.
-    if (Hoehe >= 0) {
-        sichtbarVonBis(y, unten, MatrixHoehe, [&](Ganzzahl j) {
-            punkte.setzePunkt(x, j);
-            punkte.setzePunkt(rechts, j);
-        });
+    const auto seiten = [&](auto&& setzen) {
+        // The horizontal sides. A negative Breite gives none, and a Breite that makes rechts
+        // wrap around below x gives none either: the run from x up to rechts is empty.
+        if (Breite >= 0) {
+            sichtbarVonBis(x, rechts, MatrixBreite, [&](Ganzzahl i) {
+                setzen(i, y);
+                setzen(i, unten);
+            });
+        }
+        // The vertical sides; they write the four corners a second time, which changes nothing.
+        if (Hoehe >= 0) {
+            sichtbarVonBis(y, unten, MatrixHoehe, [&](Ganzzahl j) {
+                setzen(x, j);
+                setzen(rechts, j);
+            });
+        }
+    };
+    // A rectangle that lies on the matrix, as nearly every one a program draws: its runs are
+    // whole, and set their points without testing each one. From a corner on the matrix, a size
+    // that is not negative can only wrap around to a negative far side: a far corner on the
+    // matrix is a true one.
+    if (Breite >= 0 && Hoehe >= 0 && liegtAufDerMatrix(x, y) && liegtAufDerMatrix(rechts, unten)) {
+        punkte.aufDerMatrix(seiten);
+    } else {
+        seiten([&](Ganzzahl i, Ganzzahl j) { punkte.setzePunkt(i, j); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -262,7 +263,7 @@ std::optional<int> endeAbwarten(QProcess& prozess, std::chrono::milliseconds fri
 QString fotoOrdner() {
     const QString ordner = qEnvironmentVariableIsSet("FENSTER_FOTOS")
                                ? qEnvironmentVariable("FENSTER_FOTOS")
-                               : QDir::currentPath();
+                               : QCoreApplication::applicationDirPath() + "/fotos";
     QDir().mkpath(ordner);
     return ordner;
 }

@@ -102,7 +102,8 @@ private:
 std::optional<int> endeAbwarten(QProcess& prozess,
                                 std::chrono::milliseconds frist = std::chrono::seconds(5));
 
-/// The folder where tests leave their screenshots (FENSTER_FOTOS, or the working directory).
+/// The folder where tests leave their screenshots: FENSTER_FOTOS, or fotos beside the test
+/// program (in the build tree, wherever the tests are started from).
 QString fotoOrdner();
 
 /// The bounding box of the pure black pixels inside bereich: the surface's frame.
