@@ -12,6 +12,12 @@
 #include <cerrno>
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+
+#include <cstring>
+#endif
+
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
 #include "wirktafel/qt/Bildschirmskala.h"
@@ -43,6 +49,23 @@ void standardkanaeleBelegen() {
             close(neu);
         }
     }
+#endif
+}
+
+// glibc gives every further thread that allocates an arena of its own, and grows that arena a
+// page at a time, each page with a system call (mprotect): a program task that adds 100,000
+// circles made about 4,000 of them, a tenth of its time. With one arena for the whole process
+// every thread allocates from the heap, which grows in steps of 128 KiB. The board's threads (the
+// window's, Qt's and the program task) seldom allocate at the same moment, so they hardly ever
+// wait for each other there. Set before Qt starts a thread; a limit that the user set through
+// the environment stays as it is.
+void einSpeicherbereich() {
+#if defined(__GLIBC__)
+    const char* const einstellungen = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") != nullptr ||
+        (einstellungen != nullptr && std::strstr(einstellungen, "arena_max") != nullptr))
+        return;
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
@@ -97,6 +120,7 @@ void aufBildschirm(QWidget& fenster, const QString& name) {
 }  // namespace
 
 Wirktafel& NewWirktafel(Programmfunktion f) {
+    einSpeicherbereich();
     standardkanaeleBelegen();
     zufallAusUhrSaeen();
 
