@@ -12,22 +12,10 @@
 #include <malloc.h>
 #endif
 
+#include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {
-
-class Leerempfaenger : public wirktafel::MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, wirktafel::Ganzzahl, wirktafel::Ganzzahl) override {
-        return true;
-    }
-    bool MitMausLosgelassen(const std::string&, wirktafel::Ganzzahl, wirktafel::Ganzzahl) override {
-        return true;
-    }
-    bool MitMausVerschoben(const std::string&, wirktafel::Ganzzahl, wirktafel::Ganzzahl) override {
-        return true;
-    }
-};
 
 constexpr bool mitAddressSanitizer =
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,7 +55,7 @@ int arenen() {
 
 int main() {
     wirktafel::NewWirktafel([](wirktafel::Wirktafel& wt) {
-        const auto ohr = std::make_shared<Leerempfaenger>();
+        const auto ohr = std::make_shared<wirktafel::test::Einverstanden>();
         for (int i = 0; i < 20000; ++i)
             wt.NeuerKreisInteraktiv(ohr, "K" + std::to_string(i), 30 + i % 300, 30 + i % 400, 20);
         const int anzahl = arenen();
