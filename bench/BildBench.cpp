@@ -3,8 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "Kreisfeld.h"
 #include "wirktafel/Malflaeche.h"
@@ -71,15 +76,50 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
 
 // The least any image made eight pixels at a time costs: every eight pixels copied from a table
-// of 256 entries, as the image does, with no point read and nothing decided.
+// of 256 entries by a byte, as the image's rows are made, with no point read and nothing decided.
+// The bytes lie row by row, the table's entries on 32-byte boundaries, and each group is one
+// 32-byte move where the processor has AVX2, as in the image (two 16-byte moves otherwise).
+struct alignas(32) Achtertabelle {
+    std::uint32_t pixel[256][8];
+};
+
+void achterZeile(std::uint32_t* ziel, const std::uint8_t* bytes, std::size_t gruppen,
+                 const Achtertabelle& tabelle) {
+#pragma GCC unroll 4
+    for (std::size_t g = 0; g < gruppen; ++g)
+        std::memcpy(ziel + 8 * g, tabelle.pixel[bytes[g]], sizeof tabelle.pixel[0]);
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void achterZeileAvx2(std::uint32_t* ziel, const std::uint8_t* bytes,
+                                                     std::size_t gruppen,
+                                                     const Achtertabelle& tabelle) {
+#pragma GCC unroll 4
+    for (std::size_t g = 0; g < gruppen; ++g) {
+        const __m256i acht =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(tabelle.pixel[bytes[g]]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + 8 * g), acht);
+    }
+}
+#endif
+
 void BM_Achterschreiben(benchmark::State& state) {
     const Bildgroesse g = groessen[state.range(0)];
-    std::vector<std::uint32_t> tabelle(256 * 8);
-    for (std::size_t i = 0; i < tabelle.size(); ++i) tabelle[i] = i % 3 ? 0xffffffffu : 0xff000000u;
+    auto tabelle = std::make_unique<Achtertabelle>();
+    for (std::size_t wert = 0; wert < 256; ++wert)
+        for (std::size_t bit = 0; bit < 8; ++bit)
+            tabelle->pixel[wert][bit] = (wert >> bit) & 1 ? 0xff000000u : 0xffffffffu;
+    const auto gruppen = static_cast<std::size_t>(g.w) / 8;
+    std::vector<std::uint8_t> bytes(gruppen * static_cast<std::size_t>(g.h));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+    auto zeile = achterZeile;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) zeile = achterZeileAvx2;
+#endif
     std::vector<std::uint32_t> bild(static_cast<std::size_t>(g.w) * g.h);
     for (auto _ : state) {
-        for (std::size_t i = 0; i + 8 <= bild.size(); i += 8)
-            std::memcpy(&bild[i], &tabelle[(i * 7 / 8) % 256 * 8], 8 * sizeof(std::uint32_t));
+        for (std::size_t y = 0; y < static_cast<std::size_t>(g.h); ++y)
+            zeile(&bild[y * static_cast<std::size_t>(g.w)], &bytes[y * gruppen], gruppen, *tabelle);
         benchmark::DoNotOptimize(bild.data());
         benchmark::ClobberMemory();
     }

@@ -56,8 +56,8 @@ print("```\n")
 # docs/performance.md block by block would take for the table.
 for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
     print(f"| image {text}, zoom | ours | memset | memcpy | eight pixels from a table"
-          " | ours / memset | ours / memcpy |")
-    print("|---:|---:|---:|---:|---:|---:|---:|")
+          " | ours / memset | ours / memcpy | ours / eight pixels |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
     memset = ms(f"BM_Memset/groesse:{groesse}")[0]
     memcpy = ms(f"BM_Memcpy/groesse:{groesse}")[0]
     acht = ms(f"BM_Achterschreiben/groesse:{groesse}")[0]
@@ -67,7 +67,8 @@ for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
             continue
         unser = ms(name)[0]
         print(f"| {zoom10 / 10:g} | {mit_spanne(name)} | {mit_spanne(f'BM_Memset/groesse:{groesse}')}"
-              f" | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.1f} | {unser / memcpy:.1f} |")
+              f" | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.2f} | {unser / memcpy:.1f}"
+              f" | {unser / acht:.1f} |")
     print()
 if "BM_BildmalenTeil" in laeufe:
     print(f"Image of a 72 by 72 part at zoom 1: {mit_spanne('BM_BildmalenTeil')}.\n")
