@@ -3,13 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <vector>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "Kreisfeld.h"
 #include "wirktafel/Malflaeche.h"
@@ -75,51 +70,21 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
 
-// The least any image made eight pixels at a time costs: every eight pixels copied from a table
-// of 256 entries by a byte, as the image's rows are made, with no point read and nothing decided.
-// The bytes lie row by row, the table's entries on 32-byte boundaries, and each group is one
-// 32-byte move where the processor has AVX2, as in the image (two 16-byte moves otherwise).
-struct alignas(32) Achtertabelle {
-    std::uint32_t pixel[256][8];
-};
-
-void achterZeile(std::uint32_t* ziel, const std::uint8_t* bytes, std::size_t gruppen,
-                 const Achtertabelle& tabelle) {
-#pragma GCC unroll 4
-    for (std::size_t g = 0; g < gruppen; ++g)
-        std::memcpy(ziel + 8 * g, tabelle.pixel[bytes[g]], sizeof tabelle.pixel[0]);
-}
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void achterZeileAvx2(std::uint32_t* ziel, const std::uint8_t* bytes,
-                                                     std::size_t gruppen,
-                                                     const Achtertabelle& tabelle) {
-#pragma GCC unroll 4
-    for (std::size_t g = 0; g < gruppen; ++g) {
-        const __m256i acht =
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(tabelle.pixel[bytes[g]]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ziel + 8 * g), acht);
-    }
-}
-#endif
-
+// The least any image made eight pixels at a time costs: the image's own row loop alone, every
+// eight pixels copied from its table by a byte of bits, with no point read and nothing decided.
 void BM_Achterschreiben(benchmark::State& state) {
     const Bildgroesse g = groessen[state.range(0)];
-    auto tabelle = std::make_unique<Achtertabelle>();
-    for (std::size_t wert = 0; wert < 256; ++wert)
-        for (std::size_t bit = 0; bit < 8; ++bit)
-            tabelle->pixel[wert][bit] = (wert >> bit) & 1 ? 0xff000000u : 0xffffffffu;
     const auto gruppen = static_cast<std::size_t>(g.w) / 8;
-    std::vector<std::uint8_t> bytes(gruppen * static_cast<std::size_t>(g.h));
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
-    auto zeile = achterZeile;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) zeile = achterZeileAvx2;
-#endif
+    const auto zeilen = static_cast<std::size_t>(g.h);
+    // Laid out as the image keeps its bits: row y's group k at y + k * BitgruppenSchritt.
+    std::vector<std::uint8_t> bits(gruppen * wirktafel::detail::BitgruppenSchritt + zeilen);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+    const wirktafel::detail::Zeilenmacher zeile = wirktafel::detail::zeilenmacher();
     std::vector<std::uint32_t> bild(static_cast<std::size_t>(g.w) * g.h);
     for (auto _ : state) {
-        for (std::size_t y = 0; y < static_cast<std::size_t>(g.h); ++y)
-            zeile(&bild[y * static_cast<std::size_t>(g.w)], &bytes[y * gruppen], gruppen, *tabelle);
+        for (std::size_t y = 0; y < zeilen; ++y)
+            zeile(&bild[y * static_cast<std::size_t>(g.w)], &bits[y], gruppen);
         benchmark::DoNotOptimize(bild.data());
         benchmark::ClobberMemory();
     }

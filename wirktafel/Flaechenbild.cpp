@@ -125,7 +125,8 @@ public:
     // Bytes from one group to the next: the 500 rows, the one off the matrix, and room, but not a
     // multiple of the page size's eighth, so that a row's bytes do not all fall into the same few
     // sets of the processor's cache.
-    static constexpr std::size_t schritt = 576;
+    static constexpr std::size_t schritt = detail::BitgruppenSchritt;
+    static_assert(schritt > MatrixHoehe);
 
     // pixelspalten: how many pixel columns the bits are for.
     explicit Pixelbits(std::size_t pixelspalten)
@@ -267,7 +268,6 @@ private:
 
 // The pixels of groups 0 to gruppen - 1 of a row from its bits (bits[g * Pixelbits::schritt] is
 // group g's), eight from the table per byte.
-using Zeilenmacher = void (*)(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen);
 void zeileEinfach(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen) {
 #pragma GCC unroll 4
     for (std::size_t g = 0; g < gruppen; ++g) {
@@ -287,16 +287,16 @@ __attribute__((target("avx2"))) void zeileAvx2(std::uint32_t* ziel, const std::u
     }
 }
 #endif
-// The row maker for this processor: with AVX2's 32-byte moves where it has them.
-Zeilenmacher zeilenmacher() {
+
+}  // namespace
+
+detail::Zeilenmacher detail::zeilenmacher() {
 #if WIRKTAFEL_MIT_AVX2
     return hatAvx2() ? zeileAvx2 : zeileEinfach;
 #else
     return zeileEinfach;
 #endif
 }
-
-}  // namespace
 
 void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
                            std::ptrdiff_t zeilenSchritt) const {
@@ -352,7 +352,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
         return bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
     };
     const std::size_t gruppen = ende / 8;  // whole groups of eight before the end
-    const Zeilenmacher machen = zeilenmacher();
+    const detail::Zeilenmacher machen = detail::zeilenmacher();
     // Point rows that look like the rows off the matrix (blank ones, as most are on a new
     // board) are made as those are.
     for (std::size_t j = 0; j < zeilen.size(); ++j) {
