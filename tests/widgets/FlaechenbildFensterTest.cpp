@@ -87,5 +87,42 @@ TEST(Flaechenbild, RefreshesBeforeThePaintAskForOneRepaintAndItShowsThemAll) {
     fenster.trennen();
 }
 
+// Handles the events already posted, a few rounds, but runs no timer: whatever waits for the end
+// of a frame stays waiting. True once nothing is stale.
+bool ohneTimerGemalt(const Tafelwidget& flaeche) {
+    for (int runde = 0; runde < 5 && !flaeche.nichtsVeraltet(); ++runde)
+        QCoreApplication::sendPostedEvents();
+    return flaeche.nichtsVeraltet();
+}
+
+TEST(Flaechenbild, TheProgramsEndPaintsWhatIsStaleWithoutWaitingForTheFrame) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    Tafelwidget& flaeche = *fenster.flaeche;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+
+    // A paint begins a frame; a refresh right after it waits for the frame's end, unless the
+    // program has ended meanwhile.
+    tafel.NeuerKreis(10, 10, 5);
+    flaeche.sofortNeuMalen();
+    ASSERT_TRUE(ohneTimerGemalt(flaeche)) << "painted at once, within the frame";
+    tafel.NeuerKreis(100, 100, 30);  // its refresh is queued for the window's thread
+    const auto fertig = fenster.programmEndeMelder();
+    fertig();
+    EXPECT_TRUE(ohneTimerGemalt(flaeche)) << "the last circle painted at the program's end";
+    auto lock = tafel.Mal->Sperren();
+    EXPECT_EQ(abweichendePixel(fenster, *tafel.Mal), 0);
+    lock.unlock();
+
+    // Once the gate to the widgets has shut, the call reaches nothing: what is stale then stays
+    // so.
+    fenster.trennen();
+    flaeche.bildVeraltet();
+    fertig();
+    EXPECT_FALSE(ohneTimerGemalt(flaeche));
+}
+
 }  // namespace
 }  // namespace wirktafel

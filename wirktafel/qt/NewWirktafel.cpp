@@ -131,8 +131,14 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     auto* fenster = new Tafelfenster(*tafel);
     aufBildschirm(*fenster, bildschirmName);
 
-    // An exception that escapes f is shown in the window, which stays open.
-    if (f) std::thread([tafel, f] { detail::programmAusfuehren(*tafel, f); }).detach();
+    // An exception that escapes f is shown in the window, which stays open. What f drew last
+    // shows at once when it returns, not at the end of the window's frame.
+    if (f) {
+        std::thread([tafel, f, fertig = fenster->programmEndeMelder()] {
+            detail::programmAusfuehren(*tafel, f);
+            fertig();
+        }).detach();
+    }
 
     fenster->show();
     QApplication::exec();

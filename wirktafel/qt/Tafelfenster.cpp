@@ -123,4 +123,10 @@ void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {
     QWidget::keyPressEvent(ereignis);
 }
 
+std::function<void()> Tafelfenster::programmEndeMelder() const {
+    return [zugang = zugang, ziel = flaeche] {
+        zugang->spaeter(ziel, [ziel] { ziel->sofortNeuMalen(); });
+    };
+}
+
 }  // namespace wirktafel

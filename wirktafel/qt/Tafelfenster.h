@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "wirktafel/Wirktafel.h"
@@ -26,6 +27,11 @@ public:
 
     /// Shuts the gate to the widgets: from now on the board's operations no longer reach them.
     void trennen() { zugang->schliessen(); }
+
+    /// What the program task calls once the program function has returned: the surface paints
+    /// what is stale at once instead of at the end of the frame. Safe from any thread, also once
+    /// the window is gone, when it does nothing.
+    [[nodiscard]] std::function<void()> programmEndeMelder() const;
 
     Tafelwidget* flaeche = nullptr;
     QPushButton* uhrfeld = nullptr;

@@ -91,6 +91,11 @@ void Tafelwidget::veraltetesNeuMalen() {
     jetztNeuMalen();
 }
 
+void Tafelwidget::sofortNeuMalen() {
+    bildtakt.stop();
+    jetztNeuMalen();
+}
+
 QRect Tafelwidget::logischVon(const QRect& pixel) const {
     // Widened to whole units, with a unit to spare for the rounding.
     const qreal proEinheit = devicePixelRatioF();

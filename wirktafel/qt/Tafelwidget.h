@@ -63,6 +63,9 @@ public:
     /// Asks Qt to repaint what is stale: the whole widget, or only the pixels of the stale box;
     /// at once, or when the frame of the last paint is over.
     void veraltetesNeuMalen();
+    /// The same, but at once also within the frame of the last paint: for the moment a program
+    /// has finished drawing, so that its last picture does not wait for the end of the frame.
+    void sofortNeuMalen();
     /// Whether every refresh has been painted (for tests).
     [[nodiscard]] bool nichtsVeraltet() const;
 
