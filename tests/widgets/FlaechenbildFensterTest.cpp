@@ -8,9 +8,28 @@
 namespace wirktafel {
 namespace {
 
-// How many pixels of the widget's image differ from the pixel function.
-int abweichendePixel(const Tafelfenster& fenster, const Malflaeche& mal) {
-    const QImage& bild = fenster.flaeche->bild();
+// A board with its window shown; the gate to the window's widgets shuts when the test ends.
+class Flaechenbild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    }
+    void TearDown() override { fenster.trennen(); }
+
+    // How many pixels of the widget's image differ from the pixel function, under the surface's
+    // lock.
+    int abweichendePixel() const;
+
+    Wirktafel tafel;
+    Tafelfenster fenster{tafel};
+    Tafelwidget& flaeche = *fenster.flaeche;
+};
+
+int Flaechenbild::abweichendePixel() const {
+    auto lock = tafel.Mal->Sperren();
+    const Malflaeche& mal = *tafel.Mal;
+    const QImage& bild = flaeche.bild();
     int falsch = 0;
     for (int yy = 0; yy < bild.height(); ++yy) {
         for (int xx = 0; xx < bild.width(); ++xx) {
@@ -23,25 +42,17 @@ int abweichendePixel(const Tafelfenster& fenster, const Malflaeche& mal) {
     return falsch;
 }
 
-TEST(Flaechenbild, WindowShowsPointsWrittenIntoTheMatrixByHand) {
-    Wirktafel tafel;
-    Tafelfenster fenster(tafel);
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster.flaeche->bild().isNull(); }));
-    ASSERT_EQ(fenster.flaeche->bild().pixel(50, 60), 0xffffffffu);
+TEST_F(Flaechenbild, WindowShowsPointsWrittenIntoTheMatrixByHand) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !flaeche.bild().isNull(); }));
+    ASSERT_EQ(flaeche.bild().pixel(50, 60), 0xffffffffu);
     {
         auto lock = tafel.Mal->Sperren();
         tafel.Mal->Matrix->Punkte[50][60] = true;
         for (std::size_t x = 200; x < 260; ++x) tafel.Mal->Matrix->Punkte[x][300] = true;
     }
     tafel.Mal->Repaint();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return fenster.flaeche->bild().pixel(50, 60) == 0xff000000u; }));
-    auto lock = tafel.Mal->Sperren();
-    EXPECT_EQ(abweichendePixel(fenster, *tafel.Mal), 0);
-    lock.unlock();
-    fenster.trennen();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flaeche.bild().pixel(50, 60) == 0xff000000u; }));
+    EXPECT_EQ(abweichendePixel(), 0);
 }
 
 // Counts the paints of one widget.
@@ -57,12 +68,7 @@ protected:
     }
 };
 
-TEST(Flaechenbild, RefreshesBeforeThePaintAskForOneRepaintAndItShowsThemAll) {
-    Wirktafel tafel;
-    Tafelfenster fenster(tafel);
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    Tafelwidget& flaeche = *fenster.flaeche;
+TEST_F(Flaechenbild, RefreshesBeforeThePaintAskForOneRepaintAndItShowsThemAll) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
     QTest::qWait(100);
 
@@ -81,10 +87,7 @@ TEST(Flaechenbild, RefreshesBeforeThePaintAskForOneRepaintAndItShowsThemAll) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
     QTest::qWait(100);
     EXPECT_EQ(zaehler.anzahl, 1) << "300 refreshes before a paint";
-    auto lock = tafel.Mal->Sperren();
-    EXPECT_EQ(abweichendePixel(fenster, *tafel.Mal), 0);
-    lock.unlock();
-    fenster.trennen();
+    EXPECT_EQ(abweichendePixel(), 0);
 }
 
 // Handles the events already posted, a few rounds, but runs no timer: whatever waits for the end
@@ -95,12 +98,7 @@ bool ohneTimerGemalt(const Tafelwidget& flaeche) {
     return flaeche.nichtsVeraltet();
 }
 
-TEST(Flaechenbild, TheProgramsEndPaintsWhatIsStaleWithoutWaitingForTheFrame) {
-    Wirktafel tafel;
-    Tafelfenster fenster(tafel);
-    fenster.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    Tafelwidget& flaeche = *fenster.flaeche;
+TEST_F(Flaechenbild, TheProgramsEndPaintsWhatIsStaleWithoutWaitingForTheFrame) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
 
     // A paint begins a frame; a refresh right after it waits for the frame's end, unless the
@@ -112,9 +110,7 @@ TEST(Flaechenbild, TheProgramsEndPaintsWhatIsStaleWithoutWaitingForTheFrame) {
     const auto fertig = fenster.programmEndeMelder();
     fertig();
     EXPECT_TRUE(ohneTimerGemalt(flaeche)) << "the last circle painted at the program's end";
-    auto lock = tafel.Mal->Sperren();
-    EXPECT_EQ(abweichendePixel(fenster, *tafel.Mal), 0);
-    lock.unlock();
+    EXPECT_EQ(abweichendePixel(), 0);
 
     // Once the gate to the widgets has shut, the call reaches nothing: what is stale then stays
     // so.
