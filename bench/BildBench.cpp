@@ -42,13 +42,16 @@ BENCHMARK(BM_Bildmalen)
     ->Unit(benchmark::kMicrosecond);
 
 // The image of the rectangle that a dragged circle covers at its old and new place, at zoom 1:
-// what a repaint of just that part costs.
+// what a repaint of just that part costs. The rectangle moves on by a pixel each time, as it does
+// while a circle is dragged, so nothing of the last part's image is taken over.
 void BM_BildmalenTeil(benchmark::State& state) {
     auto mal = wirktafel::NewMalflaeche();
     for (const Kreisort& ort : kreisorte(1000)) mal->Hinzu(wirktafel::NewKreis(ort.x, ort.y, 20));
     std::vector<std::uint32_t> bild(400 * 500);
-    const wirktafel::Malflaeche::Bildteil teil{150, 200, 72, 72};
+    wirktafel::Malflaeche::Bildteil teil{150, 200, 72, 72};
     for (auto _ : state) {
+        teil.x = teil.x == 180 ? 150 : teil.x + 1;
+        teil.y = teil.y == 230 ? 200 : teil.y + 1;
         mal->Bildmalen(bild.data(), 400, 500, 400, teil);
         benchmark::DoNotOptimize(bild.data());
         benchmark::ClobberMemory();

@@ -9,14 +9,16 @@
 // a table (32 bytes in one move where the processor has AVX2; which code runs is chosen when the
 // program runs), and every image row that shows the same point row as the one above is a copy of
 // it. Rows off the matrix, and point rows as blank as they are, are white but for the frame's
-// columns: when the rows lie together, a run of them is filled in one memset. Everything but the
-// AVX2 code is plain C++ or GCC's and Clang's vectors, which every processor they build for has;
-// other compilers take the word-wide fallback. A build with WIRKTAFEL_OHNE_AVX2 leaves the AVX2
-// code out, so that the rest is tested on machines that have AVX2 too.
+// columns: when the rows lie together, a run of them is filled in one memset. Which point each
+// pixel column and row shows is kept from one image to the next of the same zoom and size.
+// Everything but the AVX2 code is plain C++ or GCC's and Clang's vectors, which every processor
+// they build for has; other compilers take the word-wide fallback. A build with WIRKTAFEL_OHNE_AVX2
+// leaves the AVX2 code out, so that the rest is tested on machines that have AVX2 too.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !WIRKTAFEL_OHNE_AVX2
@@ -48,6 +50,49 @@ std::uint16_t punktBei(Ganzzahl wert, float zoom, float grenze, std::uint16_t au
     // From -1 exclusive up the quotient truncates to 0 and on, as its own conversion does.
     return q > -1.0f && q < grenze ? static_cast<std::uint16_t>(static_cast<int>(q)) : aus;
 }
+
+// Where the pixels von to bis - 1 of one axis of an image fall at one zoom: the point each shows
+// and what the image needs to know of them. The window makes image after image at one zoom and
+// of one size, so each thread keeps the last one it made of each axis and makes it anew only
+// when the zoom or the pixels differ.
+struct Achse {
+    std::uint32_t zoomBits = 0;  // the zoom as bits: NaN equals itself, -0 differs from 0
+    Ganzzahl von = 0, bis = 0;
+    std::vector<std::uint16_t> punkte;  // per pixel its point, grenze for a point off the matrix
+    std::size_t ende = 0;               // from here on every pixel lies beyond the matrix
+    std::size_t kleinster = 0, groesster = 0;  // the points shown; kleinster > groesster: none
+    std::vector<std::size_t> rahmen;  // the pixels before ende that show point 0 or grenze - 1
+};
+
+const Achse& achseVon(Achse& achse, Ganzzahl von, Ganzzahl bis, float zoom, std::uint16_t grenze) {
+    std::uint32_t zoomBits = 0;
+    std::memcpy(&zoomBits, &zoom, sizeof zoomBits);
+    if (achse.zoomBits == zoomBits && achse.von == von && achse.bis == bis &&
+        achse.punkte.size() == static_cast<std::size_t>(bis - von))
+        return achse;
+    achse.zoomBits = zoomBits;
+    achse.von = von;
+    achse.bis = bis;
+    achse.punkte.resize(static_cast<std::size_t>(bis - von));
+    for (std::size_t i = 0; i < achse.punkte.size(); ++i)
+        achse.punkte[i] = punktBei(von + static_cast<Ganzzahl>(i), zoom, grenze, grenze);
+    achse.ende = achse.punkte.size();
+    while (achse.ende > 0 && achse.punkte[achse.ende - 1] == grenze) --achse.ende;
+    achse.kleinster = grenze;
+    achse.groesster = 0;
+    achse.rahmen.clear();
+    for (std::size_t i = 0; i < achse.ende; ++i) {
+        const std::uint16_t punkt = achse.punkte[i];
+        if (punkt == grenze) continue;
+        achse.kleinster = std::min<std::size_t>(achse.kleinster, punkt);
+        achse.groesster = std::max<std::size_t>(achse.groesster, punkt);
+        if (punkt == 0 || punkt == grenze - 1) achse.rahmen.push_back(i);
+    }
+    return achse;
+}
+
+thread_local Achse spaltenAchse;
+thread_local Achse zeilenAchse;
 
 #if WIRKTAFEL_MIT_AVX2
 // Whether this processor has AVX2's 32-byte vectors (the system keeping their registers), asked
@@ -134,7 +179,7 @@ public:
 
     // Fills rows yVon to yBis (both on the matrix) from the matrix's points, after nebenFuellen.
     // spalten: the point column of each pixel column, nebenSpalte off the matrix.
-    void fuellen(const Matrix& m, const std::vector<std::uint16_t>& spalten, std::size_t yVon,
+    void fuellen(const Matrix& m, std::span<const std::uint16_t> spalten, std::size_t yVon,
                  std::size_t yBis) {
         std::vector<const std::uint8_t*> quelle(gruppen * 8, festspalten.leer.data());
         for (std::size_t i = 0; i < spalten.size(); ++i) quelle[i] = spalteVon(m, spalten[i]);
@@ -148,12 +193,11 @@ public:
     }
 
     // The row that stands for the rows off the matrix: only the frame's columns are black.
-    void nebenFuellen(const std::vector<std::uint16_t>& spalten) {
+    // rahmen: the pixel columns that show them.
+    void nebenFuellen(const std::vector<std::size_t>& rahmen) {
         for (std::size_t g = 0; g < gruppen; ++g) bytes[g * schritt + nebenZeile] = 0;
-        for (std::size_t i = 0; i < spalten.size(); ++i) {
-            if (spalten[i] == 0 || spalten[i] == MatrixBreite - 1)
-                bytes[i / 8 * schritt + nebenZeile] |= static_cast<std::uint8_t>(1u << (i % 8));
-        }
+        for (const std::size_t i : rahmen)
+            bytes[i / 8 * schritt + nebenZeile] |= static_cast<std::uint8_t>(1u << (i % 8));
     }
 
     // Whether point row y (filled, on the matrix) looks like the rows off the matrix: white but
@@ -314,61 +358,41 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
 
     auto lock = ansehen();
     const float zoom = Zoom;
-
-    // The point column of each pixel column. Those beyond the matrix's right edge are left out
-    // of the bits and filled in one go.
-    std::vector<std::uint16_t> spalten(static_cast<std::size_t>(xe - xa));
-    for (std::size_t i = 0; i < spalten.size(); ++i)
-        spalten[i] = punktBei(xa + static_cast<Ganzzahl>(i), zoom, MatrixBreite, nebenSpalte);
-    const std::size_t breite = spalten.size();
-    std::size_t ende = breite;  // from here on every pixel lies beyond the matrix
-    while (ende > 0 && spalten[ende - 1] == nebenSpalte) --ende;
-    spalten.resize(ende);
-
-    std::vector<std::uint16_t> zeilen(static_cast<std::size_t>(ye - ya));
-    std::size_t yVon = MatrixHoehe, yBis = 0;  // the point rows shown
-    for (std::size_t j = 0; j < zeilen.size(); ++j)
-        zeilen[j] = punktBei(ya + static_cast<Ganzzahl>(j), zoom, MatrixHoehe, nebenZeile);
-    for (const std::uint16_t y : zeilen) {
-        if (y != nebenZeile) {
-            yVon = std::min<std::size_t>(yVon, y);
-            yBis = std::max<std::size_t>(yBis, y);
-        }
-    }
+    // The columns beyond the matrix's right edge are left out of the bits and filled in one go.
+    const Achse& quer = achseVon(spaltenAchse, xa, xe, zoom, nebenSpalte);
+    const Achse& hoch = achseVon(zeilenAchse, ya, ye, zoom, nebenZeile);
+    const std::span<const std::uint16_t> spalten(quer.punkte.data(), quer.ende);
+    const std::vector<std::uint16_t>& zeilen = hoch.punkte;
 
     Pixelbits bits(spalten.size());
-    bits.nebenFuellen(spalten);
-    if (yVon <= yBis) bits.fuellen(*Matrix, spalten, yVon, yBis);
+    bits.nebenFuellen(quer.rahmen);
+    if (hoch.kleinster <= hoch.groesster)
+        bits.fuellen(*Matrix, spalten, hoch.kleinster, hoch.groesster);
     // The rest works from the copy of the points: a program task that adds figures meanwhile
     // waits for the copy only, not for the whole image.
     lock.unlock();
 
-    // The pixel columns of the frame's columns 0 and 399: black in rows off the matrix too.
-    std::vector<std::size_t> rahmen;
-    for (std::size_t i = 0; i < ende; ++i) {
-        if (spalten[i] == 0 || spalten[i] == MatrixBreite - 1) rahmen.push_back(i);
-    }
+    const std::size_t breite = quer.punkte.size();
+    const std::size_t ende = quer.ende;
     const auto zeileBei = [&](std::size_t j) {
         return bild + (ya + static_cast<Ganzzahl>(j)) * zeilenSchritt + xa;
     };
     const std::size_t gruppen = ende / 8;  // whole groups of eight before the end
     const detail::Zeilenmacher machen = detail::zeilenmacher();
-    // Point rows that look like the rows off the matrix (blank ones, as most are on a new
-    // board) are made as those are.
-    for (std::size_t j = 0; j < zeilen.size(); ++j) {
-        const std::uint16_t y = zeilen[j];
-        if (y != nebenZeile && y != 0 && y != MatrixHoehe - 1 && (j == 0 || zeilen[j - 1] != y) &&
-            bits.wieNeben(y)) {
-            for (std::size_t k = j; k < zeilen.size() && zeilen[k] == y; ++k)
-                zeilen[k] = nebenZeile;
-        }
-    }
-    // Runs of image rows that show the same point row: the first made, the others copies.
+    // The point row that image row j is made from: point rows that look like the rows off the
+    // matrix (blank ones, as most are on a new board) are made as those are.
+    const auto quelle = [&](std::size_t j) {
+        const std::uint16_t punkt = zeilen[j];
+        return punkt != 0 && punkt != MatrixHoehe - 1 && punkt != nebenZeile && bits.wieNeben(punkt)
+                   ? nebenZeile
+                   : punkt;
+    };
+    // Runs of image rows made from the same point row: the first made, the others copies.
     for (std::size_t j = 0, bis = 0; j < zeilen.size(); j = bis) {
-        const std::uint16_t y = zeilen[j];
-        for (bis = j + 1; bis < zeilen.size() && zeilen[bis] == y;) ++bis;
+        const std::uint16_t punkt = quelle(j);
+        for (bis = j + 1; bis < zeilen.size() && quelle(bis) == punkt;) ++bis;
         std::uint32_t* ziel = zeileBei(j);
-        if (y == nebenZeile) {
+        if (punkt == nebenZeile) {
             // White but for the frame's columns; rows that lie together in one go.
             if (zeilenSchritt == static_cast<std::ptrdiff_t>(breite)) {
                 fuellen(ziel, (bis - j) * breite, weiss);
@@ -377,20 +401,20 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
             }
             for (std::size_t k = j; k < bis; ++k) {
                 std::uint32_t* zeile = zeileBei(k);
-                for (const std::size_t i : rahmen) zeile[i] = schwarz;
+                for (const std::size_t i : quer.rahmen) zeile[i] = schwarz;
             }
             continue;
         }
-        if (y == 0 || y == MatrixHoehe - 1) {
+        if (punkt == 0 || punkt == MatrixHoehe - 1) {
             fuellen(ziel, breite, schwarz);  // the frame's rows run on across the image
         } else {
-            const std::uint8_t* zeilenbits = bits.zeile(y);
+            const std::uint8_t* zeilenbits = bits.zeile(punkt);
             machen(ziel, zeilenbits, gruppen);
             for (std::size_t i = gruppen * 8; i < ende; ++i) {
                 ziel[i] =
                     (zeilenbits[gruppen * Pixelbits::schritt] >> (i % 8)) & 1 ? schwarz : weiss;
             }
-            fuellen(ziel + ende, breite - ende, weiss);  // the columns beyond the matrix
+            if (ende < breite) fuellen(ziel + ende, breite - ende, weiss);  // beyond the matrix
         }
         for (std::size_t k = j + 1; k < bis; ++k)
             std::memcpy(zeileBei(k), ziel, breite * sizeof(std::uint32_t));
