@@ -56,6 +56,7 @@ std::uint16_t punktBei(Ganzzahl wert, float zoom, float grenze, std::uint16_t au
 // of one size, so each thread keeps the last one it made of each axis and makes it anew only
 // when the zoom or the pixels differ.
 struct Achse {
+    bool gilt = false;           // false while it is made, in case an allocation fails on the way
     std::uint32_t zoomBits = 0;  // the zoom as bits: NaN equals itself, -0 differs from 0
     Ganzzahl von = 0, bis = 0;
     std::vector<std::uint16_t> punkte;  // per pixel its point, grenze for a point off the matrix
@@ -64,19 +65,25 @@ struct Achse {
     std::vector<std::size_t> rahmen;  // the pixels before ende that show point 0 or grenze - 1
 };
 
+// Gives a vector back the memory of a far larger one it held before, so that one huge image
+// does not leave its axes' memory with the thread for good.
+template <typename T>
+void nichtZuGross(std::vector<T>& v) {
+    if (v.capacity() > 2 * v.size() + 1024) v.shrink_to_fit();
+}
+
 const Achse& achseVon(Achse& achse, Ganzzahl von, Ganzzahl bis, float zoom, std::uint16_t grenze) {
     std::uint32_t zoomBits = 0;
     std::memcpy(&zoomBits, &zoom, sizeof zoomBits);
-    if (achse.zoomBits == zoomBits && achse.von == von && achse.bis == bis &&
-        achse.punkte.size() == static_cast<std::size_t>(bis - von))
+    const auto pixel = static_cast<std::size_t>(bis - von);
+    if (achse.gilt && achse.zoomBits == zoomBits && achse.von == von && achse.bis == bis)
         return achse;
-    achse.zoomBits = zoomBits;
-    achse.von = von;
-    achse.bis = bis;
-    achse.punkte.resize(static_cast<std::size_t>(bis - von));
-    for (std::size_t i = 0; i < achse.punkte.size(); ++i)
+    achse.gilt = false;
+    achse.punkte.resize(pixel);
+    nichtZuGross(achse.punkte);
+    for (std::size_t i = 0; i < pixel; ++i)
         achse.punkte[i] = punktBei(von + static_cast<Ganzzahl>(i), zoom, grenze, grenze);
-    achse.ende = achse.punkte.size();
+    achse.ende = pixel;
     while (achse.ende > 0 && achse.punkte[achse.ende - 1] == grenze) --achse.ende;
     achse.kleinster = grenze;
     achse.groesster = 0;
@@ -88,6 +95,11 @@ const Achse& achseVon(Achse& achse, Ganzzahl von, Ganzzahl bis, float zoom, std:
         achse.groesster = std::max<std::size_t>(achse.groesster, punkt);
         if (punkt == 0 || punkt == grenze - 1) achse.rahmen.push_back(i);
     }
+    nichtZuGross(achse.rahmen);
+    achse.zoomBits = zoomBits;
+    achse.von = von;
+    achse.bis = bis;
+    achse.gilt = true;
     return achse;
 }
 
