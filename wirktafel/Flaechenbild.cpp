@@ -393,7 +393,7 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     const detail::Zeilenmacher machen = detail::zeilenmacher();
     // The point row that image row j is made from: point rows that look like the rows off the
     // matrix (blank ones, as most are on a new board) are made as those are.
-    const auto quelle = [&](std::size_t j) {
+    const auto vorlage = [&](std::size_t j) {
         const std::uint16_t punkt = zeilen[j];
         return punkt != 0 && punkt != MatrixHoehe - 1 && punkt != nebenZeile && bits.wieNeben(punkt)
                    ? nebenZeile
@@ -401,8 +401,8 @@ void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
     };
     // Runs of image rows made from the same point row: the first made, the others copies.
     for (std::size_t j = 0, bis = 0; j < zeilen.size(); j = bis) {
-        const std::uint16_t punkt = quelle(j);
-        for (bis = j + 1; bis < zeilen.size() && quelle(bis) == punkt;) ++bis;
+        const std::uint16_t punkt = vorlage(j);
+        for (bis = j + 1; bis < zeilen.size() && vorlage(bis) == punkt;) ++bis;
         std::uint32_t* ziel = zeileBei(j);
         if (punkt == nebenZeile) {
             // White but for the frame's columns; rows that lie together in one go.
