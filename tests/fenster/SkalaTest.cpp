@@ -22,6 +22,10 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::HasSubstr;
+
+// Whether Qt gives each Wayland window the scale of its output (fractional ones included), which
+// the surface then undoes itself.
+constexpr bool neueresQt = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
 using testing::StartsWith;
 
 // Reads the probe's standard output line by line.
@@ -38,10 +42,24 @@ std::optional<std::string> zeile(QProcess& prozess, milliseconds frist = millise
 // The surface's frame in an area of the screen that holds the window somewhere: the black
 // bounding box from the first black row down by at most 502 rows, so that a black pointer or
 // text cursor in the toolbar below does not count, while a surface taller than 500 still shows.
+// A window wider than the surface's 400 pixels (its toolbar needs more room at a large scale)
+// shows white beyond the frame's right column, with the frame's top and bottom rows drawn on
+// across it: the frame is then the box from the left column to the first column right of it
+// that is black from top to bottom.
 QRect rahmenSuchen(const QImage& foto, const QRect& bereich) {
     const QRect alles = schwarzerRahmen(foto, bereich);
     if (alles.isEmpty()) return alles;
-    return schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
+    const QRect rahmen =
+        schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
+    const auto schwarzeSpalte = [&](int px) {
+        for (int py = rahmen.top(); py <= rahmen.bottom(); ++py)
+            if ((foto.pixel(px, py) & 0xffffff) != 0) return false;
+        return true;
+    };
+    for (int px = rahmen.left() + 2; px < rahmen.right(); ++px) {
+        if (schwarzeSpalte(px)) return QRect(rahmen.topLeft(), QPoint(px, rahmen.bottom()));
+    }
+    return rahmen;
 }
 
 // The bounding box of the black points strictly inside the frame: the probe's one circle.
@@ -281,7 +299,12 @@ TEST_P(SkalaWayland, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     QProcessEnvironment env = w.umgebung();
     env.insert("WAYLAND_DEBUG", "1");
     auto probe = w.starten(SKALENPROBE_PFAD, {}, env);
-    const char* erwartet = skala == 1 ? "1.000000" : skala == 2 ? "0.500000" : "0.333334";
+    // From Qt 6.5 on Qt gives each window the scale of its output, which the surface undoes;
+    // before, the board undoes the screen's scale with a factor.
+    const char* erwartet = neueresQt    ? "1.000000"
+                           : skala == 1 ? "1.000000"
+                           : skala == 2 ? "0.500000"
+                                        : "0.333334";
     EXPECT_EQ(zeile(*probe), std::optional<std::string>(erwartet)) << fall;
     ASSERT_THAT(zeile(*probe), testing::Optional(StartsWith("bildschirm "))) << fall;
 
@@ -294,10 +317,10 @@ TEST_P(SkalaWayland, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     // The pointer out of the way: its arrow is black.
     const QRect bereich = w.fensterbereich();
     ASSERT_TRUE(w.zeigerParken());
-    // At output scale 3 weston 10's pixman renderer shows that buffer resampled by a hair
-    // (frame 402 by 501 pixels, two columns and a row doubled): the picture is checked to the
-    // pixel at 1 and 2 only.
-    const auto mitte = tafelPruefen(*w.x(), bereich, fall, skala != 3);
+    // At output scale 3 weston 10's pixman renderer shows the buffer that Qt 6.4 makes with the
+    // board's factor resampled by a hair (frame 402 by 501 pixels, two columns and a row
+    // doubled): there the picture is checked to the pixel at 1 and 2 only.
+    const auto mitte = tafelPruefen(*w.x(), bereich, fall, neueresQt || skala != 3);
     if (mitte) {
         ASSERT_TRUE(w.klick(mitte->x(), mitte->y())) << fall;
         const auto antwort = zeile(*probe);
@@ -367,8 +390,42 @@ TEST(KlickSpurWayland, PressesOnTheCircleAreTalliedAtOutputScaleTwo) {
     programm->waitForFinished(3000);
 }
 
+// Fractional output scales, as GNOME and KDE set them on laptops, through sway nested in Xvfb.
+// With Qt 6.5 or later the surface shows one pixel a point, its frame whole, and a press at the
+// circle's drawn centre hits it. Qt 6.4 knows only whole scales: sway shrinks its picture of the
+// window by the fraction, so only the circle's place is checked, and the press.
+class SkalaSway : public testing::TestWithParam<double> {};
+
+TEST_P(SkalaSway, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCircle) {
+    const double skala = GetParam();
+    const std::string fall = "sway" + std::to_string(static_cast<int>(skala * 100));
+    WestonSitzung w(WestonSitzung::Art::verschachtelt, skala, WestonSitzung::Programm::sway);
+    ASSERT_TRUE(w.laeuft()) << w.fehler();
+    auto probe = w.starten(SKALENPROBE_PFAD);
+    ASSERT_TRUE(zeile(*probe).has_value()) << fall;
+    const auto bildschirm = zeile(*probe);
+    ASSERT_THAT(bildschirm, testing::Optional(StartsWith("bildschirm "))) << fall;
+    if (neueresQt) {
+        const double verhaeltnis =
+            std::stod(bildschirm->substr(bildschirm->find(" verhaeltnis ") + 13));
+        EXPECT_NEAR(verhaeltnis, skala, 1e-4) << fall << ": " << *bildschirm;
+    }
+    ASSERT_TRUE(w.zeigerParken());
+    const auto mitte = tafelPruefen(*w.x(), w.fensterbereich(), fall, neueresQt);
+    ASSERT_TRUE(mitte.has_value()) << fall;
+    ASSERT_TRUE(w.klick(mitte->x(), mitte->y())) << fall;
+    EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40")) << fall;
+    probe->terminate();
+    probe->waitForFinished(3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausgabeskalen, SkalaSway, testing::Values(1.25, 1.5, 1.75, 2.0),
+                         [](const testing::TestParamInfo<double>& skala) {
+                             return "skala" + std::to_string(static_cast<int>(skala.param * 100));
+                         });
+
 // Wayland with no X server anywhere: the board starts, and Qt gives its window one pixel per
-// unit.
+// unit (from Qt 6.5 on the output's scale, which the surface undoes).
 TEST(SkalaWaylandOhneX, BoardStartsWithoutAnXServerAndUndoesTheOutputScale) {
     for (const int skala : {1, 2, 3}) {
         WestonSitzung w(WestonSitzung::Art::ohneBildschirm, skala);
@@ -380,7 +437,8 @@ TEST(SkalaWaylandOhneX, BoardStartsWithoutAnXServerAndUndoesTheOutputScale) {
         const auto stelle = bildschirm->find(" verhaeltnis ");
         ASSERT_NE(stelle, std::string::npos) << *bildschirm;
         const double verhaeltnis = std::stod(bildschirm->substr(stelle + 13));
-        EXPECT_NEAR(verhaeltnis, 1.0, 1e-4) << "scale " << skala << ": " << *bildschirm;
+        EXPECT_NEAR(verhaeltnis, neueresQt ? skala : 1.0, 1e-4)
+            << "scale " << skala << ": " << *bildschirm;
         probe->terminate();
         probe->waitForFinished(3000);
     }
