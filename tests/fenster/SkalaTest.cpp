@@ -251,7 +251,9 @@ struct Wayland {
 Wayland waylandProtokoll(const QByteArray& fehlerausgabe) {
     Wayland w;
     const QRegularExpression skala(R"(set_buffer_scale\((\d+)\))");
-    const QRegularExpression puffer(R"(create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),)");
+    // libwayland 1.23 writes an object as wl_buffer#7, older ones as wl_buffer@7.
+    const QRegularExpression puffer(
+        R"(create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), (\d+),)");
     const QRegularExpression fenster(R"(set_window_geometry\(0, 0, (\d+), (\d+)\))");
     for (const QString& z : QString::fromLocal8Bit(fehlerausgabe).split('\n')) {
         if (const auto t = skala.match(z); t.hasMatch()) {
