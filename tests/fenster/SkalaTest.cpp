@@ -134,6 +134,10 @@ public:
     QProcess prozess;
 };
 
+// Whether Qt makes a screen factor below 1 from QT_SCREEN_SCALE_FACTORS 1 (seen in 6.8.2, not
+// in 6.4.2).
+constexpr bool qtHebtKleineFaktorenAn = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
 class SkalaX11 : public testing::TestWithParam<Skalenfall> {};
 
 TEST_P(SkalaX11, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCircle) {
@@ -244,13 +248,15 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "0.500000",
                    true},
+        // Qt 6.4 takes this factor; Qt 6.8 raises a screen's factor below 1 to 1 itself, which
+        // leaves the board nothing to undo.
         Skalenfall{"faktor1eMinus300",
                    nullptr,
                    {{"QT_SCREEN_SCALE_FACTORS", "1e-300"}},
                    0,
                    false,
-                   "0.500000",
-                   true},
+                   qtHebtKleineFaktorenAn ? "1.000000" : "0.500000",
+                   !qtHebtKleineFaktorenAn},
         Skalenfall{
             "faktorInf", nullptr, {{"QT_SCREEN_SCALE_FACTORS", "inf"}}, 0, false, "0.500000", true},
         Skalenfall{"xftdpi1e9", "Xft.dpi:\t1e9\n", {}, 0, false, "0.500000", true},
@@ -269,7 +275,9 @@ struct Wayland {
 Wayland waylandProtokoll(const QByteArray& fehlerausgabe) {
     Wayland w;
     const QRegularExpression skala(R"(set_buffer_scale\((\d+)\))");
-    const QRegularExpression puffer(R"(create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),)");
+    // libwayland 1.23 writes an object as wl_buffer#7, older ones as wl_buffer@7.
+    const QRegularExpression puffer(
+        R"(create_buffer\(new id wl_buffer[@#]\d+, \d+, (\d+), (\d+),)");
     const QRegularExpression fenster(R"(set_window_geometry\(0, 0, (\d+), (\d+)\))");
     for (const QString& z : QString::fromLocal8Bit(fehlerausgabe).split('\n')) {
         if (const auto t = skala.match(z); t.hasMatch()) {
