@@ -42,22 +42,30 @@ std::optional<std::string> zeile(QProcess& prozess, milliseconds frist = millise
 // The surface's frame in an area of the screen that holds the window somewhere: the black
 // bounding box from the first black row down by at most 502 rows, so that a black pointer or
 // text cursor in the toolbar below does not count, while a surface taller than 500 still shows.
-// A window wider than the surface's 400 pixels (its toolbar needs more room at a large scale)
-// shows white beyond the frame's right column, with the frame's top and bottom rows drawn on
-// across it: the frame is then the box from the left column to the first column right of it
-// that is black from top to bottom.
+// A window wider or taller than the surface's 400 by 500 pixels (the toolbar needs more room at
+// a large scale, or the window is padded to whole pixels) shows white beyond the frame, with the
+// frame's rows and columns drawn on across it: the frame is then the box from its top-left
+// corner to the first column and the first row after it that are black all along the box.
 QRect rahmenSuchen(const QImage& foto, const QRect& bereich) {
     const QRect alles = schwarzerRahmen(foto, bereich);
     if (alles.isEmpty()) return alles;
-    const QRect rahmen =
-        schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
-    const auto schwarzeSpalte = [&](int px) {
-        for (int py = rahmen.top(); py <= rahmen.bottom(); ++py)
-            if ((foto.pixel(px, py) & 0xffffff) != 0) return false;
-        return true;
-    };
+    QRect rahmen = schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
+    const auto schwarz = [&](int px, int py) { return (foto.pixel(px, py) & 0xffffff) == 0; };
     for (int px = rahmen.left() + 2; px < rahmen.right(); ++px) {
-        if (schwarzeSpalte(px)) return QRect(rahmen.topLeft(), QPoint(px, rahmen.bottom()));
+        bool ganz = true;
+        for (int py = rahmen.top(); ganz && py <= rahmen.bottom(); ++py) ganz = schwarz(px, py);
+        if (ganz) {
+            rahmen.setRight(px);
+            break;
+        }
+    }
+    for (int py = rahmen.top() + 2; py < rahmen.bottom(); ++py) {
+        bool ganz = true;
+        for (int px = rahmen.left(); ganz && px <= rahmen.right(); ++px) ganz = schwarz(px, py);
+        if (ganz) {
+            rahmen.setBottom(py);
+            break;
+        }
     }
     return rahmen;
 }
@@ -71,15 +79,16 @@ QRect kreisIn(const QImage& foto, const QRect& rahmen) {
 // pixels, or nothing after a failure.
 // Without pixelgenau only the circle's place is looked for, in a picture the compositor has
 // resampled.
+// The compositor may also have shrunk the picture by massstab.
 std::optional<QPoint> tafelPruefen(XSitzung& x, const QRect& bereich, const std::string& fall,
-                                   bool pixelgenau = true) {
+                                   bool pixelgenau = true, double massstab = 1) {
     const QImage foto = x.ruhigesFoto();
     foto.save(fotoOrdner() + "/skala-" + QString::fromStdString(fall) + ".png");
     const QRect rahmen = rahmenSuchen(foto, bereich);
     if (!pixelgenau) {
         // The frame's lines may be doubled, so the circle is looked for well inside them.
         const QRect kreis = schwarzerRahmen(foto, rahmen.adjusted(4, 4, -4, -4));
-        EXPECT_NEAR(kreis.width(), 41, 2) << fall;
+        EXPECT_NEAR(kreis.width(), 41 * massstab, 2) << fall;
         if (kreis.isEmpty()) return std::nullopt;
         return kreis.center();
     }
@@ -419,7 +428,11 @@ TEST_P(SkalaSway, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCircle)
         EXPECT_NEAR(verhaeltnis, skala, 1e-4) << fall << ": " << *bildschirm;
     }
     ASSERT_TRUE(w.zeigerParken());
-    const auto mitte = tafelPruefen(*w.x(), w.fensterbereich(), fall, neueresQt);
+    // Qt 6.4 is told the next whole scale, which the board undoes; sway then shrinks the picture
+    // by the rest.
+    const double ganz = std::ceil(skala);
+    const auto mitte = tafelPruefen(*w.x(), w.fensterbereich(), fall, neueresQt || skala == ganz,
+                                    neueresQt ? 1.0 : skala / ganz);
     ASSERT_TRUE(mitte.has_value()) << fall;
     ASSERT_TRUE(w.klick(mitte->x(), mitte->y())) << fall;
     EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40")) << fall;

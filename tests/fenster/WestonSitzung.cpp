@@ -1,5 +1,7 @@
 #include "WestonSitzung.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +9,31 @@
 #include <QThread>
 
 namespace fenster {
+
+namespace {
+
+// wlroots gives its output's window no name that xdotool finds (Xvfb refuses the atoms it sets
+// it with); it is the visible window of the output's size.
+std::optional<std::uint32_t> ausgabefensterMitGroesse(XSitzung& x, QSize groesse) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 10000) {
+        QProcess suche;
+        suche.setProcessEnvironment(x.umgebung());
+        suche.start("xdotool", {"search", "--onlyvisible", "--name", ""});
+        suche.waitForFinished(5000);
+        for (const QString& zeile :
+             QString::fromLocal8Bit(suche.readAllStandardOutput()).split('\n')) {
+            bool ok = false;
+            const std::uint32_t id = zeile.trimmed().toUInt(&ok);
+            if (ok && x.fensterRechteck(id).size() == groesse) return id;
+        }
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 WestonSitzung::WestonSitzung(Art art, double skala, Programm programm) {
     const int breite = static_cast<int>(1200 / skala);
@@ -85,6 +112,18 @@ WestonSitzung::WestonSitzung(Art art, double skala, Programm programm) {
         env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
     }
     weston.setProgram(programm == Programm::weston ? "weston" : "sway");
+    // sway before 1.8 refuses to run as root; it then runs as nobody, in a runtime folder that
+    // is nobody's. Its clients here, root's, may still use the folder and its socket.
+    if (programm == Programm::sway && geteuid() == 0) {
+        constexpr uid_t niemand = 65534;
+        if (chown(QFile::encodeName(laufzeit.path()).constData(), niemand, niemand) != 0) {
+            fehlertext = "cannot give the runtime folder to nobody";
+            return;
+        }
+        argumente = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", "sway"} +
+                    argumente;
+        weston.setProgram("setpriv");
+    }
     weston.setArguments(argumente);
     weston.setProcessEnvironment(env);
     weston.setStandardOutputFile(QProcess::nullDevice());
@@ -111,7 +150,7 @@ WestonSitzung::WestonSitzung(Art art, double skala, Programm programm) {
             programm == Programm::weston
                 ? xServer->fensterFinden("Weston Compositor", std::chrono::seconds(10),
                                          QStringLiteral("--class"))
-                : xServer->fensterFinden("wlroots - X11-1", std::chrono::seconds(10));
+                : ausgabefensterMitGroesse(*xServer, pixel);
         if (!fenster) {
             fehlertext = "weston's output window did not appear";
             return;

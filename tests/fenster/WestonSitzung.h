@@ -46,8 +46,9 @@ public:
     /// Nested only: the X server that shows the output, and where the output lies on its screen.
     [[nodiscard]] XSitzung* x() { return xServer.get(); }
     [[nodiscard]] QRect ausgabe() const { return ausgabeRechteck; }
-    /// Where windows go: the whole output (the desktop has no panel here).
-    [[nodiscard]] QRect fensterbereich() const { return ausgabeRechteck; }
+    /// Where windows go: the whole output (the desktop has no panel here), less its last few
+    /// columns and rows, which sway leaves black at a fractional scale.
+    [[nodiscard]] QRect fensterbereich() const { return ausgabeRechteck.adjusted(0, 0, -4, -4); }
 
     /// Presses and releases the first button at (x, y) on the X screen. weston's X11 output
     /// now and then misses a pointer move under load, so the pointer is moved there, one pixel
