@@ -448,18 +448,27 @@ INSTANTIATE_TEST_SUITE_P(Ausgabeskalen, SkalaSway, testing::Values(1.25, 1.5, 1.
 // Wayland with no X server anywhere: the board starts, and Qt gives its window one pixel per
 // unit (from Qt 6.5 on the output's scale, which the surface undoes).
 TEST(SkalaWaylandOhneX, BoardStartsWithoutAnXServerAndUndoesTheOutputScale) {
-    for (const int skala : {1, 2, 3}) {
-        WestonSitzung w(WestonSitzung::Art::ohneBildschirm, skala);
-        ASSERT_TRUE(w.laeuft()) << w.fehler();
+    using Programm = WestonSitzung::Programm;
+    struct Fall {
+        Programm programm;
+        double skala;
+    };
+    const Fall faelle[] = {{Programm::weston, 1},  {Programm::weston, 2}, {Programm::weston, 3},
+                           {Programm::sway, 1.25}, {Programm::sway, 1.5}, {Programm::sway, 1.75}};
+    for (const Fall& f : faelle) {
+        const std::string fall = std::string(f.programm == Programm::weston ? "weston" : "sway") +
+                                 " at " + std::to_string(f.skala);
+        WestonSitzung w(WestonSitzung::Art::ohneBildschirm, f.skala, f.programm);
+        ASSERT_TRUE(w.laeuft()) << fall << ": " << w.fehler();
         auto probe = w.starten(SKALENPROBE_PFAD);
-        ASSERT_TRUE(zeile(*probe).has_value()) << "scale " << skala;
+        ASSERT_TRUE(zeile(*probe).has_value()) << fall;
         const auto bildschirm = zeile(*probe);
-        ASSERT_TRUE(bildschirm.has_value()) << "scale " << skala << ": no window";
+        ASSERT_TRUE(bildschirm.has_value()) << fall << ": no window";
         const auto stelle = bildschirm->find(" verhaeltnis ");
         ASSERT_NE(stelle, std::string::npos) << *bildschirm;
+        // Qt 6.4 is told the next whole scale, which the board undoes with its factor.
         const double verhaeltnis = std::stod(bildschirm->substr(stelle + 13));
-        EXPECT_NEAR(verhaeltnis, neueresQt ? skala : 1.0, 1e-4)
-            << "scale " << skala << ": " << *bildschirm;
+        EXPECT_NEAR(verhaeltnis, neueresQt ? f.skala : 1.0, 1e-4) << fall << ": " << *bildschirm;
         probe->terminate();
         probe->waitForFinished(3000);
     }
