@@ -273,6 +273,49 @@ INSTANTIATE_TEST_SUITE_P(
         Skalenfall{"xftdpi1eMinus9", "Xft.dpi:\t1e-9\n", {}, 0, false, "1.000000"}),
     [](const testing::TestParamInfo<Skalenfall>& fall) { return std::string(fall.param.name); });
 
+// The window moved to a monitor of another scale: it opens on the primary monitor, of scale 1,
+// and on the other one, of scale 2, Qt gives it a ratio of 2. The surface follows it: 400 by 500
+// pixels there too, and a press on the circle's drawn centre hits it. (Qt paints nothing right
+// at a ratio below 1, so the other way round is no case.)
+TEST(SkalaX11Wechsel, SurfaceKeepsOnePixelAPointOnAMonitorOfAnotherScale) {
+    XSitzung x(1920, 1080);
+    ASSERT_TRUE(x.laeuft()) << x.fehler();
+    ASSERT_TRUE(x.xrandr({"--setmonitor", "LINKS", "960/254x1080/286+0+0", "none"}));
+    ASSERT_TRUE(x.xrandr({"--setmonitor", "*RECHTS", "960/254x1080/286+960+0", "screen"}));
+    QProcessEnvironment env = x.umgebung();
+    env.insert("QT_SCREEN_SCALE_FACTORS", "LINKS=2;RECHTS=1");
+    auto probe = x.starten(SKALENPROBE_PFAD, {}, env);
+    EXPECT_EQ(zeile(*probe), std::optional<std::string>("1.000000"));
+    ASSERT_THAT(zeile(*probe), testing::Optional(StartsWith("bildschirm RECHTS ")));
+    const auto fenster = x.fensterFinden("Wirktafel");
+    ASSERT_TRUE(fenster.has_value());
+
+    const auto pruefen = [&](const std::string& fall) {
+        const QRect rechteck = x.fensterRechteck(*fenster);
+        const auto mitte =
+            tafelPruefen(x, QRect(rechteck.topLeft(), QSize(rechteck.width(), 500 + 8)), fall);
+        ASSERT_TRUE(mitte.has_value()) << fall;
+        ASSERT_TRUE(x.klick(mitte->x(), mitte->y())) << fall;
+        EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40")) << fall;
+    };
+    pruefen("rechts");
+    ASSERT_TRUE(x.xdotool({"windowmove", QString::number(*fenster), "100", "100"}));
+    // Until the window has followed the new ratio: it is then of another size.
+    const QSize vorher = x.fensterRechteck(*fenster).size();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (x.fensterRechteck(*fenster).size() == vorher && uhr.elapsed() < 5000) {
+        QThread::msleep(50);
+    }
+    QThread::msleep(300);
+    EXPECT_TRUE(QRect(0, 0, 960, 1080).contains(x.fensterRechteck(*fenster)))
+        << "the window lies on the left monitor";
+    pruefen("links");
+
+    x.schliessen(*fenster);
+    EXPECT_EQ(endeAbwarten(*probe, milliseconds(3000)), std::optional<int>(0));
+}
+
 // What the program said to the compositor about its window (WAYLAND_DEBUG): the buffer scale
 // and the buffer's size in pixels against the window's size in the compositor's units.
 struct Wayland {
