@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -291,12 +292,15 @@ TEST(Pruefstand, PointerGesturesFollowTheWindowsRules) {
     p.Tippen(120, 120);
     EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Losgelassen K 100 100"));
 
-    // A drag released off the surface moves the circle but ends without a tap.
+    // A drag released off the surface moves the circle but ends without a tap. The first move
+    // grabs the circle, since it stays on it; the offset is taken there.
     protokoll->aufrufe.clear();
     p.Druecken(120, 120);
-    p.ZiehenNach(200, 120);
+    p.ZiehenNach(125, 120);
+    EXPECT_EQ(p.Element("K"), (Lage{100, 100}));
+    p.ZiehenNach(205, 120);
     EXPECT_EQ(p.Element("K"), (Lage{180, 100}));
-    p.ZiehenNach(420, 120);
+    p.ZiehenNach(425, 120);
     p.Loslassen();
     EXPECT_EQ(p.Element("K"), (Lage{400, 100}));
     EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Verschoben K 100 100",
@@ -400,6 +404,159 @@ TEST(Pruefstand, AProgramWaitingForAKeyRestsUntilTheCheckPressesOne) {
     EXPECT_TRUE(p.Fertig());
     EXPECT_EQ(p.Textzeile(), "3:");
     EXPECT_EQ(p.Zeit(), start + 500);
+}
+
+// An exception that the program does not catch, wherever it is thrown, shows as in the window:
+// "Fehler: ..." in the text line, a failure of the check naming it, and status 1 at the end.
+TEST(Pruefstand, AnUncaughtExceptionShowsAsTheLearnerSeesIt) {
+    struct Werfer : wirktafel::MausInterface, wirktafel::TastaturInterface {
+        bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override {
+            throw std::runtime_error("Klick kaputt");
+        }
+        bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+        bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+        void TasteGedrueckt(const std::string&) override { throw std::string("Taste kaputt"); }
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(Pruefstand&)> ausloesen;
+        const char* meldung;
+    };
+    const std::vector<Fall> faelle{
+        {"program function", [](Pruefstand& p) { p.Laufen(10); }, "Fehler: Programm kaputt"},
+        {"mouse receiver", [](Pruefstand& p) { p.ElementZiehen("K", 200, 200); },
+         "Fehler: Klick kaputt"},
+        {"key receiver", [](Pruefstand& p) { p.Taste("A"); }, "Fehler: Taste kaputt"},
+    };
+    for (const Fall& fall : faelle) {
+        auto werfer = std::make_shared<Werfer>();
+        const bool programm = std::string(fall.name) == "program function";
+        Pruefstand p([&](Wirktafel& wt) {
+            wt.NeuerKreisInteraktiv(werfer, "K", 100, 100, 20);
+            wt.NeuerTastaturEmpfaenger(werfer);
+            wt.TextZeigen("bereit");
+            if (programm) {
+                wt.Pause(10);
+                throw std::runtime_error("Programm kaputt");
+            }
+        });
+        p.Starten();
+        EXPECT_EQ(p.Textzeile(), "bereit") << fall.name;
+        const std::string fehler = fehlerVon([&] { fall.ausloesen(p); });
+        EXPECT_THAT(fehler, HasSubstr(fall.meldung)) << fall.name;
+        EXPECT_THAT(fehler, HasSubstr("Status 1")) << fall.name;
+        EXPECT_EQ(p.Textzeile(), std::string(fall.meldung).substr(0, 23)) << fall.name;
+        EXPECT_FALSE(p.Rueckgabewert()) << fall.name << ": the window stays open";
+        p.FensterSchliessen();
+        EXPECT_EQ(p.Rueckgabewert(), 1) << fall.name;
+    }
+}
+
+TEST(Pruefstand, ExtremeArgumentsNeitherOverflowNorHang) {
+    Pruefstand p([](Wirktafel& wt) {
+        wt.StarteUhr();
+        wt.NeuerKreisInteraktiv(std::make_shared<Protokoll>(), "K", 100, 100, 20);
+    });
+    p.Starten();
+    p.Laufen(std::numeric_limits<Ganzzahl>::max());
+    EXPECT_EQ(p.Zeit(), Ganzzahl{100} * 365 * 24 * 60 * 60 * 1000) << "the end of virtual time";
+    EXPECT_EQ(p.Uhrfeld(), std::to_string(Ganzzahl{100} * 365 * 24 * 60 * 60));
+    p.Laufen(std::numeric_limits<Ganzzahl>::max());
+    EXPECT_EQ(p.Zeit(), Ganzzahl{100} * 365 * 24 * 60 * 60 * 1000) << "and stays there";
+
+    p.Rad(std::numeric_limits<Ganzzahl>::min());
+    EXPECT_FLOAT_EQ(p.Zoom(), 29.9f) << "zoomed in as far as it goes";
+    p.Rad(std::numeric_limits<Ganzzahl>::max());
+    EXPECT_FLOAT_EQ(p.Zoom(), 0.1f) << "zoomed out as far as it goes";
+
+    constexpr Ganzzahl gross = std::numeric_limits<Ganzzahl>::max();
+    p.Druecken(1, 1);
+    EXPECT_THAT(fehlerVon([&] { p.ZiehenNach(gross, -gross); }), HasSubstr("zu weit"));
+    EXPECT_THAT(fehlerVon([&] { p.ZiehenNach(5, 5, gross); }), HasSubstr("höchstens"));
+    p.Loslassen();
+    EXPECT_THAT(fehlerVon([&] { p.ElementZiehen("K", gross, 0); }), HasSubstr("zu weit"));
+}
+
+TEST(Pruefstand, ManyShortPausesStopAfterTheRealTimeLimit) {
+    Einstellungen e;
+    e.Echtzeitgrenze = std::chrono::milliseconds(300);
+    Pruefstand p(
+        [](Wirktafel& wt) {
+            for (;;) wt.Pause(1);
+        },
+        e);
+    p.Starten();
+    EXPECT_THAT(fehlerVon([&] { p.Laufen(std::numeric_limits<Ganzzahl>::max()); }),
+                HasSubstr("sehr viele kurze Pausen"));
+    EXPECT_THAT(fehlerVon([&] { p.LaufenBis([] { return false; }, "nie", 1000000000000); }),
+                HasSubstr("sehr viele kurze Pausen"));
+}
+
+TEST(Pruefstand, LaufenBisNamesWhatItWaitedFor) {
+    Pruefstand p([](Wirktafel& wt) { wt.Pause(100000); });
+    p.Starten();
+    const std::string fehler =
+        fehlerVon([&] { p.LaufenBis([] { return false; }, "der Ball ist am Rand", 500); });
+    EXPECT_THAT(fehler, HasSubstr("(der Ball ist am Rand)"));
+    EXPECT_THAT(fehler, HasSubstr("in einer Pause bis 100000 ms"));
+}
+
+// The points a press may reach are those the window shows at the zoom.
+TEST(Pruefstand, PressesReachThePointsTheWindowShowsAtTheZoom) {
+    struct Fall {
+        const char* zoom;
+        Ganzzahl x, y;
+        bool erreicht;
+    };
+    const std::vector<Fall> faelle{
+        {"1.0", 0, 0, true},      {"1.0", 399, 499, true},  {"1.0", 400, 0, false},
+        {"1.0", -1, 0, false},    {"3.0", 7, 166, true},    {"3.0", 133, 0, true},
+        {"3.0", 7, 399, false},   {"3.0", 134, 0, false},   {"0.5", 399, 499, true},
+        {"0.5", 500, 100, false}, {"0.5", 100, 500, false}, {"0.1", 399, 499, true},
+        {"29.9", 13, 16, true},   {"29.9", 14, 0, false},
+    };
+    struct Flaeche : wirktafel::FlaechenInterface {
+        std::vector<std::string> druecke;
+        void MausGedrueckt(Ganzzahl x, Ganzzahl y, wirktafel::Mausknopf) override {
+            druecke.push_back(std::to_string(x) + " " + std::to_string(y));
+        }
+    };
+    for (const Fall& f : faelle) {
+        auto flaeche = std::make_shared<Flaeche>();
+        Pruefstand p([&](Wirktafel& wt) { wt.NeuerFlaechenEmpfaenger(flaeche); });
+        p.Starten();
+        p.ZoomEingeben(f.zoom);
+        const std::string fall =
+            std::string(f.zoom) + " (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ")";
+        if (f.erreicht) {
+            p.Tippen(f.x, f.y);
+            EXPECT_THAT(flaeche->druecke,
+                        ElementsAre(std::to_string(f.x) + " " + std::to_string(f.y)))
+                << fall;
+        } else {
+            EXPECT_THAT(fehlerVon([&] { p.Druecken(f.x, f.y); }), HasSubstr("zeigt das Fenster"))
+                << fall;
+            EXPECT_TRUE(flaeche->druecke.empty()) << fall;
+        }
+    }
+}
+
+// A press at a circle's centre, one move of 30 points, a release: the window's surface decides
+// the grab at the first move, which has left the circle, so nothing moves.
+TEST(Pruefstand, AFastDragTakesNothingAsInTheWindow) {
+    struct Fall {
+        Ganzzahl schritte;
+        Lage danach;
+    };
+    for (const Fall& f : {Fall{1, {100, 100}}, Fall{3, {120, 100}}}) {
+        auto protokoll = std::make_shared<Protokoll>();
+        Pruefstand p([&](Wirktafel& wt) { wt.NeuerKreisInteraktiv(protokoll, "K", 100, 100, 20); });
+        p.Starten();
+        p.Druecken(120, 120);
+        p.ZiehenNach(150, 120, f.schritte);
+        p.Loslassen();
+        EXPECT_EQ(p.Element("K"), f.danach) << f.schritte << " steps";
+    }
 }
 
 class Bilder : public testing::Test {

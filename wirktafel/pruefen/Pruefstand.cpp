@@ -28,11 +28,18 @@ struct Abbruch {};
 
 // Thrown out of NewWirktafel when the window closes: what main does after it is not run, since
 // a main that does nothing more may end without a return, which only the real main may.
-struct FensterZu {};
+struct FensterZu {
+    int status = 0;
+};
 
+// The virtual time ends here: 100 years in ms. The board's clocks count in nanoseconds from
+// 1970 and 2026, which 64 bits hold for 236 more years; a time beyond would overflow them.
+constexpr Ganzzahl hoechsteZeit = Ganzzahl{100} * 365 * 24 * 60 * 60 * 1000;
+
+// ms after jetzt, at most the end of the virtual time; jetzt lies within it, ms is not negative.
 Ganzzahl spaeter(Ganzzahl jetzt, Ganzzahl ms) {
-    return ms > std::numeric_limits<Ganzzahl>::max() - jetzt ? std::numeric_limits<Ganzzahl>::max()
-                                                             : jetzt + ms;
+    if (ms <= 0) return jetzt;
+    return ms > hoechsteZeit - jetzt ? hoechsteZeit : jetzt + ms;
 }
 
 // The virtual wall clock starts at this time of day: the same at every run.
@@ -382,10 +389,32 @@ struct Uebernahme {
 };
 std::optional<Uebernahme> uebernahme;
 
-// A pointer position whose point is p at the zoom given: the middle of the point's pixels.
-float einheiten(Ganzzahl p, float zoom) {
-    const float mitte = p < 0 ? static_cast<float>(p) - 0.5f : static_cast<float>(p) + 0.5f;
-    return mitte * zoom;
+// A pointer position whose point is p of an axis of punkte points at the zoom given: the
+// middle of the point's pixels, or of the part of them on the surface, which is as many
+// toolkit units long as the matrix has points, whatever the zoom.
+float einheiten(Ganzzahl p, float zoom, Ganzzahl punkte) {
+    const float mitte =
+        (p < 0 ? static_cast<float>(p) - 0.5f : static_cast<float>(p) + 0.5f) * zoom;
+    const float anfang = static_cast<float>(p) * zoom;
+    const auto ende = static_cast<float>(punkte);
+    if (p >= 0 && p < punkte && anfang < ende && mitte >= ende) return (anfang + ende) / 2;
+    return mitte;
+}
+
+// Whether the window shows the point p of an axis at the zoom given: p is a point of the matrix
+// (0 to punkte - 1), some of its pixels lie on the surface, and the surface takes the pointer
+// there for that point.
+bool sichtbar(Ganzzahl p, Ganzzahl punkte, float zoom) {
+    if (p < 0 || p >= punkte) return false;
+    const float wo = einheiten(p, zoom, punkte);
+    return wo < static_cast<float>(punkte) && static_cast<Ganzzahl>(wo / zoom) == p;
+}
+
+// The last point of an axis that the window shows at the zoom given.
+Ganzzahl letzterSichtbarer(Ganzzahl punkte, float zoom) {
+    Ganzzahl p = punkte - 1;
+    while (p > 0 && !sichtbar(p, punkte, zoom)) --p;
+    return p;
 }
 
 }  // namespace
@@ -414,13 +443,22 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
     }
 
     Wirktafel& tafel = z.tafel;
-    tafel.Mal = NewMalflaeche();
-    tafel.Mal->SetzeRaster(std::make_shared<Raster>());
     auto fenster = std::make_shared<Fenster>(z);
-    tafel.Fenster = fenster;
-    tafel.Mal->SetzeZoomfeld(std::make_shared<Zoomfeld>(tafel, *fenster));
-    tafel.LabelTime = std::make_shared<Beschriftung>("0000");
-    tafel.LabelText = std::make_shared<Beschriftung>("Wirktafel");
+    detail::Tafelteile teile;
+    teile.Raster = std::make_shared<Raster>();
+    teile.Fenster = fenster;
+    teile.Zoomfeld = std::make_shared<Zoomfeld>(tafel, *fenster);
+    teile.Uhrfeld = std::make_shared<Beschriftung>("0000");
+    teile.Textzeile = std::make_shared<Beschriftung>("Wirktafel");
+    // The board has shown the error as the window would; the check's next operation names it.
+    teile.Fehlerhoerer = [&z](const std::string& meldung) {
+        std::lock_guard lock(z.sperre);
+        if (z.fehler.empty())
+            z.fehler = "Das Programm hat eine Ausnahme nicht gefangen: \"" + meldung +
+                       "\" steht in der Textzeile, und das Programm endet mit Status 1, wenn "
+                       "das Fenster zugeht.";
+    };
+    detail::tafelZusammensetzen(tafel, std::move(teile));
     z.zeigergeste.emplace(tafel.Mal);
 
     ZeitgeberSetzen(std::make_shared<VirtuelleUhr>(zustand));
@@ -486,17 +524,15 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
     if (starten)
         std::thread([z, f = std::move(f)] {
             Pruefstand::Zustand::eigener = z.get();
-            std::string fehler;
-            try {
-                if (f) f(z->tafel);
-            } catch (const Abbruch&) {
-            } catch (const std::exception& e) {
-                fehler = std::string("Die Programmfunktion endete mit einer Ausnahme: ") + e.what();
-            } catch (...) {
-                fehler = "Die Programmfunktion endete mit einer Ausnahme.";
-            }
+            // As in the window: an exception that escapes f is shown in the text line.
+            detail::programmAusfuehren(z->tafel, [&f](Wirktafel& tafel) {
+                try {
+                    if (f) f(tafel);
+                } catch (const Abbruch&) {
+                    // Ended by the check, not by the program.
+                }
+            });
             std::lock_guard lock(z->sperre);
-            if (!fehler.empty() && z->fehler.empty()) z->fehler = fehler;
             z->programmFertig = true;
             --z->laufende;
             z->wecker.notify_all();
@@ -511,7 +547,8 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
     }
     z->wecker.wait(lock, [&] { return z->fensterZu; });
     if (z->aufgegeben) throw Abbruch{};
-    throw FensterZu{};
+    // The window's NewWirktafel ends the process with status 1 once an error was shown.
+    throw FensterZu{detail::fehlerGezeigt(z->tafel) ? 1 : 0};
 }
 
 void Pruefstand::Starten() {
@@ -528,8 +565,8 @@ void Pruefstand::Starten() {
         std::string fehler;
         try {
             status = zz->haupt();
-        } catch (const FensterZu&) {
-            status = 0;
+        } catch (const FensterZu& zu) {
+            status = zu.status;
         } catch (const Abbruch&) {
         } catch (const std::exception& e) {
             fehler = std::string("main endete mit einer Ausnahme: ") + e.what();
@@ -624,8 +661,26 @@ void Pruefstand::laufenLassen() {
     wirktafel::detail::uhrAnzeigen(z.tafel);
 }
 
+namespace {
+
+// A Laufen or LaufenBis whose pauses take the check longer than the real time limit: a program
+// that pauses a million times within the time allowed, say.
+void echtzeitPruefen(const Pruefstand::Zustand& z, std::chrono::steady_clock::time_point start,
+                     const char* was) {
+    if (std::chrono::steady_clock::now() - start <= z.einstellungen.Echtzeitgrenze) return;
+    throw Pruefungsfehler(
+        std::string(was) + ": nach " +
+        zahl(std::chrono::duration_cast<std::chrono::milliseconds>(z.einstellungen.Echtzeitgrenze)
+                 .count()) +
+        " ms echter Zeit ist die virtuelle Zeit erst bei " + zahl(z.jetzt) +
+        " ms; das Programm macht sehr viele kurze Pausen. Lass weniger Zeit laufen.");
+}
+
+}  // namespace
+
 void Pruefstand::Laufen(Ganzzahl ms) {
     Zustand& z = *zustand;
+    const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(z.sperre);
         bereit(z);
@@ -639,6 +694,7 @@ void Pruefstand::Laufen(Ganzzahl ms) {
                 z.jetzt = z.grenze;
                 break;
             }
+            echtzeitPruefen(z, start, "Laufen");
         }
         wirktafel::detail::uhrAnzeigen(z.tafel);
     }
@@ -646,8 +702,14 @@ void Pruefstand::Laufen(Ganzzahl ms) {
 }
 
 void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs) {
+    LaufenBis(bedingung, std::string(), hoechstensMs);
+}
+
+void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, const std::string& beschreibung,
+                           Ganzzahl hoechstensMs) {
     Zustand& z = *zustand;
     if (hoechstensMs < 0) hoechstensMs = z.einstellungen.Zeitgrenze;
+    const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(z.sperre);
         bereit(z);
@@ -670,14 +732,16 @@ void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoec
             const std::string was = z.wasLaeuft();
             lock.unlock();
             wirktafel::detail::uhrAnzeigen(z.tafel);
-            throw Pruefungsfehler("Nach " + zahl(hoechstensMs) +
-                                  " ms virtueller Zeit ist es noch nicht so weit: " + was);
+            throw Pruefungsfehler(
+                "Nach " + zahl(hoechstensMs) + " ms virtueller Zeit ist es noch nicht so weit" +
+                (beschreibung.empty() ? std::string() : " (" + beschreibung + ")") + ": " + was);
         }
+        echtzeitPruefen(z, start, "LaufenBis");
     }
 }
 
 void Pruefstand::LaufenBisFertig(Ganzzahl hoechstensMs) {
-    LaufenBis([this] { return Fertig(); }, hoechstensMs);
+    LaufenBis([this] { return Fertig(); }, "die Programmfunktion ist fertig", hoechstensMs);
 }
 
 void Pruefstand::Eingeben(const std::string& text) {
@@ -723,16 +787,24 @@ Zeigerknoepfe alsKnopf(Knopf knopf) {
 Zeigerstand Pruefstand::zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
                                     Zeigerknoepfe gehalten) const {
     const float zoom = Zoom();
-    const Zeigerereignis wo{einheiten(x, zoom), einheiten(y, zoom)};
+    const Zeigerereignis wo{einheiten(x, zoom, MatrixBreite), einheiten(y, zoom, MatrixHoehe)};
     // The window's surface is 400 by 500 toolkit units, whatever the zoom.
     const bool darauf = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
                         wo.Y < static_cast<float>(MatrixHoehe);
     return {knopf, gehalten, darauf, wo};
 }
 
-void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y) {
+void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt) {
     Geste& hand = zustand->geste;
-    zustand->zeigergeste->Bewegt(zeigerstand(x, y, 0, alsKnopf(hand.knopf)));
+    Zeigerstand stand = zeigerstand(x, y, 0, alsKnopf(hand.knopf));
+    if (imPunkt) {
+        // Halfway back from the middle to the start of the point's pixels: still the same point,
+        // and on the surface if the middle is.
+        const float zoom = Zoom();
+        stand.Lage.X = (static_cast<float>(x) * zoom + stand.Lage.X) / 2;
+        stand.Lage.Y = (static_cast<float>(y) * zoom + stand.Lage.Y) / 2;
+    }
+    zustand->zeigergeste->Bewegt(stand);
     hand.zeiger = {x, y};
     laufenLassen();
 }
@@ -741,8 +813,15 @@ void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf) {
     bereit(*zustand);
     if (zustand->geste.gedrueckt)
         throw Pruefungsfehler("Druecken: die Maustaste ist schon gedrückt.");
+    const float zoom = Zoom();
+    if (!sichtbar(x, MatrixBreite, zoom) || !sichtbar(y, MatrixHoehe, zoom)) {
+        throw Pruefungsfehler("Druecken: den Punkt (" + zahl(x) + ", " + zahl(y) +
+                              ") zeigt das Fenster bei Zoom " + zoomText(zoom) +
+                              " nicht; es zeigt die Punkte von (0, 0) bis (" +
+                              zahl(letzterSichtbarer(MatrixBreite, zoom)) + ", " +
+                              zahl(letzterSichtbarer(MatrixHoehe, zoom)) + ").");
+    }
     const Zeigerstand stand = zeigerstand(x, y, alsKnopf(knopf), alsKnopf(knopf));
-    if (!stand.Darauf) throw Pruefungsfehler("Druecken: der Punkt liegt nicht auf der Fläche.");
     zustand->geste = Geste{true, false, knopf, {x, y}, {x, y}};
     zustand->zeigergeste->Gedrueckt(stand);
     laufenLassen();
@@ -753,17 +832,41 @@ void Pruefstand::Druecken(const std::string& name) {
     Druecken(p.X, p.Y);
 }
 
+namespace {
+
+// How far off the surface the check's hand may go, and how many steps a drag may take: enough
+// for any gesture, and small enough that the steps' arithmetic cannot overflow.
+constexpr Ganzzahl weiteste = 1000000000;
+constexpr Ganzzahl meisteSchritte = 100000;
+
+void zielPruefen(const char* was, Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
+    if (x < -weiteste || x > weiteste || y < -weiteste || y > weiteste)
+        throw Pruefungsfehler(std::string(was) + ": (" + zahl(x) + ", " + zahl(y) +
+                              ") liegt zu weit außerhalb der Fläche; erlaubt sind Punkte bis " +
+                              zahl(weiteste) + " von ihr entfernt.");
+    if (schritte > meisteSchritte)
+        throw Pruefungsfehler(std::string(was) + ": höchstens " + zahl(meisteSchritte) +
+                              " Schritte, nicht " + zahl(schritte) + ".");
+}
+
+// Step i of n on the way from von to nach, truncated toward zero as a hand's whole points.
+Ganzzahl schritt(Ganzzahl von, Ganzzahl nach, Ganzzahl i, Ganzzahl n) {
+    return von + (nach - von) * i / n;
+}
+
+}  // namespace
+
 void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
     bereit(*zustand);
     if (!zustand->geste.gedrueckt) throw Pruefungsfehler("ZiehenNach: erst Druecken.");
-    if (!zustand->geste.gezogen) {
-        zustand->geste.gezogen = true;
-        zeigerNach(zustand->geste.druck.X, zustand->geste.druck.Y);
-    }
+    zielPruefen("ZiehenNach", x, y, schritte);
+    zustand->geste.gezogen = true;
     schritte = std::max<Ganzzahl>(schritte, 1);
+    // Exactly the moves the window reports: the first step is the first move, wherever it lies,
+    // and the surface decides there what the drag takes.
     const Lage von = zustand->geste.zeiger;
     for (Ganzzahl i = 1; i <= schritte; ++i) {
-        zeigerNach(von.X + (x - von.X) * i / schritte, von.Y + (y - von.Y) * i / schritte);
+        zeigerNach(schritt(von.X, x, i, schritte), schritt(von.Y, y, i, schritte));
     }
 }
 
@@ -788,10 +891,18 @@ void Pruefstand::Tippen(const std::string& name) {
 }
 
 void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
-    const std::optional<Lage> lage = Element(name);
+    zielPruefen("ElementZiehen", x, y, schritte);
     const Lage griff = griffpunkt(name);
+    const std::optional<Lage> lage = Element(name);
+    zielPruefen("ElementZiehen", lage->X, lage->Y, 1);
+    const Lage ziel{griff.X + x - lage->X, griff.Y + y - lage->Y};
+    zielPruefen("ElementZiehen", ziel.X, ziel.Y, 1);
+    // The window grabs what lies under the first move: a hand that means to take the element
+    // first moves a little within the point it pressed, then drags.
     Druecken(griff.X, griff.Y);
-    ZiehenNach(griff.X + x - lage->X, griff.Y + y - lage->Y, schritte);
+    zustand->geste.gezogen = true;
+    zeigerNach(griff.X, griff.Y, true);
+    ZiehenNach(ziel.X, ziel.Y, schritte);
     Loslassen();
 }
 
@@ -823,10 +934,8 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
     };
     // Only the points that the window shows at this zoom can be pressed.
     const float zoom = mal.Zoom;
-    const auto sichtbar = [&](Ganzzahl x, Ganzzahl y) {
-        const float ux = einheiten(x, zoom), uy = einheiten(y, zoom);
-        return ux >= 0 && uy >= 0 && ux < static_cast<float>(MatrixBreite) &&
-               uy < static_cast<float>(MatrixHoehe);
+    const auto gezeigt = [&](Ganzzahl x, Ganzzahl y) {
+        return sichtbar(x, MatrixBreite, zoom) && sichtbar(y, MatrixHoehe, zoom);
     };
     std::vector<Lage> vorschlaege;
     if (const auto* kreis = dynamic_cast<const Kreis*>(&figur)) {
@@ -834,10 +943,10 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
     }
     vorschlaege.push_back({figur.GetX(), figur.GetY()});
     for (const Lage& p : vorschlaege) {
-        if (sichtbar(p.X, p.Y) && greifbar(p.X, p.Y)) return p;
+        if (gezeigt(p.X, p.Y) && greifbar(p.X, p.Y)) return p;
     }
-    for (Ganzzahl y = 0; sichtbar(0, y); ++y) {
-        for (Ganzzahl x = 0; sichtbar(x, y); ++x) {
+    for (Ganzzahl y = 0; gezeigt(0, y); ++y) {
+        for (Ganzzahl x = 0; gezeigt(x, y); ++x) {
             if (greifbar(x, y)) return {x, y};
         }
     }
@@ -849,7 +958,12 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
 void Pruefstand::Rad(Ganzzahl rasten) {
     bereit(*zustand);
     const float dreh = rasten > 0 ? 10.0f : -10.0f;
-    for (Ganzzahl i = 0; i < (rasten < 0 ? -rasten : rasten); ++i) {
+    // A notch moves the zoom by one step of 0.1, and nothing but the zoom hears the wheel: from
+    // any zoom 300 notches reach the end of 0.1 to 29.9, so more than that do no more. Counted
+    // without negating, which INT64_MIN does not survive.
+    const Ganzzahl anzahl =
+        rasten > 0 ? std::min<Ganzzahl>(rasten, 300) : (rasten < -300 ? 300 : -rasten);
+    for (Ganzzahl i = 0; i < anzahl; ++i) {
         zustand->tafel.Mal->Gescrollt(Radereignis{0, dreh});
         laufenLassen();
     }

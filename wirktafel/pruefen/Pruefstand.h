@@ -71,7 +71,8 @@ struct Einstellungen {
     /// The random generator's seed: NewWirktafel and every seeding from the clock (the console
     /// reader's New) use it, so Zufall gives the same numbers at every run.
     std::uint64_t Saat = 1;
-    /// The longest real time the program may compute without waiting, per step of the check.
+    /// The longest real time the program may compute without waiting, per step of the check;
+    /// also the longest a whole Laufen or LaufenBis may take.
     std::chrono::milliseconds Echtzeitgrenze{10000};
     /// The virtual time that LaufenBis and LaufenBisFertig allow unless they are told.
     Ganzzahl Zeitgrenze = 600000;
@@ -118,11 +119,16 @@ public:
     void Starten();
     /// Lets ms milliseconds of virtual time pass: the program's pauses that end within them end,
     /// in order, and the clock field shows the new time.
+    /// The virtual time ends at 100 years: a longer Laufen stops there.
     void Laufen(Ganzzahl ms);
     /// Lets virtual time pass until bedingung holds, asked each time the program waits; at most
     /// hoechstensMs (Einstellungen::Zeitgrenze if negative). Throws if it does not hold by then.
     /// The virtual time stays where bedingung first held.
     void LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs = -1);
+    /// The same, with what bedingung means in words, for the failure's text:
+    ///     p.LaufenBis([&] { return p.Punkt(380, 250); }, "der Ball ist am Rand", 5000);
+    void LaufenBis(const std::function<bool()>& bedingung, const std::string& beschreibung,
+                   Ganzzahl hoechstensMs = -1);
     /// LaufenBis the program function has returned.
     void LaufenBisFertig(Ganzzahl hoechstensMs = -1);
 
@@ -137,16 +143,22 @@ public:
     [[nodiscard]] std::string Konsole() const;
 
     // Pointer, wheel and keys. Points are surface points; at a zoom other than 1 the pointer is
-    // put at the middle of the point's pixels.
+    // put at the middle of the point's pixels. The hand may go off the surface by up to 10^9
+    // points; a drag takes at most 100000 steps.
 
-    /// Presses the button at (x, y), which must lie on the surface.
+    /// Presses the button at (x, y), which must be a point that the window shows at the zoom
+    /// now: a point of the surface (0 to 399, 0 to 499) some of whose pixels lie in the window's
+    /// 400 by 500 units (the pointer goes to the middle of those). At zoom 3 those are (0, 0) to
+    /// (133, 166); at zoom 0.5 every point of the surface, but nothing beyond it. Throws for any
+    /// other point.
     void Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
     /// Presses the button on the movable element named name, at a point where the surface picks
     /// that element. Throws if there is no such element or it cannot be picked anywhere.
     void Druecken(const std::string& name);
-    /// Moves the pressed pointer to (x, y) in schritte equal drag steps. The first move after a
-    /// press first makes a step at the press point, as a hand that presses and then moves grabs
-    /// what lies under the press.
+    /// Moves the pressed pointer to (x, y) in schritte equal drag steps, exactly the moves the
+    /// window would report: the first step is the first drag step wherever it lies, and the
+    /// surface grabs what lies under it. A fast drag whose first step leaves the element
+    /// therefore takes nothing, as in the window.
     void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1);
     /// Releases the button where the pointer is.
     void Loslassen();
@@ -154,11 +166,13 @@ public:
     void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
     /// A click on the movable element named name.
     void Tippen(const std::string& name);
-    /// Presses the element named name, drags it so that its position becomes (x, y), in
-    /// schritte steps, and releases it.
+    /// Presses the element named name, moves a little within the pressed point (so the element
+    /// is grabbed there, as by a hand that means to take it), drags it so that its position
+    /// becomes (x, y) in schritte steps, and releases it.
     void ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 4);
     /// Turns the wheel by rasten notches: positive away from the user (zooms out), negative
-    /// towards the user (zooms in).
+    /// towards the user (zooms in). 300 notches reach either end of the zoom from anywhere, so
+    /// more count as 300.
     void Rad(Ganzzahl rasten);
     /// Types text into the zoom field, as the user would.
     void ZoomEingeben(const std::string& text);
@@ -224,7 +238,8 @@ private:
     // Lets the program run until it waits; with bedingung, also wakes pauses up to grenze until
     // it holds. Throws on a program that computes past the real time limit or failed.
     void laufenLassen();
-    void zeigerNach(Ganzzahl x, Ganzzahl y);
+    // Moves the pressed pointer to the point (x, y); imPunkt: a small move within that point.
+    void zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt = false);
     [[nodiscard]] Zeigerstand zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
                                           Zeigerknoepfe gehalten) const;
     [[nodiscard]] Lage griffpunkt(const std::string& name) const;
