@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -557,6 +559,112 @@ TEST(Pruefstand, AFastDragTakesNothingAsInTheWindow) {
         p.Loslassen();
         EXPECT_EQ(p.Element("K"), f.danach) << f.schritte << " steps";
     }
+}
+
+// A program's own threads would make what the check reads depend on chance: the check fails
+// with a message, and a thread that calls into the board's waits is stopped there.
+TEST(Pruefstand, AProgramsOwnThreadFailsTheCheckAndIsStopped) {
+    struct Fall {
+        const char* name;
+        std::function<void(Wirktafel&, std::atomic<int>&)> faden;
+    };
+    const std::vector<Fall> faelle{
+        {"pausing",
+         [](Wirktafel& wt, std::atomic<int>& runden) {
+             for (;;) {
+                 ++runden;
+                 wt.Pause(10);
+             }
+         }},
+        {"reading input",
+         [](Wirktafel&, std::atomic<int>& runden) {
+             for (std::string zeile;;) {
+                 ++runden;
+                 std::getline(std::cin, zeile);
+             }
+         }},
+        {"waiting briefly",
+         [](Wirktafel&, std::atomic<int>& runden) {
+             ++runden;
+             std::this_thread::sleep_for(std::chrono::seconds(1));
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        std::atomic<int> runden{0};
+        Pruefstand p([&](Wirktafel& wt) {
+            std::thread([&wt, &runden, &fall] { fall.faden(wt, runden); }).detach();
+            while (runden == 0) std::this_thread::yield();
+        });
+        EXPECT_THAT(fehlerVon([&] { p.Starten(); }), HasSubstr("eigenen Thread")) << fall.name;
+        EXPECT_THAT(fehlerVon([&] { p.Laufen(100); }), HasSubstr("abgebrochen")) << fall.name;
+        const int bisher = runden;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(runden, bisher) << fall.name << ": the thread is stopped";
+    }
+}
+
+TEST(Pruefstand, AProgramsForkEndsTheCopyAtOnceAndFailsTheCheck) {
+    pid_t kind = 0;
+    Pruefstand p([&](Wirktafel& wt) {
+        kind = ::fork();
+        if (kind == 0) {
+            for (;;) wt.Pause(10);  // what would wait for a check that the copy does not have
+        }
+        wt.TextZeigen("weiter");
+    });
+    EXPECT_THAT(fehlerVon([&] { p.Starten(); }), HasSubstr("fork()"));
+    ASSERT_GT(kind, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status)) << "the copy ended by itself";
+    EXPECT_THAT(fehlerVon([&] { p.Laufen(10); }), HasSubstr("abgebrochen"));
+}
+
+// What the check's own code writes to std::cout is the teacher's, not the program's; what a
+// receiver writes on the check's thread is the program's.
+TEST(Pruefstand, OnlyTheProgramsOutputGoesToTheConsole) {
+    std::ostringstream lehrkraft;
+    std::streambuf* const vorher = std::cout.rdbuf(lehrkraft.rdbuf());
+    {
+        struct Schreiber : wirktafel::TastaturInterface {
+            void TasteGedrueckt(const std::string& t) override {
+                std::cout << "Taste " << t << "\n";
+            }
+        };
+        Pruefstand p([](Wirktafel& wt) {
+            std::cout << "Programm\n";
+            wt.NeuerTastaturEmpfaenger(std::make_shared<Schreiber>());
+        });
+        p.Starten();
+        std::cout << "Lehrkraft\n";
+        p.Taste("A");
+        EXPECT_EQ(p.Konsole(), "Programm\nTaste A\n");
+    }
+    std::cout.rdbuf(vorher);
+    EXPECT_EQ(lehrkraft.str(), "Lehrkraft\n");
+}
+
+// A program that reads on after its check has ended takes nothing from the next check's input.
+TEST(Pruefstand, InputLeftUnreadDoesNotReachTheNextCheck) {
+    std::atomic<int> gelesen{0};
+    {
+        Pruefstand erster([&](Wirktafel&) {
+            for (std::string zeile;;) {
+                if (std::getline(std::cin, zeile)) ++gelesen;
+                std::cin.clear();
+            }
+        });
+        erster.Starten();
+    }  // ends while the program reads; it reads on
+    Pruefstand zweiter([](Wirktafel& wt) {
+        std::string zeile;
+        std::getline(std::cin, zeile);
+        wt.TextZeigen(zeile);
+    });
+    zweiter.Eingeben("zwei\n");
+    zweiter.Starten();
+    EXPECT_EQ(zweiter.Textzeile(), "zwei");
+    EXPECT_EQ(gelesen, 0);
 }
 
 class Bilder : public testing::Test {

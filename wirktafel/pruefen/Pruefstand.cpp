@@ -5,18 +5,32 @@
 #include <QString>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <mutex>
 #include <streambuf>
 #include <thread>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <pthread.h>
+#include <unistd.h>
+#define WIRKTAFEL_POSIX 1
+#endif
+#if defined(__linux__)
+#include <dirent.h>
+#include <sys/syscall.h>
+#endif
+
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Zeigergeste.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zoomregler.h"
 #include "wirktafel/Zufallsgenerator.h"
+#include "wirktafel/pruefen/Kanal.h"
 
 namespace wirktafel::pruefen {
 
@@ -41,6 +55,29 @@ Ganzzahl spaeter(Ganzzahl jetzt, Ganzzahl ms) {
     if (ms <= 0) return jetzt;
     return ms > hoechsteZeit - jetzt ? hoechsteZeit : jetzt + ms;
 }
+
+// The system's number of the calling thread, as /proc/self/task lists it; 0 where unknown.
+long threadNummer() {
+#if defined(__linux__)
+    return static_cast<long>(::syscall(SYS_gettid));
+#else
+    return 0;
+#endif
+}
+
+// Stops the calling thread for good: a thread that the check cannot end otherwise waits here
+// until the process ends. The lock and the condition are never destroyed, so that the process's
+// end does not pull them away under it.
+[[noreturn]] void parken() {
+    static std::mutex& sperre = *new std::mutex;
+    static std::condition_variable& nie = *new std::condition_variable;
+    std::unique_lock lock(sperre);
+    for (;;) nie.wait(lock);
+}
+
+// Whether the calling thread, one of the kit's own, was told once already that its check has
+// ended, while it read input: iostreams swallow that, and a program may read on without end.
+thread_local bool eingabeAbgewiesen = false;
 
 // The virtual wall clock starts at this time of day: the same at every run.
 const std::chrono::system_clock::time_point startpunkt =
@@ -112,10 +149,41 @@ struct Pruefstand::Zustand {
     mutable std::mutex ausgabeSperre;
     std::string ausgabe;
 
+    // The thread that made the check, and the threads the kit knows: those there before it, and
+    // the program's main and program task (as the system numbers them). With the lock held.
+    std::thread::id pruefThread = std::this_thread::get_id();
+    std::vector<long> bekannteThreads;
+    // A thread of the program's own making that called into the board's waits.
+    bool fremderThread = false;
+    // The program's threads that were started and have not ended, and those of them that are
+    // stopped for good (see eingabeHolen).
+    int lebendeThreads = 0;
+    int geparkteThreads = 0;
+
     Wirktafel tafel;
     // Used on the check's thread only: the check's hand, and the gesture rules it goes through.
     Geste geste;
     std::optional<Zeigergeste> zeigergeste;
+
+    // With the lock held, which it gives up: stops a thread that calls into the board's waits
+    // but is not one of this check's. One of the program's own making fails the check; one left
+    // over from an earlier check is only stopped.
+    [[noreturn]] void fremdAnhalten(std::unique_lock<std::mutex>& lock) {
+        if (eigener == nullptr) fremderThread = true;
+        wecker.notify_all();
+        lock.unlock();
+        parken();
+    }
+    // Whether the calling thread is neither one of this check's program threads nor the check's.
+    [[nodiscard]] bool fremd() const {
+        return eigener != this && std::this_thread::get_id() != pruefThread;
+    }
+
+    // The calling thread is one of the kit's own.
+    void threadBekannt() {
+        std::lock_guard lock(sperre);
+        bekannteThreads.push_back(threadNummer());
+    }
 
     // With the lock held: whether none of the program's threads is left.
     [[nodiscard]] bool beendet() const {
@@ -134,10 +202,11 @@ struct Pruefstand::Zustand {
     // A pause of one of the program's threads: waits until the check lets the time reach its end.
     void pausieren(Ganzzahl ms) {
         std::unique_lock lock(sperre);
+        if (fremd()) fremdAnhalten(lock);
         if (aufgegeben) throw Abbruch{};
         if (eigener != this) {
-            // A receiver on the check's thread, or a thread of the program's own making: the
-            // time goes on at once, as the window's would while it is held up.
+            // A receiver on the check's thread: the time goes on at once, as the window's would
+            // while it is held up.
             jetzt = spaeter(jetzt, ms);
             grenze = std::max(grenze, jetzt);
             return;
@@ -157,6 +226,11 @@ struct Pruefstand::Zustand {
     // pointer event, say. lock is the waiter's own, held on entry and on return.
     bool wartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& weckerDesWartenden,
                    const std::function<bool()>& bereit, Ganzzahl ms) {
+        if (fremd()) {
+            lock.unlock();
+            std::unique_lock k(sperre);
+            fremdAnhalten(k);
+        }
         if (eigener != this) {
             if (ms < 0) {
                 weckerDesWartenden.wait(lock, bereit);
@@ -198,6 +272,13 @@ struct Pruefstand::Zustand {
     // Takes the console input there is, waiting for some; empty at its end.
     std::string eingabeHolen() {
         std::unique_lock lock(sperre);
+        if (fremd()) fremdAnhalten(lock);
+        if (aufgegeben && eingabe.empty() && eingabeAbgewiesen && eigener == this) {
+            ++geparkteThreads;
+            wecker.notify_all();
+            lock.unlock();
+            parken();
+        }
         while (eingabe.empty() && !eingabeZu && !aufgegeben) {
             const std::uint64_t stand = eingabeStand;
             const bool zaehlt = eigener == this;
@@ -208,7 +289,10 @@ struct Pruefstand::Zustand {
             }
             wecker.wait(lock, [&] { return eingabeStand != stand || aufgegeben; });
         }
-        if (aufgegeben && eingabe.empty()) throw Abbruch{};
+        if (aufgegeben && eingabe.empty()) {
+            eingabeAbgewiesen = eigener == this;
+            throw Abbruch{};
+        }
         return std::exchange(eingabe, std::string());
     }
 
@@ -256,9 +340,189 @@ thread_local Pruefstand::Zustand* Pruefstand::Zustand::eigener = nullptr;
 
 namespace {
 
-// The one Pruefstand alive, for NewWirktafel.
+// The one Pruefstand alive, for NewWirktafel. Never destroyed: a program's thread or its exit()
+// may still reach it while the process ends.
 std::mutex aktivSperre;
-std::shared_ptr<Pruefstand::Zustand> aktiv;
+std::shared_ptr<Pruefstand::Zustand>& aktiv = *new std::shared_ptr<Pruefstand::Zustand>;
+// The same, for the handlers of fork() and exit(), which take no lock.
+std::atomic<Pruefstand::Zustand*> laufendePruefung{nullptr};
+
+// The check's channel to wirktafel::pruefen_main (Kanal.h), if that runs this check in a
+// process of its own; -1 otherwise.
+int kanal() {
+#if WIRKTAFEL_POSIX
+    static const int fd = [] {
+        const char* const name = std::getenv(intern::KanalVariable);
+        if (name == nullptr) return -1;
+        int wert = -1;
+        const char* const ende = name + std::strlen(name);
+        const auto [rest, fehler] = std::from_chars(name, ende, wert);
+        return fehler == std::errc() && rest == ende && wert > 2 ? wert : -1;
+    }();
+    return fd;
+#else
+    return -1;
+#endif
+}
+
+void melden(const std::vector<std::string>& felder) {
+#if WIRKTAFEL_POSIX
+    const int fd = kanal();
+    if (fd < 0) return;
+    const std::string zeile = intern::kanalZeile(felder);
+    std::size_t geschrieben = 0;
+    while (geschrieben < zeile.size()) {
+        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
+        if (n <= 0) return;
+        geschrieben += static_cast<std::size_t>(n);
+    }
+#else
+    static_cast<void>(felder);
+#endif
+}
+
+// The threads of the process that the kit does not know and that are not Qt's own pool threads
+// (QImage converts large pictures with them); empty where the system does not tell.
+std::vector<long> fremdeThreads(const std::vector<long>& bekannt) {
+    std::vector<long> fremde;
+#if defined(__linux__)
+    DIR* const ordner = ::opendir("/proc/self/task");
+    if (ordner == nullptr) return fremde;
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        long nummer = 0;
+        const char* const name = eintrag->d_name;
+        const char* const ende = name + std::strlen(name);
+        const auto [rest, fehler] = std::from_chars(name, ende, nummer);
+        if (fehler != std::errc() || rest != ende) continue;
+        if (std::find(bekannt.begin(), bekannt.end(), nummer) != bekannt.end()) continue;
+        char art[32] = {};
+        const std::string pfad = "/proc/self/task/" + std::string(name) + "/comm";
+        if (FILE* datei = std::fopen(pfad.c_str(), "r")) {
+            const std::size_t n = std::fread(art, 1, sizeof art - 1, datei);
+            std::fclose(datei);
+            art[n] = '\0';
+        }
+        if (std::strncmp(art, "Thread (pooled)", 15) == 0) continue;
+        fremde.push_back(nummer);
+    }
+    ::closedir(ordner);
+#else
+    static_cast<void>(bekannt);
+#endif
+    return fremde;
+}
+
+const char* const threadText =
+    "Das Programm hat einen eigenen Thread gestartet (std::thread, std::async). Der Prüfstand "
+    "unterstützt keine eigenen Threads: was sie tun, hinge bei jedem Lauf vom Zufall ab. "
+    "Die Prüfung ist abgebrochen.";
+
+// The outermost operation of the check running on the check's thread: for the failures it
+// throws, and for the message if the program crashes meanwhile.
+struct Stelle {
+    const char* was;
+    Ort wo;
+};
+thread_local const Stelle* laufendeStelle = nullptr;
+
+std::string dateiname(const char* pfad) {
+    const std::string_view p(pfad);
+    const std::size_t schnitt = p.find_last_of("/\\");
+    return std::string(schnitt == std::string_view::npos ? p : p.substr(schnitt + 1));
+}
+
+std::string mitStelle(const std::string& meldung) {
+    if (laufendeStelle == nullptr) return meldung;
+    return std::string(laufendeStelle->wo.file_name()) + ":" +
+           std::to_string(laufendeStelle->wo.line()) + ": " + meldung;
+}
+
+// A learner's fork(): the copy of the process ends at once, and the check fails. A copy would
+// run the program a second time, with the check's threads gone, and wait for them without end.
+void nachForkEltern() {
+    Pruefstand::Zustand* const z = laufendePruefung.load();
+    if (z == nullptr) return;
+    melden({"fork"});
+    std::lock_guard lock(z->sperre);
+    const std::string text =
+        "Das Programm hat mit fork() einen zweiten Prozess gestartet. Der Prüfstand unterstützt "
+        "das nicht; der zweite Prozess ist sofort beendet worden. Die Prüfung ist abgebrochen.";
+    if (z->fehler.empty()) z->fehler = text;
+    if (z->abgebrochen.empty()) z->abgebrochen = text;
+}
+
+void nachForkKind() {
+#if WIRKTAFEL_POSIX
+    if (laufendePruefung.load() != nullptr) ::_exit(1);
+#endif
+}
+
+// A learner's exit(): in a process of its own the check ends at once, with the status for the
+// runner; the threads of the check and of the program are not torn down under each other.
+void beimExit(int status) {
+    if (laufendePruefung.load() == nullptr || kanal() < 0) return;
+    melden({"exit", std::to_string(status)});
+#if WIRKTAFEL_POSIX
+    ::_exit(status);
+#endif
+}
+
+#if defined(__GLIBC__)
+void beimExitMitStatus(int status, void*) {
+    beimExit(status);
+}
+#endif
+
+void wachenEinrichten() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+#if WIRKTAFEL_POSIX
+        ::pthread_atfork(nullptr, nachForkEltern, nachForkKind);
+#endif
+#if defined(__GLIBC__)
+        ::on_exit(beimExitMitStatus, nullptr);
+#endif
+    });
+}
+
+}  // namespace
+
+// Marks the outermost operation of the check on the check's thread.
+class Pruefstand::Schritt {
+public:
+    Schritt(Zustand& z, const char* was, Ort wo) : stelle{was, wo} {
+        if (laufendeStelle != nullptr) return;
+        laufendeStelle = &stelle;
+        aussen = true;
+        if (kanal() < 0) return;
+        Ganzzahl zeit = 0;
+        {
+            std::lock_guard lock(z.sperre);
+            zeit = z.jetzt;
+        }
+        melden({"schritt", was, dateiname(wo.file_name()), std::to_string(wo.line()),
+                std::to_string(zeit)});
+    }
+    ~Schritt() {
+        if (aussen) laufendeStelle = nullptr;
+    }
+    Schritt(const Schritt&) = delete;
+    Schritt& operator=(const Schritt&) = delete;
+
+private:
+    Stelle stelle;
+    bool aussen = false;
+};
+
+Pruefungsfehler::Pruefungsfehler(const std::string& text)
+    : std::runtime_error(mitStelle(text)), meldung(text) {
+    if (laufendeStelle != nullptr) {
+        datei = laufendeStelle->wo.file_name();
+        zeile = laufendeStelle->wo.line();
+    }
+}
+
+namespace {
 
 // The board's time source while a check runs.
 class VirtuelleUhr : public Zeitgeber {
@@ -303,10 +567,12 @@ private:
     std::string geholt;
 };
 
-// Standard output: kept for the check.
+// Standard output: kept for the check, as far as the program writes it. What the check's own
+// code writes on its thread, outside the check's operations, goes where std::cout went before.
 class Ausgabepuffer : public std::streambuf {
 public:
-    explicit Ausgabepuffer(std::shared_ptr<Pruefstand::Zustand> z) : zustand(std::move(z)) {}
+    Ausgabepuffer(std::shared_ptr<Pruefstand::Zustand> z, std::streambuf* vorher)
+        : zustand(std::move(z)), frueher(vorher) {}
 
 protected:
     int_type overflow(int_type c) override {
@@ -316,14 +582,23 @@ protected:
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (frueher != nullptr && laufendeStelle == nullptr &&
+            std::this_thread::get_id() == zustand->pruefThread)
+            return frueher->sputn(s, n);
         std::lock_guard lock(zustand->ausgabeSperre);
         zustand->ausgabe.append(s, static_cast<std::size_t>(n));
         return n;
     }
+    int sync() override { return frueher != nullptr ? frueher->pubsync() : 0; }
 
 private:
     std::shared_ptr<Pruefstand::Zustand> zustand;
+    std::streambuf* frueher;
 };
+
+// Standard input after a check whose program could not be ended: always at its end, so that a
+// program still reading takes nothing from the real input, which the next check may need.
+class LeereEingabe : public std::streambuf {};
 
 // The text line and the clock field: keep every text they are given.
 class Beschriftung : public KnopfAnbindung {
@@ -387,7 +662,11 @@ struct Uebernahme {
     std::streambuf* altesEin = nullptr;
     std::streambuf* altesAus = nullptr;
 };
-std::optional<Uebernahme> uebernahme;
+// Never destroyed: std::cout is flushed when the process ends, also by a program's exit() while
+// the check runs, and a program that could not be ended may still use them.
+Uebernahme* uebernahme = nullptr;
+std::vector<std::unique_ptr<std::streambuf>>& zurueckgelassen =
+    *new std::vector<std::unique_ptr<std::streambuf>>;
 
 // A pointer position whose point is p of an axis of punkte points at the zoom given: the
 // middle of the point's pixels, or of the part of them on the surface, which is as many
@@ -432,6 +711,9 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
         if (aktiv) throw Pruefungsfehler("Es läuft schon ein Pruefstand: einer zur Zeit.");
         aktiv = zustand;
     }
+    wachenEinrichten();
+    zustand->bekannteThreads = fremdeThreads({});
+    laufendePruefung = zustand.get();
     Zustand& z = *zustand;
     if (hauptprogramm) {
         z.haupt = std::move(hauptprogramm);
@@ -444,7 +726,7 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
 
     Wirktafel& tafel = z.tafel;
     auto fenster = std::make_shared<Fenster>(z);
-    detail::Tafelteile teile;
+    wirktafel::detail::Tafelteile teile;
     teile.Raster = std::make_shared<Raster>();
     teile.Fenster = fenster;
     teile.Zoomfeld = std::make_shared<Zoomfeld>(tafel, *fenster);
@@ -458,41 +740,48 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
                        "\" steht in der Textzeile, und das Programm endet mit Status 1, wenn "
                        "das Fenster zugeht.";
     };
-    detail::tafelZusammensetzen(tafel, std::move(teile));
+    wirktafel::detail::tafelZusammensetzen(tafel, std::move(teile));
     z.zeigergeste.emplace(tafel.Mal);
 
     ZeitgeberSetzen(std::make_shared<VirtuelleUhr>(zustand));
-    Uebernahme u;
-    u.ein = std::make_unique<Eingabepuffer>(zustand);
-    u.aus = std::make_unique<Ausgabepuffer>(zustand);
+    auto u = std::make_unique<Uebernahme>();
     std::cout.flush();
-    u.altesEin = std::cin.rdbuf(u.ein.get());
-    u.altesAus = std::cout.rdbuf(u.aus.get());
+    u->ein = std::make_unique<Eingabepuffer>(zustand);
+    u->aus = std::make_unique<Ausgabepuffer>(zustand, std::cout.rdbuf());
+    u->altesEin = std::cin.rdbuf(u->ein.get());
+    u->altesAus = std::cout.rdbuf(u->aus.get());
     std::cin.clear();
-    uebernahme = std::move(u);
+    uebernahme = u.release();
 }
 
 Pruefstand::~Pruefstand() {
     Zustand& z = *zustand;
+    bool alleZuEnde = false;
     {
         std::unique_lock lock(z.sperre);
         z.aufgegeben = true;
         z.fensterZu = true;
         z.wecker.notify_all();
         // Waiting threads end at once; one that computes without end is left to run.
-        z.wecker.wait_for(lock, std::chrono::seconds(2), [&] { return z.beendet(); });
+        z.wecker.wait_for(lock, std::chrono::seconds(2),
+                          [&] { return z.lebendeThreads == z.geparkteThreads; });
+        alleZuEnde = z.lebendeThreads == 0;
     }
+    laufendePruefung = nullptr;
     std::cout.flush();
-    std::cin.rdbuf(uebernahme->altesEin);
     std::cout.rdbuf(uebernahme->altesAus);
-    std::cin.clear();
     std::cout.clear();
-    // The stream buffers stay with a thread that may still use them.
-    if (!z.beendet()) {
-        static_cast<void>(uebernahme->ein.release());
-        static_cast<void>(uebernahme->aus.release());
+    if (alleZuEnde) {
+        std::cin.rdbuf(uebernahme->altesEin);
+    } else {
+        // A program still running keeps its stream buffers, and reads no more input.
+        static LeereEingabe* const leer = new LeereEingabe;
+        std::cin.rdbuf(leer);
+        zurueckgelassen.push_back(std::move(uebernahme->ein));
+        zurueckgelassen.push_back(std::move(uebernahme->aus));
     }
-    uebernahme.reset();
+    std::cin.clear();
+    delete std::exchange(uebernahme, nullptr);
     ZeitgeberSetzen(nullptr);
     std::lock_guard lock(aktivSperre);
     aktiv.reset();
@@ -519,13 +808,17 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
         // only the first, and the second only waits.
         starten = !z->programmGestartet;
         z->programmGestartet = true;
-        if (starten) ++z->laufende;
+        if (starten) {
+            ++z->laufende;
+            ++z->lebendeThreads;
+        }
     }
     if (starten)
         std::thread([z, f = std::move(f)] {
             Pruefstand::Zustand::eigener = z.get();
+            z->threadBekannt();
             // As in the window: an exception that escapes f is shown in the text line.
-            detail::programmAusfuehren(z->tafel, [&f](Wirktafel& tafel) {
+            wirktafel::detail::programmAusfuehren(z->tafel, [&f](Wirktafel& tafel) {
                 try {
                     if (f) f(tafel);
                 } catch (const Abbruch&) {
@@ -535,6 +828,7 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
             std::lock_guard lock(z->sperre);
             z->programmFertig = true;
             --z->laufende;
+            --z->lebendeThreads;
             z->wecker.notify_all();
         }).detach();
 
@@ -548,19 +842,22 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
     z->wecker.wait(lock, [&] { return z->fensterZu; });
     if (z->aufgegeben) throw Abbruch{};
     // The window's NewWirktafel ends the process with status 1 once an error was shown.
-    throw FensterZu{detail::fehlerGezeigt(z->tafel) ? 1 : 0};
+    throw FensterZu{wirktafel::detail::fehlerGezeigt(z->tafel) ? 1 : 0};
 }
 
-void Pruefstand::Starten() {
+void Pruefstand::Starten(Ort wo) {
+    const Schritt schritt(*zustand, "Starten", wo);
     Zustand& z = *zustand;
     {
         std::lock_guard lock(z.sperre);
         if (z.gestartet) throw Pruefungsfehler("Starten: das Programm läuft schon.");
         z.gestartet = true;
         z.laufende = 1;
+        z.lebendeThreads = 1;
     }
     std::thread([zz = zustand] {
         Zustand::eigener = zz.get();
+        zz->threadBekannt();
         std::optional<int> status;
         std::string fehler;
         try {
@@ -579,6 +876,7 @@ void Pruefstand::Starten() {
         zz->rueckgabe = status;
         zz->hauptFertig = true;
         --zz->laufende;
+        --zz->lebendeThreads;
         zz->wecker.notify_all();
     }).detach();
     laufenLassen();
@@ -644,6 +942,19 @@ bool frueheste(Pruefstand::Zustand& z) {
     return true;
 }
 
+// After the program came to rest: a thread of the program's own making fails the check.
+void threadsPruefen(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) {
+    if (!z.fremderThread) {
+        const std::vector<long> bekannt = z.bekannteThreads;
+        lock.unlock();
+        const bool fremde = !fremdeThreads(bekannt).empty();
+        lock.lock();
+        if (!fremde) return;
+    }
+    if (z.abgebrochen.empty()) z.abgebrochen = threadText;
+    throw Pruefungsfehler(threadText);
+}
+
 void bereit(const Pruefstand::Zustand& z) {
     if (!z.abgebrochen.empty())
         throw Pruefungsfehler("Die Prüfung ist abgebrochen: " + z.abgebrochen);
@@ -657,6 +968,7 @@ void Pruefstand::laufenLassen() {
     {
         std::unique_lock lock(z.sperre);
         ruhe(z, lock);
+        threadsPruefen(z, lock);
     }
     wirktafel::detail::uhrAnzeigen(z.tafel);
 }
@@ -678,7 +990,8 @@ void echtzeitPruefen(const Pruefstand::Zustand& z, std::chrono::steady_clock::ti
 
 }  // namespace
 
-void Pruefstand::Laufen(Ganzzahl ms) {
+void Pruefstand::Laufen(Ganzzahl ms, Ort wo) {
+    const Schritt schritt(*zustand, "Laufen", wo);
     Zustand& z = *zustand;
     const auto start = std::chrono::steady_clock::now();
     {
@@ -692,6 +1005,7 @@ void Pruefstand::Laufen(Ganzzahl ms) {
             ruhe(z, lock);
             if (!frueheste(z)) {
                 z.jetzt = z.grenze;
+                threadsPruefen(z, lock);
                 break;
             }
             echtzeitPruefen(z, start, "Laufen");
@@ -701,12 +1015,13 @@ void Pruefstand::Laufen(Ganzzahl ms) {
     wirktafel::detail::uhrAnzeigen(z.tafel);
 }
 
-void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs) {
-    LaufenBis(bedingung, std::string(), hoechstensMs);
+void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs, Ort wo) {
+    LaufenBis(bedingung, std::string(), hoechstensMs, wo);
 }
 
 void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, const std::string& beschreibung,
-                           Ganzzahl hoechstensMs) {
+                           Ganzzahl hoechstensMs, Ort wo) {
+    const Schritt schritt(*zustand, "LaufenBis", wo);
     Zustand& z = *zustand;
     if (hoechstensMs < 0) hoechstensMs = z.einstellungen.Zeitgrenze;
     const auto start = std::chrono::steady_clock::now();
@@ -722,8 +1037,9 @@ void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, const std::st
         }
         wirktafel::detail::uhrAnzeigen(z.tafel);
         if (bedingung()) {
-            std::lock_guard lock(z.sperre);
+            std::unique_lock lock(z.sperre);
             z.grenze = z.jetzt;
+            threadsPruefen(z, lock);
             return;
         }
         std::unique_lock lock(z.sperre);
@@ -740,11 +1056,13 @@ void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, const std::st
     }
 }
 
-void Pruefstand::LaufenBisFertig(Ganzzahl hoechstensMs) {
-    LaufenBis([this] { return Fertig(); }, "die Programmfunktion ist fertig", hoechstensMs);
+void Pruefstand::LaufenBisFertig(Ganzzahl hoechstensMs, Ort wo) {
+    const Schritt schritt(*zustand, "LaufenBisFertig", wo);
+    LaufenBis([this] { return Fertig(); }, "die Programmfunktion ist fertig", hoechstensMs, wo);
 }
 
-void Pruefstand::Eingeben(const std::string& text) {
+void Pruefstand::Eingeben(const std::string& text, Ort wo) {
+    const Schritt schritt(*zustand, "Eingeben", wo);
     Zustand& z = *zustand;
     {
         std::lock_guard lock(z.sperre);
@@ -757,7 +1075,8 @@ void Pruefstand::Eingeben(const std::string& text) {
     laufenLassen();
 }
 
-void Pruefstand::EingabeBeenden() {
+void Pruefstand::EingabeBeenden(Ort wo) {
+    const Schritt schritt(*zustand, "EingabeBeenden", wo);
     Zustand& z = *zustand;
     {
         std::lock_guard lock(z.sperre);
@@ -809,7 +1128,8 @@ void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt) {
     laufenLassen();
 }
 
-void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf) {
+void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf, Ort wo) {
+    const Schritt schritt(*zustand, "Druecken", wo);
     bereit(*zustand);
     if (zustand->geste.gedrueckt)
         throw Pruefungsfehler("Druecken: die Maustaste ist schon gedrückt.");
@@ -827,9 +1147,10 @@ void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf) {
     laufenLassen();
 }
 
-void Pruefstand::Druecken(const std::string& name) {
+void Pruefstand::Druecken(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "Druecken", wo);
     const Lage p = griffpunkt(name);
-    Druecken(p.X, p.Y);
+    Druecken(p.X, p.Y, Knopf::Links, wo);
 }
 
 namespace {
@@ -850,13 +1171,14 @@ void zielPruefen(const char* was, Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
 }
 
 // Step i of n on the way from von to nach, truncated toward zero as a hand's whole points.
-Ganzzahl schritt(Ganzzahl von, Ganzzahl nach, Ganzzahl i, Ganzzahl n) {
+Ganzzahl zwischenpunkt(Ganzzahl von, Ganzzahl nach, Ganzzahl i, Ganzzahl n) {
     return von + (nach - von) * i / n;
 }
 
 }  // namespace
 
-void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
+void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte, Ort wo) {
+    const Schritt schritt(*zustand, "ZiehenNach", wo);
     bereit(*zustand);
     if (!zustand->geste.gedrueckt) throw Pruefungsfehler("ZiehenNach: erst Druecken.");
     zielPruefen("ZiehenNach", x, y, schritte);
@@ -866,11 +1188,12 @@ void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
     // and the surface decides there what the drag takes.
     const Lage von = zustand->geste.zeiger;
     for (Ganzzahl i = 1; i <= schritte; ++i) {
-        zeigerNach(schritt(von.X, x, i, schritte), schritt(von.Y, y, i, schritte));
+        zeigerNach(zwischenpunkt(von.X, x, i, schritte), zwischenpunkt(von.Y, y, i, schritte));
     }
 }
 
-void Pruefstand::Loslassen() {
+void Pruefstand::Loslassen(Ort wo) {
+    const Schritt schritt(*zustand, "Loslassen", wo);
     bereit(*zustand);
     if (!zustand->geste.gedrueckt) throw Pruefungsfehler("Loslassen: erst Druecken.");
     const Geste fertig = zustand->geste;
@@ -880,17 +1203,21 @@ void Pruefstand::Loslassen() {
     laufenLassen();
 }
 
-void Pruefstand::Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf) {
-    Druecken(x, y, knopf);
-    Loslassen();
+void Pruefstand::Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf, Ort wo) {
+    const Schritt schritt(*zustand, "Tippen", wo);
+    Druecken(x, y, knopf, wo);
+    Loslassen(wo);
 }
 
-void Pruefstand::Tippen(const std::string& name) {
-    Druecken(name);
-    Loslassen();
+void Pruefstand::Tippen(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "Tippen", wo);
+    Druecken(name, wo);
+    Loslassen(wo);
 }
 
-void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
+void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte,
+                               Ort wo) {
+    const Schritt schritt(*zustand, "ElementZiehen", wo);
     zielPruefen("ElementZiehen", x, y, schritte);
     const Lage griff = griffpunkt(name);
     const std::optional<Lage> lage = Element(name);
@@ -899,11 +1226,11 @@ void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, 
     zielPruefen("ElementZiehen", ziel.X, ziel.Y, 1);
     // The window grabs what lies under the first move: a hand that means to take the element
     // first moves a little within the point it pressed, then drags.
-    Druecken(griff.X, griff.Y);
+    Druecken(griff.X, griff.Y, Knopf::Links, wo);
     zustand->geste.gezogen = true;
     zeigerNach(griff.X, griff.Y, true);
-    ZiehenNach(ziel.X, ziel.Y, schritte);
-    Loslassen();
+    ZiehenNach(ziel.X, ziel.Y, schritte, wo);
+    Loslassen(wo);
 }
 
 Lage Pruefstand::griffpunkt(const std::string& name) const {
@@ -955,7 +1282,8 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
                           "liegt außerhalb der Fläche.");
 }
 
-void Pruefstand::Rad(Ganzzahl rasten) {
+void Pruefstand::Rad(Ganzzahl rasten, Ort wo) {
+    const Schritt schritt(*zustand, "Rad", wo);
     bereit(*zustand);
     const float dreh = rasten > 0 ? 10.0f : -10.0f;
     // A notch moves the zoom by one step of 0.1, and nothing but the zoom hears the wheel: from
@@ -969,7 +1297,8 @@ void Pruefstand::Rad(Ganzzahl rasten) {
     }
 }
 
-void Pruefstand::ZoomEingeben(const std::string& text) {
+void Pruefstand::ZoomEingeben(const std::string& text, Ort wo) {
+    const Schritt schritt(*zustand, "ZoomEingeben", wo);
     bereit(*zustand);
     std::shared_ptr<ZoomfeldAnbindung> feld;
     {
@@ -980,24 +1309,28 @@ void Pruefstand::ZoomEingeben(const std::string& text) {
     laufenLassen();
 }
 
-void Pruefstand::TasteDruecken(const std::string& name) {
+void Pruefstand::TasteDruecken(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "TasteDruecken", wo);
     bereit(*zustand);
     zustand->tafel.Mal->TasteRunter(Tastenereignis{name});
     laufenLassen();
 }
 
-void Pruefstand::TasteLoslassen(const std::string& name) {
+void Pruefstand::TasteLoslassen(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "TasteLoslassen", wo);
     bereit(*zustand);
     zustand->tafel.Mal->TasteHoch(Tastenereignis{name});
     laufenLassen();
 }
 
-void Pruefstand::Taste(const std::string& name) {
-    TasteDruecken(name);
-    TasteLoslassen(name);
+void Pruefstand::Taste(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "Taste", wo);
+    TasteDruecken(name, wo);
+    TasteLoslassen(name, wo);
 }
 
-void Pruefstand::FensterSchliessen() {
+void Pruefstand::FensterSchliessen(Ort wo) {
+    const Schritt schritt(*zustand, "FensterSchliessen", wo);
     bereit(*zustand);
     zustand->fensterSchliessen();
     laufenLassen();
@@ -1157,6 +1490,22 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
 }
 
 }  // namespace wirktafel::pruefen
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// A learner's main(int argc, char** argv) becomes lernerMain(int, char**): the kit's
+// lernerMain() calls it, unless the learner's file defines lernerMain() itself. Both are weak,
+// so that a file with either main links, and one with neither fails in the check, not the link.
+int lernerMain(int argc, char** argv) __attribute__((weak));
+
+__attribute__((weak)) int lernerMain() {
+    int (*const mitArgumenten)(int, char**) = lernerMain;
+    if (mitArgumenten == nullptr)
+        throw wirktafel::pruefen::Pruefungsfehler("Die Abgabe hat kein main.");
+    static char name[] = "abgabe";
+    static char* argumente[] = {name, nullptr};
+    return lernerMain(1, argumente);
+}
+#endif
 
 namespace wirktafel {
 

@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,15 +53,33 @@
 #include "wirktafel/Zeigergeste.h"
 
 /// The learner's main, renamed when the learner's file is compiled for a check
-/// (-Dmain=lernerMain; wirktafel_pruefling in CMake does it). Defined by that file only.
+/// (-Dmain=lernerMain; wirktafel_pruefling in CMake does it). Defined by that file only. A main
+/// with parameters, main(int argc, char** argv), serves too: the kit then gives lernerMain()
+/// that calls it with the program's name "abgabe" as its only argument.
 int lernerMain();
 
 namespace wirktafel::pruefen {
 
-/// What a check found wrong with the program, or a check that cannot be done.
+/// Where in the check an operation was called: each operation takes it as its last argument,
+/// which the caller leaves out.
+using Ort = std::source_location;
+
+/// What a check found wrong with the program, or a check that cannot be done. Thrown by an
+/// operation of the check, what() begins with the check's file and line that called it
+/// ("pruefung.cpp:17: "), as a compiler's messages do.
 class Pruefungsfehler : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Pruefungsfehler(const std::string& meldung);
+    /// The message without the check's file and line.
+    [[nodiscard]] const std::string& Meldung() const { return meldung; }
+    /// The check's file and line, if an operation of the check threw it; empty and 0 otherwise.
+    [[nodiscard]] const std::string& Datei() const { return datei; }
+    [[nodiscard]] Ganzzahl Zeile() const { return zeile; }
+
+private:
+    std::string meldung;
+    std::string datei;
+    Ganzzahl zeile = 0;
 };
 
 /// A program's main: no arguments, the exit status as result.
@@ -116,29 +135,30 @@ public:
 
     /// Runs main, which starts the program task with NewWirktafel, until the program waits.
     /// Console input given before is there from the start.
-    void Starten();
+    void Starten(Ort wo = Ort::current());
     /// Lets ms milliseconds of virtual time pass: the program's pauses that end within them end,
     /// in order, and the clock field shows the new time.
     /// The virtual time ends at 100 years: a longer Laufen stops there.
-    void Laufen(Ganzzahl ms);
+    void Laufen(Ganzzahl ms, Ort wo = Ort::current());
     /// Lets virtual time pass until bedingung holds, asked each time the program waits; at most
     /// hoechstensMs (Einstellungen::Zeitgrenze if negative). Throws if it does not hold by then.
     /// The virtual time stays where bedingung first held.
-    void LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs = -1);
+    void LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs = -1,
+                   Ort wo = Ort::current());
     /// The same, with what bedingung means in words, for the failure's text:
     ///     p.LaufenBis([&] { return p.Punkt(380, 250); }, "der Ball ist am Rand", 5000);
     void LaufenBis(const std::function<bool()>& bedingung, const std::string& beschreibung,
-                   Ganzzahl hoechstensMs = -1);
+                   Ganzzahl hoechstensMs = -1, Ort wo = Ort::current());
     /// LaufenBis the program function has returned.
-    void LaufenBisFertig(Ganzzahl hoechstensMs = -1);
+    void LaufenBisFertig(Ganzzahl hoechstensMs = -1, Ort wo = Ort::current());
 
     // The console.
 
     /// Adds text to the console input (include the "\n" that the Enter key gives) and lets the
     /// program read it.
-    void Eingeben(const std::string& text);
+    void Eingeben(const std::string& text, Ort wo = Ort::current());
     /// Ends the console input, as Ctrl-D does: reading after what was given finds the end.
-    void EingabeBeenden();
+    void EingabeBeenden(Ort wo = Ort::current());
     /// Everything the program wrote to the console (std::cout, the console reader's Ausgeben).
     [[nodiscard]] std::string Konsole() const;
 
@@ -151,39 +171,40 @@ public:
     /// 400 by 500 units (the pointer goes to the middle of those). At zoom 3 those are (0, 0) to
     /// (133, 166); at zoom 0.5 every point of the surface, but nothing beyond it. Throws for any
     /// other point.
-    void Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
+    void Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links, Ort wo = Ort::current());
     /// Presses the button on the movable element named name, at a point where the surface picks
     /// that element. Throws if there is no such element or it cannot be picked anywhere.
-    void Druecken(const std::string& name);
+    void Druecken(const std::string& name, Ort wo = Ort::current());
     /// Moves the pressed pointer to (x, y) in schritte equal drag steps, exactly the moves the
     /// window would report: the first step is the first drag step wherever it lies, and the
     /// surface grabs what lies under it. A fast drag whose first step leaves the element
     /// therefore takes nothing, as in the window.
-    void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1);
+    void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1, Ort wo = Ort::current());
     /// Releases the button where the pointer is.
-    void Loslassen();
+    void Loslassen(Ort wo = Ort::current());
     /// A click at (x, y): press and release.
-    void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
+    void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links, Ort wo = Ort::current());
     /// A click on the movable element named name.
-    void Tippen(const std::string& name);
+    void Tippen(const std::string& name, Ort wo = Ort::current());
     /// Presses the element named name, moves a little within the pressed point (so the element
     /// is grabbed there, as by a hand that means to take it), drags it so that its position
     /// becomes (x, y) in schritte steps, and releases it.
-    void ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 4);
+    void ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 4,
+                       Ort wo = Ort::current());
     /// Turns the wheel by rasten notches: positive away from the user (zooms out), negative
     /// towards the user (zooms in). 300 notches reach either end of the zoom from anywhere, so
     /// more count as 300.
-    void Rad(Ganzzahl rasten);
+    void Rad(Ganzzahl rasten, Ort wo = Ort::current());
     /// Types text into the zoom field, as the user would.
-    void ZoomEingeben(const std::string& text);
+    void ZoomEingeben(const std::string& text, Ort wo = Ort::current());
     /// A key pressed and released on the surface, by the toolkit's name ("A", "Left", "Return").
-    void Taste(const std::string& name);
+    void Taste(const std::string& name, Ort wo = Ort::current());
     /// A key goes down on the surface.
-    void TasteDruecken(const std::string& name);
+    void TasteDruecken(const std::string& name, Ort wo = Ort::current());
     /// A key goes up on the surface.
-    void TasteLoslassen(const std::string& name);
+    void TasteLoslassen(const std::string& name, Ort wo = Ort::current());
     /// Closes the window, as the user's close button does: NewWirktafel returns, and main goes on.
-    void FensterSchliessen();
+    void FensterSchliessen(Ort wo = Ort::current());
 
     // What a user would see.
 
@@ -231,6 +252,7 @@ public:
                                                 const std::string& differenz = "") const;
 
     struct Zustand;
+    class Schritt;
 
 private:
     Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstellungen einstellungen);
