@@ -757,6 +757,7 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
 Pruefstand::~Pruefstand() {
     Zustand& z = *zustand;
     bool alleZuEnde = false;
+    bool fremde = false;
     {
         std::unique_lock lock(z.sperre);
         z.aufgegeben = true;
@@ -766,8 +767,14 @@ Pruefstand::~Pruefstand() {
         z.wecker.wait_for(lock, std::chrono::seconds(2),
                           [&] { return z.lebendeThreads == z.geparkteThreads; });
         alleZuEnde = z.lebendeThreads == 0;
+        fremde = z.fremderThread;
     }
     laufendePruefung = nullptr;
+    if (fremde) {
+        // A thread of the program's own making may still use the board: it stays.
+        static auto& bleibend = *new std::vector<std::shared_ptr<Zustand>>;
+        bleibend.push_back(zustand);
+    }
     std::cout.flush();
     std::cout.rdbuf(uebernahme->altesAus);
     std::cout.clear();
@@ -951,6 +958,7 @@ void threadsPruefen(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) 
         lock.lock();
         if (!fremde) return;
     }
+    z.fremderThread = true;
     if (z.abgebrochen.empty()) z.abgebrochen = threadText;
     throw Pruefungsfehler(threadText);
 }
