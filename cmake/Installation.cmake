@@ -34,6 +34,9 @@ endif()
 install(TARGETS ${wirktafelZiele}
         EXPORT wirktafelZiele
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+if(TARGET wirktafel-pruefen)
+    install(TARGETS wirktafel-pruefen RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 install(EXPORT wirktafelZiele
         NAMESPACE wirktafel::
         FILE wirktafelTargets.cmake

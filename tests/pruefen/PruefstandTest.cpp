@@ -713,4 +713,37 @@ TEST_F(Bilder, ThePictureComparisonFindsEveryDifferingPointAndDrawsIt) {
     EXPECT_TRUE(std::filesystem::exists(datei("d-ist.png")));
 }
 
+// A picture whose figures all lie a few points off says so, and where the differences lie.
+TEST_F(Bilder, AShiftedPictureIsNamedAsShifted) {
+    struct Fall {
+        Ganzzahl dx, dy;
+        const char* verschoben;  // nullptr: no shift named
+    };
+    const std::vector<Fall> faelle{
+        {0, 5, "Um (0, 5) verschoben"}, {-3, 2, "Um (-3, 2) verschoben"}, {40, 0, nullptr}};
+    {
+        Pruefstand p([](Wirktafel& wt) {
+            wt.NeuerKreis(100, 100, 20);
+            wt.NeuesRechteck(200, 300, 30, 10);
+        });
+        p.Starten();
+        ASSERT_TRUE(p.BildSpeichern(datei("soll.png")));
+    }
+    for (const Fall& f : faelle) {
+        Pruefstand p([&](Wirktafel& wt) {
+            wt.NeuerKreis(100 + f.dx, 100 + f.dy, 20);
+            wt.NeuesRechteck(200 + f.dx, 300 + f.dy, 30, 10);
+        });
+        p.Starten();
+        const auto v = p.BildVergleichen(datei("soll.png"));
+        EXPECT_FALSE(v.Gleich) << f.dx << " " << f.dy;
+        EXPECT_THAT(v.Meldung, HasSubstr("im Kasten von")) << f.dx << " " << f.dy;
+        if (f.verschoben) {
+            EXPECT_THAT(v.Meldung, HasSubstr(f.verschoben)) << v.Meldung;
+        } else {
+            EXPECT_THAT(v.Meldung, testing::Not(HasSubstr("verschoben"))) << v.Meldung;
+        }
+    }
+}
+
 }  // namespace

@@ -1424,6 +1424,45 @@ bool Pruefstand::BildSpeichern(const std::string& pfad) const {
     return zustand->tafel.BildSpeichern(pfad);
 }
 
+namespace {
+
+// A picture that differs only because everything lies a few points off (a figure placed from
+// another random number, say) differs nearly everywhere; the shift of up to 20 points that
+// brings the most set points of the surface onto set points of the expected picture says so.
+std::string verschiebung(const std::vector<bool>& soll, const std::vector<Lage>& ist) {
+    // Beyond 20000 points (a surface drawn full) the search would take seconds; it is left out.
+    if (ist.empty() || ist.size() > 20000) return "";
+    constexpr Ganzzahl weit = 20;
+    Ganzzahl besteDx = 0, besteDy = 0, besteTreffer = -1, ohne = 0;
+    for (Ganzzahl dy = -weit; dy <= weit; ++dy) {
+        for (Ganzzahl dx = -weit; dx <= weit; ++dx) {
+            Ganzzahl treffer = 0;
+            for (const Lage& p : ist) {
+                const Ganzzahl x = p.X - dx, y = p.Y - dy;
+                if (x >= 0 && y >= 0 && x < MatrixBreite && y < MatrixHoehe &&
+                    soll[static_cast<std::size_t>(y * MatrixBreite + x)])
+                    ++treffer;
+            }
+            if (dx == 0 && dy == 0) ohne = treffer;
+            if (treffer > besteTreffer) {
+                besteTreffer = treffer;
+                besteDx = dx;
+                besteDy = dy;
+            }
+        }
+    }
+    const auto anzahl = static_cast<Ganzzahl>(ist.size());
+    // Worth saying only if the shift explains far more than no shift, and most of the surface.
+    if ((besteDx == 0 && besteDy == 0) || besteTreffer * 10 < anzahl * 8 || besteTreffer < 2 * ohne)
+        return "";
+    return " Um (" + zahl(besteDx) + ", " + zahl(besteDy) + ") verschoben stimmen " +
+           zahl(besteTreffer) + " von " + zahl(anzahl) +
+           " gesetzten Punkten mit dem erwarteten Bild überein: liegt alles oder eine Figur an "
+           "anderer Stelle (etwa durch eine andere Zufallszahl)?";
+}
+
+}  // namespace
+
 Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
                                           const std::string& differenz) const {
     Bildvergleich ergebnis;
@@ -1440,7 +1479,15 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
     };
 
     QImage soll;
-    if (!soll.load(QString::fromStdString(erwartet), "PNG")) {
+    // A relative name is looked for where the check runs, then beside the check file if the
+    // class runner named its folder.
+    bool gelesen = soll.load(QString::fromStdString(erwartet), "PNG");
+    if (!gelesen && !erwartet.empty() && erwartet[0] != '/') {
+        if (const char* ordner = std::getenv("WIRKTAFEL_PRUEFUNGEN_ORDNER"))
+            gelesen =
+                soll.load(QString::fromStdString(std::string(ordner) + "/" + erwartet), "PNG");
+    }
+    if (!gelesen) {
         ergebnis.Abweichungen = MatrixBreite * MatrixHoehe;
         const bool geschrieben = !ist.empty() && BildSpeichern(ist);
         ergebnis.Meldung = "Das erwartete Bild " + erwartet + " lässt sich nicht lesen." +
@@ -1461,6 +1508,10 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
     QImage unterschied(static_cast<int>(MatrixBreite), static_cast<int>(MatrixHoehe),
                        QImage::Format_RGB32);
     Ganzzahl ersteX = -1, ersteY = -1;
+    // The box around the differing points, and the set points of both pictures, for the shift.
+    Ganzzahl linksX = MatrixBreite, obenY = MatrixHoehe, rechtsX = -1, untenY = -1;
+    std::vector<bool> sollPunkte(static_cast<std::size_t>(MatrixBreite * MatrixHoehe));
+    std::vector<Lage> istPunkte;
     {
         auto lock = zustand->tafel.Mal->Sperren();
         const wirktafel::Matrix& punkte = *zustand->tafel.Mal->Matrix;
@@ -1470,6 +1521,8 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
             for (int x = 0; x < static_cast<int>(MatrixBreite); ++x) {
                 const bool sollGesetzt = zeile[x] < 128;
                 const bool istGesetzt = punkte.IstGesetzt(x, y);
+                sollPunkte[static_cast<std::size_t>(y * MatrixBreite + x)] = sollGesetzt;
+                if (istGesetzt) istPunkte.push_back({x, y});
                 aus[x] = sollGesetzt && istGesetzt ? qRgb(0, 0, 0)
                          : istGesetzt              ? qRgb(255, 0, 0)
                          : sollGesetzt             ? qRgb(0, 0, 255)
@@ -1480,6 +1533,10 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
                         ersteY = y;
                     }
                     ++ergebnis.Abweichungen;
+                    linksX = std::min<Ganzzahl>(linksX, x);
+                    rechtsX = std::max<Ganzzahl>(rechtsX, x);
+                    obenY = std::min<Ganzzahl>(obenY, y);
+                    untenY = std::max<Ganzzahl>(untenY, y);
                 }
             }
         }
@@ -1492,8 +1549,10 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
             unterschied.save(QString::fromStdString(differenz), "PNG") && BildSpeichern(ist);
     }
     ergebnis.Meldung = zahl(ergebnis.Abweichungen) + " Punkte weichen von " + erwartet +
-                       " ab, der erste bei (" + zahl(ersteX) + ", " + zahl(ersteY) + ")." +
-                       nachsatz(geschrieben);
+                       " ab, der erste bei (" + zahl(ersteX) + ", " + zahl(ersteY) +
+                       "), alle im Kasten von (" + zahl(linksX) + ", " + zahl(obenY) + ") bis (" +
+                       zahl(rechtsX) + ", " + zahl(untenY) + ")." +
+                       verschiebung(sollPunkte, istPunkte) + nachsatz(geschrieben);
     return ergebnis;
 }
 
