@@ -15,7 +15,9 @@
 //        klasse.md, klasse.html   one row per learner, one column per check
 //        junit.xml                a test suite per learner, a test case per check
 //        abgaben/NAME/bericht.md  each check of the learner, passed or failed with its message,
-//                                 and the pictures the checks wrote there (difference pictures)
+//                                 and the pictures the checks wrote there (difference pictures);
+//                                 protokoll.txt beside it, what the check program printed (with
+//                                 its times, so not the same at every run)
 //        bau/                     the CMake project and its build
 // Each check program runs in abgaben/NAME/, so that pictures a check writes land in the
 // learner's folder; WIRKTAFEL_PRUEFUNGEN_ORDNER names the check file's folder, where the kit's
@@ -528,7 +530,7 @@ int main(int argc, char** argv) {
                     " --pruefen_ergebnis=" + inAnfuehrung(ergebnis.string()) + " </dev/null",
                 s);
             {
-                std::ofstream protokoll(ordner / "ausgabe.txt");
+                std::ofstream protokoll(ordner / "protokoll.txt");
                 protokoll << ausgabe;
             }
             std::ifstream ein(ergebnis);

@@ -75,10 +75,6 @@ long threadNummer() {
     for (;;) nie.wait(lock);
 }
 
-// Whether the calling thread, one of the kit's own, was told once already that its check has
-// ended, while it read input: iostreams swallow that, and a program may read on without end.
-thread_local bool eingabeAbgewiesen = false;
-
 // The virtual wall clock starts at this time of day: the same at every run.
 const std::chrono::system_clock::time_point startpunkt =
     std::chrono::sys_days{std::chrono::year{2026} / 1 / 1};
@@ -174,6 +170,15 @@ struct Pruefstand::Zustand {
         lock.unlock();
         parken();
     }
+    // With the lock held, which it gives up: stops one of the program's threads for good once the
+    // check has ended. Its program would go on with a failed read or past a pause that never
+    // ended, and do what it never did in the window; so it does nothing more.
+    [[noreturn]] void aufgegebenAnhalten(std::unique_lock<std::mutex>& lock) {
+        ++geparkteThreads;
+        wecker.notify_all();
+        lock.unlock();
+        parken();
+    }
     // Whether the calling thread is neither one of this check's program threads nor the check's.
     [[nodiscard]] bool fremd() const {
         return eigener != this && std::this_thread::get_id() != pruefThread;
@@ -203,7 +208,7 @@ struct Pruefstand::Zustand {
     void pausieren(Ganzzahl ms) {
         std::unique_lock lock(sperre);
         if (fremd()) fremdAnhalten(lock);
-        if (aufgegeben) throw Abbruch{};
+        if (aufgegeben && eigener == this) aufgegebenAnhalten(lock);
         if (eigener != this) {
             // A receiver on the check's thread: the time goes on at once, as the window's would
             // while it is held up.
@@ -218,7 +223,7 @@ struct Pruefstand::Zustand {
         wecker.wait(lock, [&] { return s.geweckt || aufgegeben; });
         if (!s.geweckt) {
             std::erase(schlaefer, &s);
-            throw Abbruch{};
+            aufgegebenAnhalten(lock);
         }
     }
 
@@ -250,11 +255,7 @@ struct Pruefstand::Zustand {
         lock.unlock();
         {
             std::unique_lock k(sperre);
-            if (aufgegeben) {
-                k.unlock();
-                lock.lock();
-                throw Abbruch{};
-            }
+            if (aufgegeben) aufgegebenAnhalten(k);
             s.weckzeit = s.unbegrenzt ? std::numeric_limits<Ganzzahl>::max() : spaeter(jetzt, ms);
             s.nummer = ++schlaeferNummern;
             schlaefer.push_back(&s);
@@ -262,10 +263,12 @@ struct Pruefstand::Zustand {
             weckerDesWartenden.notify_all();
             wecker.notify_all();
             wecker.wait(k, [&] { return s.geweckt || aufgegeben; });
-            if (!s.geweckt) std::erase(schlaefer, &s);
+            if (!s.geweckt) {
+                std::erase(schlaefer, &s);
+                aufgegebenAnhalten(k);
+            }
         }
         lock.lock();
-        if (!s.geweckt) throw Abbruch{};
         return bereit();
     }
 
@@ -273,12 +276,6 @@ struct Pruefstand::Zustand {
     std::string eingabeHolen() {
         std::unique_lock lock(sperre);
         if (fremd()) fremdAnhalten(lock);
-        if (aufgegeben && eingabe.empty() && eingabeAbgewiesen && eigener == this) {
-            ++geparkteThreads;
-            wecker.notify_all();
-            lock.unlock();
-            parken();
-        }
         while (eingabe.empty() && !eingabeZu && !aufgegeben) {
             const std::uint64_t stand = eingabeStand;
             const bool zaehlt = eigener == this;
@@ -290,7 +287,7 @@ struct Pruefstand::Zustand {
             wecker.wait(lock, [&] { return eingabeStand != stand || aufgegeben; });
         }
         if (aufgegeben && eingabe.empty()) {
-            eingabeAbgewiesen = eigener == this;
+            if (eigener == this) aufgegebenAnhalten(lock);
             throw Abbruch{};
         }
         return std::exchange(eingabe, std::string());
@@ -758,6 +755,7 @@ Pruefstand::~Pruefstand() {
     Zustand& z = *zustand;
     bool alleZuEnde = false;
     bool fremde = false;
+    bool keinerLaeuft = false;
     {
         std::unique_lock lock(z.sperre);
         z.aufgegeben = true;
@@ -767,6 +765,7 @@ Pruefstand::~Pruefstand() {
         z.wecker.wait_for(lock, std::chrono::seconds(2),
                           [&] { return z.lebendeThreads == z.geparkteThreads; });
         alleZuEnde = z.lebendeThreads == 0;
+        keinerLaeuft = z.lebendeThreads == z.geparkteThreads;
         fremde = z.fremderThread;
     }
     laufendePruefung = nullptr;
@@ -778,12 +777,15 @@ Pruefstand::~Pruefstand() {
     std::cout.flush();
     std::cout.rdbuf(uebernahme->altesAus);
     std::cout.clear();
-    if (alleZuEnde) {
+    if (keinerLaeuft) {
         std::cin.rdbuf(uebernahme->altesEin);
     } else {
-        // A program still running keeps its stream buffers, and reads no more input.
+        // A program still running reads no more input.
         static LeereEingabe* const leer = new LeereEingabe;
         std::cin.rdbuf(leer);
+    }
+    if (!alleZuEnde) {
+        // A thread stopped in a read, or still running, keeps its stream buffers.
         zurueckgelassen.push_back(std::move(uebernahme->ein));
         zurueckgelassen.push_back(std::move(uebernahme->aus));
     }
@@ -810,7 +812,10 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
     bool starten = false;
     {
         std::unique_lock lock(z->sperre);
-        if (z->aufgegeben) throw Abbruch{};
+        if (z->aufgegeben) {
+            if (Pruefstand::Zustand::eigener == z.get()) z->aufgegebenAnhalten(lock);
+            throw Abbruch{};
+        }
         // A second call would open a second window after the first had closed: the check knows
         // only the first, and the second only waits.
         starten = !z->programmGestartet;
@@ -847,7 +852,10 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
         z->wecker.notify_all();
     }
     z->wecker.wait(lock, [&] { return z->fensterZu; });
-    if (z->aufgegeben) throw Abbruch{};
+    if (z->aufgegeben) {
+        if (Pruefstand::Zustand::eigener == z.get()) z->aufgegebenAnhalten(lock);
+        throw Abbruch{};
+    }
     // The window's NewWirktafel ends the process with status 1 once an error was shown.
     throw FensterZu{wirktafel::detail::fehlerGezeigt(z->tafel) ? 1 : 0};
 }
