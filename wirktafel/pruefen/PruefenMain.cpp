@@ -166,19 +166,21 @@ std::string dateiname(const std::string& pfad) {
     return schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1);
 }
 
+// Seconds as a German text ("2,5"), the same in every locale.
 std::string sekundenText(double s) {
     char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%g", s);
-    std::string text = puffer;
+    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, s);
+    std::string text(puffer, fehler == std::errc() ? ende : puffer);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }
 
+// A number of seconds, with a decimal point in every locale; more than 0, at most a million.
 bool zahlLesen(std::string_view text, double& wert) {
-    std::string t(text);
-    char* ende = nullptr;
-    const double w = std::strtod(t.c_str(), &ende);
-    if (ende == t.c_str() || *ende != '\0' || !(w > 0) || w > 1e6) return false;
+    double w = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), w);
+    if (fehler != std::errc() || ende != text.data() + text.size() || !(w > 0) || w > 1e6)
+        return false;
     wert = w;
     return true;
 }

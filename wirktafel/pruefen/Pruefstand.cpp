@@ -437,8 +437,14 @@ std::string mitStelle(const std::string& meldung) {
 // A learner's fork(): the copy of the process ends at once, and the check fails. A copy would
 // run the program a second time, with the check's threads gone, and wait for them without end.
 void nachForkEltern() {
-    Pruefstand::Zustand* const z = laufendePruefung.load();
-    if (z == nullptr) return;
+    if (laufendePruefung.load() == nullptr) return;
+    // Held while it is used: the check may end meanwhile on its own thread.
+    std::shared_ptr<Pruefstand::Zustand> z;
+    {
+        std::lock_guard lock(aktivSperre);
+        z = aktiv;
+    }
+    if (!z) return;
     melden({"fork"});
     std::lock_guard lock(z->sperre);
     const std::string text =

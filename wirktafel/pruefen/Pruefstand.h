@@ -35,9 +35,20 @@
 // check's thread, in the order a real hand would produce them (see Malflaeche.h). Receivers of
 // movable elements run there too, while the program task waits.
 //
-// Failures are thrown as Pruefungsfehler, with a German text that says what the program did;
-// GoogleTest reports them as a failure of the test. One Pruefstand at a time in a process: it
-// takes over std::cin, std::cout and the board's time source while it lives.
+// Failures are thrown as Pruefungsfehler, with a German text that says what the program did,
+// beginning with the check's file and line; GoogleTest reports them as a failure of the test.
+// An exception the program does not catch shows as in the window: "Fehler: ..." in the text
+// line, a failure of the operation that met it, and status 1 once the window closes. One
+// Pruefstand at a time in a process: it takes over std::cin, std::cout (for the program's
+// threads and receivers; the check's own output goes where it went) and the board's time source
+// while it lives. A program's own threads and fork() fail the check; once it has ended, the
+// program's threads stop where they wait.
+//
+// Isolation. Link the check program with wirktafel::pruefen_main instead of GTest::gtest_main
+// and every check runs in a process of its own (PruefenMain.cpp): a crash, abort(), exit(), a
+// stack overflow or an endless loop then fails that one check with a German message, within a
+// time per check and a budget per hand-in. wirktafel-pruefen checks a whole class that way
+// (Klassenpruefung.cpp, docs/Pruefen.md).
 
 #include <chrono>
 #include <cstdint>
