@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,25 @@ struct Pruefung {
     std::string name, art, meldung;
 };
 
-// Runs the check program of the hand-in abgabe and returns its results.
-std::vector<Pruefung> ausfuehren(const std::string& abgabe, int& status) {
-    const std::filesystem::path ordner = std::filesystem::path(PRUEFPROGRAMME) / "ergebnisse";
+const std::filesystem::path ordner = std::filesystem::path(PRUEFPROGRAMME) / "ergebnisse";
+
+std::string lesen(const std::filesystem::path& datei) {
+    std::ifstream ein(datei);
+    return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+}
+
+// Runs the check program of the hand-in abgabe with the arguments given and returns its
+// results; what it printed is in ordner/NAME.log.
+std::vector<Pruefung> ausfuehren(const std::string& abgabe, int& status,
+                                 const std::string& argumente = "--pruefen_zeit=3",
+                                 const std::string& name = "") {
+    const std::string datei_ = name.empty() ? abgabe : name;
     std::filesystem::create_directories(ordner);
-    const std::string datei = (ordner / (abgabe + ".txt")).string();
+    const std::string datei = (ordner / (datei_ + ".txt")).string();
     std::filesystem::remove(datei);
-    const std::string befehl = std::string(PRUEFPROGRAMME) + "/feindlich_" + abgabe +
-                               " --pruefen_zeit=3 --pruefen_ergebnis=" + datei + " >" +
-                               (ordner / (abgabe + ".log")).string() + " 2>&1";
+    const std::string befehl = std::string(PRUEFPROGRAMME) + "/feindlich_" + abgabe + " " +
+                               argumente + " --pruefen_ergebnis=" + datei + " >" +
+                               (ordner / (datei_ + ".log")).string() + " 2>&1";
     status = std::system(befehl.c_str());
     std::vector<Pruefung> ergebnisse;
     std::ifstream ein(datei);
@@ -59,6 +70,9 @@ TEST(Trennung, EachHandInFailsItsCheckWithWhatHappenedAndTheNextCheckStillRuns) 
         {"endlos", "gescheitert", {"nach 3 s echter Zeit abgebrochen", "nach Laufen"}},
         {"gabel", "gescheitert", {"FeindlichPruefung.cpp:15: ", "fork()"}},
         {"faden", "gescheitert", {"FeindlichPruefung.cpp:15: ", "eigenen Thread"}},
+        // A copy made past the kit waits for ever and holds the output open: the run ends all
+        // the same, since the check's whole process group ends with it.
+        {"rohgabel", "bestanden", {}},
     };
     for (const Fall& fall : faelle) {
         int status = 0;
@@ -71,6 +85,55 @@ TEST(Trennung, EachHandInFailsItsCheckWithWhatHappenedAndTheNextCheckStillRuns) 
         EXPECT_EQ(ergebnisse[1].name, "Abgabe.WartetVorDemStart") << fall.abgabe;
         EXPECT_EQ(ergebnisse[1].art, "bestanden") << fall.abgabe << ": " << ergebnisse[1].meldung;
         EXPECT_EQ(status == 0, std::string(fall.art) == "bestanden") << fall.abgabe;
+    }
+}
+
+// The budget of a hand-in bounds all its checks together: the check running when it is spent is
+// stopped, and those after it are not run.
+TEST(Trennung, TheBudgetOfAHandInEndsItsChecks) {
+    int status = 0;
+    const std::vector<Pruefung> ergebnisse =
+        ausfuehren("endlos", status, "--pruefen_zeit=30 --pruefen_budget=2", "endlos-budget");
+    ASSERT_EQ(ergebnisse.size(), 2u);
+    EXPECT_EQ(ergebnisse[0].art, "gescheitert");
+    EXPECT_THAT(ergebnisse[0].meldung,
+                HasSubstr("Das Zeitbudget der Abgabe (2 s) ist aufgebraucht: die Prüfung ist "
+                          "abgebrochen worden, nach Laufen (FeindlichPruefung.cpp:15"));
+    EXPECT_EQ(ergebnisse[1].art, "gescheitert");
+    EXPECT_EQ(ergebnisse[1].meldung,
+              "Nicht ausgeführt: das Zeitbudget der Abgabe (2 s) ist aufgebraucht.");
+    EXPECT_NE(status, 0);
+}
+
+// What the runner prints and its JUnit report: the failure at the check's line, in German.
+TEST(Trennung, FailuresArePrintedAtTheChecksLineAndInTheJUnitReport) {
+    const std::string xml = (ordner / "gabel.xml").string();
+    int status = 0;
+    ausfuehren("gabel", status, "--gtest_output=xml:" + xml, "gabel-xml");
+    const std::string ausgabe = lesen(ordner / "gabel-xml.log");
+    EXPECT_THAT(ausgabe,
+                HasSubstr("FeindlichPruefung.cpp:15: Fehler\nDas Programm hat mit fork()"));
+    EXPECT_THAT(ausgabe, HasSubstr("[ GESCHEITERT ] Abgabe.LaeuftUndEndetMitNull"));
+    EXPECT_THAT(ausgabe, HasSubstr("[  BESTANDEN ] Abgabe.WartetVorDemStart"));
+    EXPECT_THAT(ausgabe, testing::Not(HasSubstr("unknown file")));
+    const std::string bericht = lesen(xml);
+    EXPECT_THAT(bericht, HasSubstr("<testsuites tests=\"2\" failures=\"1\""));
+    EXPECT_THAT(bericht,
+                HasSubstr("<testcase name=\"LaeuftUndEndetMitNull\" classname=\"Abgabe\">"));
+    EXPECT_THAT(
+        bericht,
+        HasSubstr("<failure message=\"FeindlichPruefung.cpp:15: Das Programm hat mit fork()"));
+}
+
+// The same hand-in gives the same results at every run, crash messages included.
+TEST(Trennung, ResultsAreTheSameAtEveryRun) {
+    for (const char* abgabe : {"speicherzugriff", "beenden", "faden"}) {
+        int status = 0;
+        ausfuehren(abgabe, status, "--pruefen_zeit=3", std::string(abgabe) + "-1");
+        ausfuehren(abgabe, status, "--pruefen_zeit=3", std::string(abgabe) + "-2");
+        const std::string erste = lesen(ordner / (std::string(abgabe) + "-1.txt"));
+        EXPECT_FALSE(erste.empty()) << abgabe;
+        EXPECT_EQ(erste, lesen(ordner / (std::string(abgabe) + "-2.txt"))) << abgabe;
     }
 }
 

@@ -6,4 +6,5 @@
 int main(int argc, char** argv) {
     wirktafel::NewWirktafel(
         [argc, argv](wirktafel::Wirktafel& wt) { wt.TextZeigen(argc, " ", std::string(argv[0])); });
+    return 0;
 }

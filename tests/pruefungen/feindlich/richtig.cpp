@@ -12,4 +12,5 @@ void doLauf(wirktafel::Wirktafel& wt) {
 
 int main() {
     wirktafel::NewWirktafel(doLauf);
+    return 0;
 }

@@ -13,4 +13,7 @@ void doLauf(wirktafel::Wirktafel& wt) {
     wt.TextZeigen(anzahl, " Kreise");
 }
 
-int main() { wirktafel::NewWirktafel(doLauf); }
+int main() {
+    wirktafel::NewWirktafel(doLauf);
+    return 0;
+}

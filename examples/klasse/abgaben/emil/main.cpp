@@ -16,4 +16,7 @@ void doLauf(wirktafel::Wirktafel& wt) {
     wt.TextZeigen(*meldung);
 }
 
-int main() { wirktafel::NewWirktafel(doLauf); }
+int main() {
+    wirktafel::NewWirktafel(doLauf);
+    return 0;
+}
