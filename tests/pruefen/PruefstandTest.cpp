@@ -667,6 +667,23 @@ TEST(Pruefstand, InputLeftUnreadDoesNotReachTheNextCheck) {
     EXPECT_EQ(gelesen, 0);
 }
 
+// A program's exit() while the check runs ends the process with the program's status, as it
+// would end the program's own process; it does not crash in the kit's stream buffers.
+TEST(PruefstandExit, AProgramsExitEndsTheProcessWithItsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Pruefstand p([](Wirktafel& wt) {
+                std::cout << "noch gepuffert";
+                wt.Pause(10);
+                std::exit(3);
+            });
+            p.Starten();
+            p.Laufen(100);
+        },
+        testing::ExitedWithCode(3), "");
+}
+
 class Bilder : public testing::Test {
 protected:
     void SetUp() override {

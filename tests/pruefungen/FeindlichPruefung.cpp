@@ -1,7 +1,7 @@
 // A teacher's check of hand-ins that crash, abort, call exit(), overflow their stack, loop
-// without end, fork or start threads of their own (feindlich/). wirktafel::pruefen_main runs each
-// check in a process of its own; TrennungTest.cpp runs these check programs and reads their
-// results.
+// without end, fork, start threads of their own or throw in a receiver (feindlich/).
+// wirktafel::pruefen_main runs each check in a process of its own; TrennungTest.cpp runs these
+// check programs and reads their results.
 #include <gtest/gtest.h>
 
 #include "wirktafel/pruefen/Pruefstand.h"
@@ -13,6 +13,7 @@ TEST(Abgabe, LaeuftUndEndetMitNull) {
     p.Eingeben("7\n");
     p.Starten();
     p.Laufen(1000);
+    p.Taste("A");
     p.FensterSchliessen();
     EXPECT_EQ(p.Rueckgabewert(), 0);
 }

@@ -70,6 +70,11 @@ TEST(Trennung, EachHandInFailsItsCheckWithWhatHappenedAndTheNextCheckStillRuns) 
         {"endlos", "gescheitert", {"nach 3 s echter Zeit abgebrochen", "nach Laufen"}},
         {"gabel", "gescheitert", {"FeindlichPruefung.cpp:15: ", "fork()"}},
         {"faden", "gescheitert", {"FeindlichPruefung.cpp:15: ", "eigenen Thread"}},
+        {"empfaenger",
+         "gescheitert",
+         {"FeindlichPruefung.cpp:16: Das Programm hat eine Ausnahme nicht gefangen: \"Fehler: "
+          "Taste A kenne ich nicht\" steht in der Textzeile",
+          "Status 1"}},
         // A copy made past the kit waits for ever and holds the output open: the run ends all
         // the same, since the check's whole process group ends with it.
         {"rohgabel", "bestanden", {}},
