@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +88,9 @@ std::string inAnfuehrung(const std::string& text) {
 // Runs a shell command with its standard error in its output; returns the output and the status.
 std::string ausfuehren(const std::string& befehl, int& status) {
     std::string ausgabe;
-    FILE* const rohr = ::popen((befehl + " 2>&1").c_str(), "r");
+    // "e": the pipe is closed in the other commands that run meanwhile, so that each pipe ends
+    // when its own command does.
+    FILE* const rohr = ::popen((befehl + " 2>&1").c_str(), "re");
     if (rohr == nullptr) {
         status = -1;
         return ausgabe;
@@ -214,6 +217,23 @@ void projektSchreiben(const fs::path& bau, const fs::path& pruefung,
     }
 }
 
+// A file name as part of a link: blanks and other bytes outside plain names encoded.
+std::string verweis(const std::string& name) {
+    static const char* const ziffern = "0123456789ABCDEF";
+    std::string aus;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || c == '-' || c == '_' || c == '.' || c == '/' || b >= 0x80) {
+            aus += c;
+        } else {
+            aus += '%';
+            aus += ziffern[b >> 4];
+            aus += ziffern[b & 15];
+        }
+    }
+    return aus;
+}
+
 // Text for a cell of a Markdown table: one line, no column bar.
 std::string mdZelle(const std::string& t) {
     std::string aus;
@@ -330,7 +350,7 @@ void berichtSchreiben(const fs::path& ordner, const Abgabe& a) {
         aus << "\nBilder, die die Prüfungen geschrieben haben (rot: nur auf der Fläche, blau: nur "
                "im "
                "erwarteten Bild, schwarz: in beiden):\n\n";
-        for (const std::string& b : a.bilder) aus << "- [" << b << "](" << b << ")\n";
+        for (const std::string& b : a.bilder) aus << "- [" << b << "](" << verweis(b) << ")\n";
     }
 }
 
@@ -346,8 +366,8 @@ void klasseSchreiben(const fs::path& aus, const std::vector<Abgabe>& abgaben) {
         for (std::size_t i = 0; i < namen.size(); ++i) md << "---|";
         md << "\n";
         for (const Abgabe& a : abgaben) {
-            md << "| [" << mdZelle(a.name) << "](abgaben/" << a.name << "/bericht.md) | "
-               << zusammenfassung(a) << " |";
+            md << "| [" << mdZelle(a.name) << "](" << verweis("abgaben/" + a.name + "/bericht.md")
+               << ") | " << zusammenfassung(a) << " |";
             for (const std::string& n : namen) md << " " << zeichen(finden(a, n)) << " |";
             md << "\n";
         }
@@ -365,8 +385,8 @@ void klasseSchreiben(const fs::path& aus, const std::vector<Abgabe>& abgaben) {
     for (const std::string& n : namen) h << "<th>" << html(n) << "</th>";
     h << "</tr>\n";
     for (const Abgabe& a : abgaben) {
-        h << "<tr><td><a href=\"abgaben/" << html(a.name) << "/bericht.md\">" << html(a.name)
-          << "</a></td><td>" << html(zusammenfassung(a)) << "</td>";
+        h << "<tr><td><a href=\"" << html(verweis("abgaben/" + a.name + "/bericht.md")) << "\">"
+          << html(a.name) << "</a></td><td>" << html(zusammenfassung(a)) << "</td>";
         for (const std::string& n : namen) {
             const Pruefung* p = finden(a, n);
             const char* klasse = p == nullptr ? "nichts" : p->art == "gescheitert" ? "nein" : "ja";
@@ -477,6 +497,9 @@ int main(int argc, char** argv) {
     std::cout << "==> " << abgaben.size() << " Abgaben in " << abgabenOrdner.string() << "\n"
               << std::flush;
 
+    // The reports of an earlier run go; its build stays, so that unchanged files need no
+    // compiling again.
+    fs::remove_all(aus / "abgaben");
     const fs::path bau = aus / "bau";
     fs::create_directories(bau);
     projektSchreiben(bau, pruefung, abgaben);
@@ -502,6 +525,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::cout << "==> die Abgaben übersetzen, " << parallel << " zugleich\n" << std::flush;
+    // A check program left from an earlier run must not stand for a hand-in that no longer
+    // compiles.
+    for (const Abgabe& a : abgaben) fs::remove(bauErgebnis / a.ziel);
     ausfuehren(bauBefehl + " -j " + std::to_string(parallel) + " -- -k 0", status);
     for (Abgabe& a : abgaben) {
         a.uebersetzt = fs::exists(bauErgebnis / a.ziel);
@@ -520,9 +546,10 @@ int main(int argc, char** argv) {
             Abgabe& a = abgaben[i];
             if (!a.uebersetzt) continue;
             const fs::path ordner = aus / "abgaben" / a.name;
+            // Nothing of an earlier run stays: its pictures would be reported as this run's.
+            fs::remove_all(ordner);
             fs::create_directories(ordner);
             const fs::path ergebnis = ordner / "ergebnisse.txt";
-            fs::remove(ergebnis);
             int s = 0;
             const std::string ausgabe = ausfuehren(
                 "cd " + inAnfuehrung(ordner.string()) + " && " +
@@ -554,6 +581,7 @@ int main(int argc, char** argv) {
 
     for (Abgabe& a : abgaben) {
         const fs::path ordner = aus / "abgaben" / a.name;
+        if (!a.uebersetzt) fs::remove_all(ordner);
         fs::create_directories(ordner);
         if (fs::is_directory(ordner)) {
             for (const fs::directory_entry& e : fs::directory_iterator(ordner)) {
