@@ -3,7 +3,9 @@
 // exit(), stack overflow or endless loop fails that check with a German message naming the
 // check's operation, and the next check still runs and passes.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,16 @@ TEST(Trennung, ResultsAreTheSameAtEveryRun) {
         EXPECT_FALSE(erste.empty()) << abgabe;
         EXPECT_EQ(erste, lesen(ordner / (std::string(abgabe) + "-2.txt"))) << abgabe;
     }
+}
+
+// A hand-in that crashes before main, in a global object's constructor, crashes every process of
+// its check program, the one that runs the checks too: no check runs, and the program dies of the
+// signal, for the class runner to report.
+TEST(Trennung, AHandInThatCrashesBeforeMainEndsItsCheckProgram) {
+    int status = 0;
+    EXPECT_TRUE(ausfuehren("beimstart", status).empty());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV) << "the shell's status of a program it lost";
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 //   exit     STATUS                              the program called exit() meanwhile
 //   fork                                         the program called fork()
 //
-// Internal to the check kit; not for checks.
+// Internal to the check kit (its main and its class runner); not for checks.
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,28 @@ inline constexpr const char* KanalVariable = "WIRKTAFEL_PRUEFEN_KANAL";
         }
     }
     return felder;
+}
+
+/// What a signal that ended a program means, in German.
+[[nodiscard]] inline std::string signalText(int signal) {
+    switch (signal) {
+        case SIGSEGV:
+            return "Speicherzugriffsfehler: ein Zugriff auf Speicher, der dem Programm nicht "
+                   "gehört, oder ein Stapelüberlauf durch eine Rekursion ohne Ende";
+        case SIGABRT:
+            return "abort(): das Programm hat sich selbst abgebrochen, etwa durch ein "
+                   "fehlgeschlagenes assert oder eine Ausnahme, die nichts fängt";
+        case SIGFPE:
+            return "Rechenfehler, etwa eine ganzzahlige Division durch null";
+        case SIGBUS:
+            return "Busfehler: ein Zugriff auf Speicher, den es nicht gibt";
+        case SIGILL:
+            return "ungültiger Befehl";
+        case SIGKILL:
+            return "von außen beendet (SIGKILL)";
+        default:
+            return "Signal " + std::to_string(signal);
+    }
 }
 
 }  // namespace wirktafel::pruefen::intern

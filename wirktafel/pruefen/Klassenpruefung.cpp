@@ -54,6 +54,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using wirktafel::pruefen::intern::kanalFelder;
+using wirktafel::pruefen::intern::signalText;
 
 struct Pruefung {
     std::string name;
@@ -566,12 +567,19 @@ int main(int argc, char** argv) {
                 if (f.size() == 4 && f[0] == "pruefung") a.pruefungen.push_back({f[1], f[2], f[3]});
             }
             if (!fs::exists(ergebnis)) {
-                const std::vector<std::string> z = zeilen(ausgabe);
-                std::string rest;
-                for (std::size_t k = z.size() > 10 ? z.size() - 10 : 0; k < z.size(); ++k)
-                    rest += z[k] + "\n";
-                a.laufFehler =
-                    "Das Prüfprogramm endete mit Status " + std::to_string(s) + ":\n" + rest;
+                // Before any check ran: in a global object's constructor, which runs before main
+                // in every process of the program, say.
+                if (s > 128) {
+                    a.laufFehler = "Das Programm ist schon beim Start abgestürzt (" +
+                                   signalText(s - 128) + "), bevor eine Prüfung lief.";
+                } else {
+                    const std::vector<std::string> z = zeilen(ausgabe);
+                    std::string rest;
+                    for (std::size_t k = z.size() > 10 ? z.size() - 10 : 0; k < z.size(); ++k)
+                        rest += z[k] + "\n";
+                    a.laufFehler = "Das Prüfprogramm endete mit Status " + std::to_string(s) +
+                                   ", bevor eine Prüfung lief:\n" + rest;
+                }
             }
         }
     };

@@ -53,6 +53,7 @@ namespace {
 using wirktafel::pruefen::intern::kanalFelder;
 using wirktafel::pruefen::intern::KanalVariable;
 using wirktafel::pruefen::intern::kanalZeile;
+using wirktafel::pruefen::intern::signalText;
 
 // ---- In the check's own process.
 
@@ -186,27 +187,6 @@ bool zahlLesen(std::string_view text, double& wert) {
 }
 
 #if WIRKTAFEL_TRENNEN
-
-std::string signalText(int signal) {
-    switch (signal) {
-        case SIGSEGV:
-            return "Speicherzugriffsfehler: ein Zugriff auf Speicher, der dem Programm nicht "
-                   "gehört, oder ein Stapelüberlauf durch eine Rekursion ohne Ende";
-        case SIGABRT:
-            return "abort(): das Programm hat sich selbst abgebrochen, etwa durch ein "
-                   "fehlgeschlagenes assert oder eine Ausnahme, die nichts fängt";
-        case SIGFPE:
-            return "Rechenfehler, etwa eine ganzzahlige Division durch null";
-        case SIGBUS:
-            return "Busfehler: ein Zugriff auf Speicher, den es nicht gibt";
-        case SIGILL:
-            return "ungültiger Befehl";
-        case SIGKILL:
-            return "von außen beendet (SIGKILL)";
-        default:
-            return "Signal " + std::to_string(signal);
-    }
-}
 
 // What the sanitizers say about a crash they caught: they end the process with status 1.
 std::string sanitizerText(const std::string& ausgabe) {
@@ -362,7 +342,15 @@ std::vector<std::string> pruefungenListen(const Einstellungen& e, std::string& f
     const Lauf lauf = starten(args, false, 60);
     std::vector<std::string> namen;
     if (!lauf.beendet || !WIFEXITED(lauf.status) || WEXITSTATUS(lauf.status) != 0) {
-        fehler = lauf.ausgabe;
+        // Before any check: a global object of the program that crashes or loops, say.
+        fehler = lauf.zeitUm ? "Das Programm hat sich beim Start nicht binnen 60 s gemeldet."
+                 : WIFSIGNALED(lauf.status)
+                     ? "Das Programm ist schon beim Start abgestürzt (" +
+                           signalText(WTERMSIG(lauf.status)) + ")."
+                     : "Das Programm endete schon beim Start mit Status " +
+                           std::to_string(WIFEXITED(lauf.status) ? WEXITSTATUS(lauf.status) : -1) +
+                           ".";
+        fehler += "\n" + lauf.ausgabe;
         return namen;
     }
     std::string gruppe;
@@ -536,7 +524,7 @@ int alleGetrennt(const Einstellungen& e) {
     std::string fehler;
     const std::vector<std::string> namen = pruefungenListen(e, fehler);
     if (!fehler.empty()) {
-        std::cout << "Die Prüfungen ließen sich nicht auflisten:\n" << fehler << std::flush;
+        std::cout << "Die Prüfungen ließen sich nicht auflisten. " << fehler << std::flush;
         return 1;
     }
     std::cout << "[==========] " << namen.size() << (namen.size() == 1 ? " Prüfung" : " Prüfungen")
