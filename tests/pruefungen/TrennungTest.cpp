@@ -151,7 +151,11 @@ TEST(Trennung, AHandInThatCrashesBeforeMainEndsItsCheckProgram) {
     int status = 0;
     EXPECT_TRUE(ausfuehren("beimstart", status).empty());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGSEGV) << "the shell's status of a program it lost";
+    // The shell's status of a program that a signal ended; AddressSanitizer, where it is built
+    // in, catches the signal and ends the program with status 1 instead.
+    const bool sanitizer =
+        lesen(ordner / "beimstart.log").find("AddressSanitizer: SEGV") != std::string::npos;
+    EXPECT_EQ(WEXITSTATUS(status), sanitizer ? 1 : 128 + SIGSEGV);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <streambuf>
@@ -380,29 +381,55 @@ void melden(const std::vector<std::string>& felder) {
 
 // The threads of the process that the kit does not know and that are not Qt's own pool threads
 // (QImage converts large pictures with them); empty where the system does not tell.
-std::vector<long> fremdeThreads(const std::vector<long>& bekannt) {
-    std::vector<long> fremde;
 #if defined(__linux__)
+// The threads of the process, as /proc/self/task lists them once.
+std::vector<long> threadsLesen() {
+    std::vector<long> nummern;
     DIR* const ordner = ::opendir("/proc/self/task");
-    if (ordner == nullptr) return fremde;
+    if (ordner == nullptr) return nummern;
     while (const dirent* eintrag = ::readdir(ordner)) {
         long nummer = 0;
         const char* const name = eintrag->d_name;
         const char* const ende = name + std::strlen(name);
         const auto [rest, fehler] = std::from_chars(name, ende, nummer);
-        if (fehler != std::errc() || rest != ende) continue;
+        if (fehler == std::errc() && rest == ende) nummern.push_back(nummer);
+    }
+    ::closedir(ordner);
+    std::sort(nummern.begin(), nummern.end());
+    return nummern;
+}
+#endif
+
+std::vector<long> fremdeThreads(const std::vector<long>& bekannt) {
+    std::vector<long> fremde;
+#if defined(__linux__)
+    // The listing goes by position: a thread that ends meanwhile (the program task, just done)
+    // shifts the rest, and one of them may be skipped. So it is read until two readings agree,
+    // and every thread of any reading counts.
+    std::vector<long> alle = threadsLesen();
+    for (int versuch = 0; versuch < 10; ++versuch) {
+        const std::vector<long> wieder = threadsLesen();
+        const bool gleich = wieder == alle;
+        std::vector<long> vereint;
+        std::set_union(alle.begin(), alle.end(), wieder.begin(), wieder.end(),
+                       std::back_inserter(vereint));
+        alle = std::move(vereint);
+        if (gleich) break;
+    }
+    for (const long nummer : alle) {
         if (std::find(bekannt.begin(), bekannt.end(), nummer) != bekannt.end()) continue;
         char art[32] = {};
-        const std::string pfad = "/proc/self/task/" + std::string(name) + "/comm";
+        const std::string pfad = "/proc/self/task/" + std::to_string(nummer) + "/comm";
         if (FILE* datei = std::fopen(pfad.c_str(), "r")) {
             const std::size_t n = std::fread(art, 1, sizeof art - 1, datei);
             std::fclose(datei);
             art[n] = '\0';
+        } else {
+            continue;  // ended meanwhile
         }
         if (std::strncmp(art, "Thread (pooled)", 15) == 0) continue;
         fremde.push_back(nummer);
     }
-    ::closedir(ordner);
 #else
     static_cast<void>(bekannt);
 #endif
