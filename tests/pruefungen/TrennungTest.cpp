@@ -151,10 +151,11 @@ TEST(Trennung, AHandInThatCrashesBeforeMainEndsItsCheckProgram) {
     int status = 0;
     EXPECT_TRUE(ausfuehren("beimstart", status).empty());
     ASSERT_TRUE(WIFEXITED(status));
-    // The shell's status of a program that a signal ended; AddressSanitizer, where it is built
-    // in, catches the signal and ends the program with status 1 instead.
-    const bool sanitizer =
-        lesen(ordner / "beimstart.log").find("AddressSanitizer: SEGV") != std::string::npos;
+    // The shell's status of a program that a signal ended; the sanitizers, where they are built
+    // in, catch the fault and end the program with status 1 instead.
+    const std::string log = lesen(ordner / "beimstart.log");
+    const bool sanitizer = log.find("AddressSanitizer: SEGV") != std::string::npos ||
+                           log.find("runtime error: store to null pointer") != std::string::npos;
     EXPECT_EQ(WEXITSTATUS(status), sanitizer ? 1 : 128 + SIGSEGV);
 }
 
