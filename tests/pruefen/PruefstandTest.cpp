@@ -667,6 +667,36 @@ TEST(Pruefstand, InputLeftUnreadDoesNotReachTheNextCheck) {
     EXPECT_EQ(gelesen, 0);
 }
 
+// A failure names the check's line that called the operation, also when the operation failed
+// inside another (Tippen inside, Druecken fails).
+TEST(Pruefstand, AFailureNamesTheChecksFileAndLine) {
+    Pruefstand p([](Wirktafel&) {});
+    p.Starten();
+    struct Fall {
+        std::function<void()> aufruf;
+        int zeile;
+    };
+    const std::vector<Fall> faelle{
+        {[&] { p.Druecken(400, 0); }, __LINE__},
+        {[&] { p.Tippen("gibtsnicht"); }, __LINE__},
+        {[&] { p.LaufenBis([] { return false; }, 10); }, __LINE__},
+    };
+    for (const Fall& f : faelle) {
+        try {
+            f.aufruf();
+            ADD_FAILURE() << "no Pruefungsfehler thrown at line " << f.zeile;
+        } catch (const Pruefungsfehler& e) {
+            EXPECT_THAT(e.Datei(), testing::EndsWith("PruefstandTest.cpp")) << f.zeile;
+            EXPECT_EQ(e.Zeile(), f.zeile);
+            EXPECT_EQ(std::string(e.what()),
+                      e.Datei() + ":" + std::to_string(f.zeile) + ": " + e.Meldung());
+        }
+    }
+    const Pruefungsfehler eigener("von der Lehrkraft");
+    EXPECT_EQ(eigener.Zeile(), 0) << "outside an operation of the check";
+    EXPECT_STREQ(eigener.what(), "von der Lehrkraft");
+}
+
 // A program's exit() while the check runs ends the process with the program's status, as it
 // would end the program's own process; it does not crash in the kit's stream buffers.
 TEST(PruefstandExit, AProgramsExitEndsTheProcessWithItsStatus) {

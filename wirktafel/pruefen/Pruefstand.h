@@ -73,7 +73,22 @@ namespace wirktafel::pruefen {
 
 /// Where in the check an operation was called: each operation takes it as its last argument,
 /// which the caller leaves out.
+#if defined(__cpp_lib_source_location)
 using Ort = std::source_location;
+#else
+// The same for compilers whose library lacks std::source_location (clang 14 with libstdc++):
+// the file and line of the call, as the compiler's builtins give them.
+struct Ort {
+    static constexpr Ort current(const char* datei = __builtin_FILE(),
+                                 unsigned zeile = __builtin_LINE()) noexcept {
+        return Ort{datei, zeile};
+    }
+    [[nodiscard]] constexpr const char* file_name() const noexcept { return datei; }
+    [[nodiscard]] constexpr unsigned line() const noexcept { return zeile; }
+    const char* datei = "";
+    unsigned zeile = 0;
+};
+#endif
 
 /// What a check found wrong with the program, or a check that cannot be done. Thrown by an
 /// operation of the check, what() begins with the check's file and line that called it
