@@ -257,8 +257,9 @@ public:
     [[nodiscard]] bool FensterGeschlossen() const;
     /// Whether the program function has returned.
     [[nodiscard]] bool Fertig() const;
-    /// main's exit status once main has ended: 0 once the window has closed, or what main returned
-    /// if it ended without calling NewWirktafel.
+    /// main's exit status once main has ended: once the window has closed 0, or 1 if an
+    /// exception of the program function or a receiver was shown ("Fehler: ..."), as the window
+    /// ends the process; what main returned if it ended without calling NewWirktafel.
     [[nodiscard]] std::optional<int> Rueckgabewert() const;
     /// The board, for anything else (its fields, its surface). Read it only between the
     /// operations above, while the program waits.
