@@ -24,9 +24,19 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/wirktafel" "${PROJECT_SOURCE_DIR}/einUn
         FILES_MATCHING PATTERN "*.h"
         PATTERN "qt" EXCLUDE)
 
-install(TARGETS wirktafelKern wirktafel einUndAusgabe wirktafelPruefen
+set(wirktafelZiele wirktafelKern wirktafel einUndAusgabe wirktafelPruefen)
+# The check programs' main, with GoogleTest, if it was built; the package then needs GoogleTest.
+set(WIRKTAFEL_MIT_PRUEFEN_MAIN OFF)
+if(TARGET wirktafelPruefenMain)
+    list(APPEND wirktafelZiele wirktafelPruefenMain)
+    set(WIRKTAFEL_MIT_PRUEFEN_MAIN ON)
+endif()
+install(TARGETS ${wirktafelZiele}
         EXPORT wirktafelZiele
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+if(TARGET wirktafel-pruefen)
+    install(TARGETS wirktafel-pruefen RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 install(EXPORT wirktafelZiele
         NAMESPACE wirktafel::
         FILE wirktafelTargets.cmake

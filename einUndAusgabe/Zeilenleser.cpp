@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "einUndAusgabe/EinUndAusgabe.h"
+#include "wirktafel/Konsolenfreigabe.h"
 
 namespace einUndAusgabe {
 
@@ -66,9 +67,18 @@ std::string Zeilenleser::LeseZeile() {
     return zeile;
 }
 
+namespace {
+
+[[noreturn]] void ewigWarten() {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+}  // namespace
+
 Zeilenleser& standardEingabe() {
     static Zeilenleser* const einziger = new Zeilenleser(
         [] {
+            if (wirktafel::detail::standardeingabeAbgegeben()) ewigWarten();
             detail::gebundeneAusgabeLeeren();
             return std::cin.rdbuf();
         },
@@ -80,6 +90,9 @@ Zeilenleser& standardEingabe() {
             const int fehler = errno;
             const bool gescheitert = std::ferror(stdin) != 0;
             std::clearerr(stdin);
+            // The window was closed while this read waited, and the process is ending: no
+            // further read, which would take stdin's lock from the ending process.
+            if (wirktafel::detail::standardeingabeAbgegeben()) ewigWarten();
             if (!gescheitert) return false;
             if (fehler == EAGAIN || fehler == EWOULDBLOCK) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -228,6 +228,7 @@ void Wirktafel::fehlerZeigen(const std::string& meldung) {
     fehler = true;
     std::cerr << meldung << std::endl;
     TextZeigen(meldung);
+    if (fehlerhoerer) fehlerhoerer(meldung);
 }
 
 void detail::flaecheVerbinden(Wirktafel& tafel) {
@@ -235,6 +236,19 @@ void detail::flaecheVerbinden(Wirktafel& tafel) {
     // The board outlives its surface's handlers: it lives to the end of the process.
     tafel.Mal->SetzeFehleranzeige(
         [&tafel](const std::string& meldung) { tafel.fehlerZeigen(meldung); });
+}
+
+void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
+    tafel.Mal = NewMalflaeche();
+    tafel.fehlerhoerer = std::move(teile.Fehlerhoerer);
+    flaecheVerbinden(tafel);
+    tafel.Mal->SetzeRaster(std::move(teile.Raster));
+    tafel.Fenster = std::move(teile.Fenster);
+    tafel.TimerLaeuft = false;
+    tafel.Zoom = 1;
+    tafel.Mal->SetzeZoomfeld(std::move(teile.Zoomfeld));
+    tafel.LabelTime = std::move(teile.Uhrfeld);
+    tafel.LabelText = std::move(teile.Textzeile);
 }
 
 void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f) {

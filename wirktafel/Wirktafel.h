@@ -82,6 +82,22 @@ void programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
 // Whether an exception escaped the program function or a receiver of this board.
 [[nodiscard]] bool fehlerGezeigt(const Wirktafel& tafel);
 
+// What a front end (the window, the check kit) makes for a board: the toolkit's side of it.
+struct Tafelteile {
+    std::shared_ptr<RasterAnbindung> Raster;
+    std::shared_ptr<FensterAnbindung> Fenster;
+    std::shared_ptr<ZoomfeldAnbindung> Zoomfeld;
+    std::shared_ptr<KnopfAnbindung> Uhrfeld;
+    std::shared_ptr<KnopfAnbindung> Textzeile;
+    // Told of every error shown (see programmAusfuehren), with the whole message, after the
+    // text line; on the thread that shows it. Optional.
+    std::function<void(const std::string& meldung)> Fehlerhoerer;
+};
+// Wires a board in one place: a new surface with the raster and the zoom field, the window, the
+// clock field and the text line, the clock stopped, zoom 1, and the surface's receiver errors
+// shown as the board's own (flaecheVerbinden). Call it before the board is used.
+void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
+
 // The length of the longest start of text, at most hoechstens bytes, that ends between two
 // UTF-8 characters.
 [[nodiscard]] std::size_t ganzeZeichen(std::string_view text, std::size_t hoechstens);
@@ -345,6 +361,7 @@ private:
     friend void detail::flaecheVerbinden(Wirktafel& tafel);
     friend void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
     friend bool detail::fehlerGezeigt(const Wirktafel& tafel);
+    friend void detail::tafelZusammensetzen(Wirktafel& tafel, detail::Tafelteile teile);
 
     // Shows an error: on standard error, and in the text line.
     void fehlerZeigen(const std::string& meldung);
@@ -369,6 +386,8 @@ private:
     mutable Flaechensperre eigeneSperre;
     // Whether an error was shown (see detail::fehlerGezeigt).
     std::atomic<bool> fehler{false};
+    // Who else hears of an error shown; set once, before the board is used.
+    std::function<void(const std::string& meldung)> fehlerhoerer;
 };
 
 }  // namespace wirktafel

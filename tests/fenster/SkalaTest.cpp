@@ -22,6 +22,10 @@ namespace {
 
 using std::chrono::milliseconds;
 using testing::HasSubstr;
+
+// Whether Qt gives each Wayland window the scale of its output (fractional ones included), which
+// the surface then undoes itself.
+constexpr bool neueresQt = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
 using testing::StartsWith;
 
 // Reads the probe's standard output line by line.
@@ -38,10 +42,32 @@ std::optional<std::string> zeile(QProcess& prozess, milliseconds frist = millise
 // The surface's frame in an area of the screen that holds the window somewhere: the black
 // bounding box from the first black row down by at most 502 rows, so that a black pointer or
 // text cursor in the toolbar below does not count, while a surface taller than 500 still shows.
+// A window wider or taller than the surface's 400 by 500 pixels (the toolbar needs more room at
+// a large scale, or the window is padded to whole pixels) shows white beyond the frame, with the
+// frame's rows and columns drawn on across it: the frame is then the box from its top-left
+// corner to the first column and the first row after it that are black all along the box.
 QRect rahmenSuchen(const QImage& foto, const QRect& bereich) {
     const QRect alles = schwarzerRahmen(foto, bereich);
     if (alles.isEmpty()) return alles;
-    return schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
+    QRect rahmen = schwarzerRahmen(foto, QRect(bereich.left(), alles.top(), bereich.width(), 502));
+    const auto schwarz = [&](int px, int py) { return (foto.pixel(px, py) & 0xffffff) == 0; };
+    for (int px = rahmen.left() + 2; px < rahmen.right(); ++px) {
+        bool ganz = true;
+        for (int py = rahmen.top(); ganz && py <= rahmen.bottom(); ++py) ganz = schwarz(px, py);
+        if (ganz) {
+            rahmen.setRight(px);
+            break;
+        }
+    }
+    for (int py = rahmen.top() + 2; py < rahmen.bottom(); ++py) {
+        bool ganz = true;
+        for (int px = rahmen.left(); ganz && px <= rahmen.right(); ++px) ganz = schwarz(px, py);
+        if (ganz) {
+            rahmen.setBottom(py);
+            break;
+        }
+    }
+    return rahmen;
 }
 
 // The bounding box of the black points strictly inside the frame: the probe's one circle.
@@ -53,15 +79,16 @@ QRect kreisIn(const QImage& foto, const QRect& rahmen) {
 // pixels, or nothing after a failure.
 // Without pixelgenau only the circle's place is looked for, in a picture the compositor has
 // resampled.
+// The compositor may also have shrunk the picture by massstab.
 std::optional<QPoint> tafelPruefen(XSitzung& x, const QRect& bereich, const std::string& fall,
-                                   bool pixelgenau = true) {
+                                   bool pixelgenau = true, double massstab = 1) {
     const QImage foto = x.ruhigesFoto();
     foto.save(fotoOrdner() + "/skala-" + QString::fromStdString(fall) + ".png");
     const QRect rahmen = rahmenSuchen(foto, bereich);
     if (!pixelgenau) {
         // The frame's lines may be doubled, so the circle is looked for well inside them.
         const QRect kreis = schwarzerRahmen(foto, rahmen.adjusted(4, 4, -4, -4));
-        EXPECT_NEAR(kreis.width(), 41, 2) << fall;
+        EXPECT_NEAR(kreis.width(), 41 * massstab, 2) << fall;
         if (kreis.isEmpty()) return std::nullopt;
         return kreis.center();
     }
@@ -246,6 +273,49 @@ INSTANTIATE_TEST_SUITE_P(
         Skalenfall{"xftdpi1eMinus9", "Xft.dpi:\t1e-9\n", {}, 0, false, "1.000000"}),
     [](const testing::TestParamInfo<Skalenfall>& fall) { return std::string(fall.param.name); });
 
+// The window moved to a monitor of another scale: it opens on the primary monitor, of scale 1,
+// and on the other one, of scale 2, Qt gives it a ratio of 2. The surface follows it: 400 by 500
+// pixels there too, and a press on the circle's drawn centre hits it. (Qt paints nothing right
+// at a ratio below 1, so the other way round is no case.)
+TEST(SkalaX11Wechsel, SurfaceKeepsOnePixelAPointOnAMonitorOfAnotherScale) {
+    XSitzung x(1920, 1080);
+    ASSERT_TRUE(x.laeuft()) << x.fehler();
+    ASSERT_TRUE(x.xrandr({"--setmonitor", "LINKS", "960/254x1080/286+0+0", "none"}));
+    ASSERT_TRUE(x.xrandr({"--setmonitor", "*RECHTS", "960/254x1080/286+960+0", "screen"}));
+    QProcessEnvironment env = x.umgebung();
+    env.insert("QT_SCREEN_SCALE_FACTORS", "LINKS=2;RECHTS=1");
+    auto probe = x.starten(SKALENPROBE_PFAD, {}, env);
+    EXPECT_EQ(zeile(*probe), std::optional<std::string>("1.000000"));
+    ASSERT_THAT(zeile(*probe), testing::Optional(StartsWith("bildschirm RECHTS ")));
+    const auto fenster = x.fensterFinden("Wirktafel");
+    ASSERT_TRUE(fenster.has_value());
+
+    const auto pruefen = [&](const std::string& fall) {
+        const QRect rechteck = x.fensterRechteck(*fenster);
+        const auto mitte =
+            tafelPruefen(x, QRect(rechteck.topLeft(), QSize(rechteck.width(), 500 + 8)), fall);
+        ASSERT_TRUE(mitte.has_value()) << fall;
+        ASSERT_TRUE(x.klick(mitte->x(), mitte->y())) << fall;
+        EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40")) << fall;
+    };
+    pruefen("rechts");
+    ASSERT_TRUE(x.xdotool({"windowmove", QString::number(*fenster), "100", "100"}));
+    // Until the window has followed the new ratio: it is then of another size.
+    const QSize vorher = x.fensterRechteck(*fenster).size();
+    QElapsedTimer uhr;
+    uhr.start();
+    while (x.fensterRechteck(*fenster).size() == vorher && uhr.elapsed() < 5000) {
+        QThread::msleep(50);
+    }
+    QThread::msleep(300);
+    EXPECT_TRUE(QRect(0, 0, 960, 1080).contains(x.fensterRechteck(*fenster)))
+        << "the window lies on the left monitor";
+    pruefen("links");
+
+    x.schliessen(*fenster);
+    EXPECT_EQ(endeAbwarten(*probe, milliseconds(3000)), std::optional<int>(0));
+}
+
 // What the program said to the compositor about its window (WAYLAND_DEBUG): the buffer scale
 // and the buffer's size in pixels against the window's size in the compositor's units.
 struct Wayland {
@@ -289,7 +359,12 @@ TEST_P(SkalaWayland, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     QProcessEnvironment env = w.umgebung();
     env.insert("WAYLAND_DEBUG", "1");
     auto probe = w.starten(SKALENPROBE_PFAD, {}, env);
-    const char* erwartet = skala == 1 ? "1.000000" : skala == 2 ? "0.500000" : "0.333334";
+    // From Qt 6.5 on Qt gives each window the scale of its output, which the surface undoes;
+    // before, the board undoes the screen's scale with a factor.
+    const char* erwartet = neueresQt    ? "1.000000"
+                           : skala == 1 ? "1.000000"
+                           : skala == 2 ? "0.500000"
+                                        : "0.333334";
     EXPECT_EQ(zeile(*probe), std::optional<std::string>(erwartet)) << fall;
     ASSERT_THAT(zeile(*probe), testing::Optional(StartsWith("bildschirm "))) << fall;
 
@@ -302,10 +377,10 @@ TEST_P(SkalaWayland, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     // The pointer out of the way: its arrow is black.
     const QRect bereich = w.fensterbereich();
     ASSERT_TRUE(w.zeigerParken());
-    // At output scale 3 weston 10's pixman renderer shows that buffer resampled by a hair
-    // (frame 402 by 501 pixels, two columns and a row doubled): the picture is checked to the
-    // pixel at 1 and 2 only.
-    const auto mitte = tafelPruefen(*w.x(), bereich, fall, skala != 3);
+    // At output scale 3 weston 10's pixman renderer shows the buffer that Qt 6.4 makes with the
+    // board's factor resampled by a hair (frame 402 by 501 pixels, two columns and a row
+    // doubled): there the picture is checked to the pixel at 1 and 2 only.
+    const auto mitte = tafelPruefen(*w.x(), bereich, fall, neueresQt || skala != 3);
     if (mitte) {
         ASSERT_TRUE(w.klick(mitte->x(), mitte->y())) << fall;
         const auto antwort = zeile(*probe);
@@ -375,20 +450,68 @@ TEST(KlickSpurWayland, PressesOnTheCircleAreTalliedAtOutputScaleTwo) {
     programm->waitForFinished(3000);
 }
 
+// Fractional output scales, as GNOME and KDE set them on laptops, through sway nested in Xvfb.
+// With Qt 6.5 or later the surface shows one pixel a point, its frame whole, and a press at the
+// circle's drawn centre hits it. Qt 6.4 knows only whole scales: sway shrinks its picture of the
+// window by the fraction, so only the circle's place is checked, and the press.
+class SkalaSway : public testing::TestWithParam<double> {};
+
+TEST_P(SkalaSway, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCircle) {
+    const double skala = GetParam();
+    const std::string fall = "sway" + std::to_string(static_cast<int>(skala * 100));
+    WestonSitzung w(WestonSitzung::Art::verschachtelt, skala, WestonSitzung::Programm::sway);
+    ASSERT_TRUE(w.laeuft()) << w.fehler();
+    auto probe = w.starten(SKALENPROBE_PFAD);
+    ASSERT_TRUE(zeile(*probe).has_value()) << fall;
+    const auto bildschirm = zeile(*probe);
+    ASSERT_THAT(bildschirm, testing::Optional(StartsWith("bildschirm "))) << fall;
+    if (neueresQt) {
+        const double verhaeltnis =
+            std::stod(bildschirm->substr(bildschirm->find(" verhaeltnis ") + 13));
+        EXPECT_NEAR(verhaeltnis, skala, 1e-4) << fall << ": " << *bildschirm;
+    }
+    ASSERT_TRUE(w.zeigerParken());
+    // Qt 6.4 is told the next whole scale, which the board undoes; sway then shrinks the picture
+    // by the rest.
+    const double ganz = std::ceil(skala);
+    const auto mitte = tafelPruefen(*w.x(), w.fensterbereich(), fall, neueresQt || skala == ganz,
+                                    neueresQt ? 1.0 : skala / ganz);
+    ASSERT_TRUE(mitte.has_value()) << fall;
+    ASSERT_TRUE(w.klick(mitte->x(), mitte->y())) << fall;
+    EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40")) << fall;
+    probe->terminate();
+    probe->waitForFinished(3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausgabeskalen, SkalaSway, testing::Values(1.25, 1.5, 1.75, 2.0),
+                         [](const testing::TestParamInfo<double>& skala) {
+                             return "skala" + std::to_string(static_cast<int>(skala.param * 100));
+                         });
+
 // Wayland with no X server anywhere: the board starts, and Qt gives its window one pixel per
-// unit.
+// unit (from Qt 6.5 on the output's scale, which the surface undoes).
 TEST(SkalaWaylandOhneX, BoardStartsWithoutAnXServerAndUndoesTheOutputScale) {
-    for (const int skala : {1, 2, 3}) {
-        WestonSitzung w(WestonSitzung::Art::ohneBildschirm, skala);
-        ASSERT_TRUE(w.laeuft()) << w.fehler();
+    using Programm = WestonSitzung::Programm;
+    struct Fall {
+        Programm programm;
+        double skala;
+    };
+    const Fall faelle[] = {{Programm::weston, 1},  {Programm::weston, 2}, {Programm::weston, 3},
+                           {Programm::sway, 1.25}, {Programm::sway, 1.5}, {Programm::sway, 1.75}};
+    for (const Fall& f : faelle) {
+        const std::string fall = std::string(f.programm == Programm::weston ? "weston" : "sway") +
+                                 " at " + std::to_string(f.skala);
+        WestonSitzung w(WestonSitzung::Art::ohneBildschirm, f.skala, f.programm);
+        ASSERT_TRUE(w.laeuft()) << fall << ": " << w.fehler();
         auto probe = w.starten(SKALENPROBE_PFAD);
-        ASSERT_TRUE(zeile(*probe).has_value()) << "scale " << skala;
+        ASSERT_TRUE(zeile(*probe).has_value()) << fall;
         const auto bildschirm = zeile(*probe);
-        ASSERT_TRUE(bildschirm.has_value()) << "scale " << skala << ": no window";
+        ASSERT_TRUE(bildschirm.has_value()) << fall << ": no window";
         const auto stelle = bildschirm->find(" verhaeltnis ");
         ASSERT_NE(stelle, std::string::npos) << *bildschirm;
+        // Qt 6.4 is told the next whole scale, which the board undoes with its factor.
         const double verhaeltnis = std::stod(bildschirm->substr(stelle + 13));
-        EXPECT_NEAR(verhaeltnis, 1.0, 1e-4) << "scale " << skala << ": " << *bildschirm;
+        EXPECT_NEAR(verhaeltnis, neueresQt ? f.skala : 1.0, 1e-4) << fall << ": " << *bildschirm;
         probe->terminate();
         probe->waitForFinished(3000);
     }

@@ -220,5 +220,53 @@ TEST(Fehler, ProgramFunctionsExceptionIsShownAndRemembered) {
     }
 }
 
+// The one place that wires a board: every part where the board's operations look for it, and
+// both kinds of error (the program function's, a receiver's) shown in the text line and told to
+// the front end's listener whole.
+TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
+    struct Raster : RasterAnbindung {
+        void Auffrischen() override {}
+    };
+    struct Fenster : FensterAnbindung {
+        void InhaltAuffrischen() override {}
+    };
+    struct Feld : ZoomfeldAnbindung {
+        void SetzeText(const std::string& t) override { text = t; }
+        [[nodiscard]] std::string Text() const override { return text; }
+        void Aenderung(const std::string&) override {}
+        std::string text;
+    };
+    Wirktafel wt;
+    Fehlerausgabe fehler;
+    auto uhr = std::make_shared<Knopf>();
+    auto zeile = std::make_shared<Knopf>();
+    auto feld = std::make_shared<Feld>();
+    auto fenster = std::make_shared<Fenster>();
+    std::vector<std::string> gehoert;
+    detail::tafelZusammensetzen(wt, {std::make_shared<Raster>(), fenster, feld, uhr, zeile,
+                                     [&](const std::string& m) { gehoert.push_back(m); }});
+    ASSERT_TRUE(wt.Mal);
+    EXPECT_EQ(wt.Fenster, fenster);
+    EXPECT_EQ(wt.LabelTime, uhr);
+    EXPECT_EQ(wt.LabelText, zeile);
+    EXPECT_EQ(wt.Mal->Zoomfeld, feld);
+    EXPECT_FLOAT_EQ(wt.Zoom, 1);
+    EXPECT_FALSE(wt.UhrLaeuft());
+
+    auto log = std::make_shared<Log>();
+    auto empfaenger = std::make_shared<Protokollempfaenger>(log);
+    empfaenger->waehrend = [](const std::string& was) {
+        if (was == "angeklickt") throw std::runtime_error("ein sehr langer Fehler beim Klicken");
+    };
+    wt.Mal->NeuesElementHinzu(empfaenger, "A", std::make_shared<Kasten>(100, 100, 20, 20));
+    wt.Mal->Gezogen({105, 105});
+    EXPECT_EQ(zeile->text, "Fehler: ein sehr langer") << "cut as every text";
+    detail::programmAusfuehren(wt, [](Wirktafel&) { throw std::runtime_error("im Programm"); });
+    EXPECT_EQ(zeile->text, "Fehler: im Programm");
+    EXPECT_THAT(gehoert,
+                ElementsAre("Fehler: ein sehr langer Fehler beim Klicken", "Fehler: im Programm"));
+    EXPECT_TRUE(detail::fehlerGezeigt(wt));
+}
+
 }  // namespace
 }  // namespace wirktafel

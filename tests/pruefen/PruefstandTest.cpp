@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,12 +294,15 @@ TEST(Pruefstand, PointerGesturesFollowTheWindowsRules) {
     p.Tippen(120, 120);
     EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Losgelassen K 100 100"));
 
-    // A drag released off the surface moves the circle but ends without a tap.
+    // A drag released off the surface moves the circle but ends without a tap. The first move
+    // grabs the circle, since it stays on it; the offset is taken there.
     protokoll->aufrufe.clear();
     p.Druecken(120, 120);
-    p.ZiehenNach(200, 120);
+    p.ZiehenNach(125, 120);
+    EXPECT_EQ(p.Element("K"), (Lage{100, 100}));
+    p.ZiehenNach(205, 120);
     EXPECT_EQ(p.Element("K"), (Lage{180, 100}));
-    p.ZiehenNach(420, 120);
+    p.ZiehenNach(425, 120);
     p.Loslassen();
     EXPECT_EQ(p.Element("K"), (Lage{400, 100}));
     EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Verschoben K 100 100",
@@ -402,6 +408,312 @@ TEST(Pruefstand, AProgramWaitingForAKeyRestsUntilTheCheckPressesOne) {
     EXPECT_EQ(p.Zeit(), start + 500);
 }
 
+// An exception that the program does not catch, wherever it is thrown, shows as in the window:
+// "Fehler: ..." in the text line, a failure of the check naming it, and status 1 at the end.
+TEST(Pruefstand, AnUncaughtExceptionShowsAsTheLearnerSeesIt) {
+    struct Werfer : wirktafel::MausInterface, wirktafel::TastaturInterface {
+        bool MitMausAngeklickt(const std::string&, Ganzzahl, Ganzzahl) override {
+            throw std::runtime_error("Klick kaputt");
+        }
+        bool MitMausVerschoben(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+        bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
+        void TasteGedrueckt(const std::string&) override { throw std::string("Taste kaputt"); }
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(Pruefstand&)> ausloesen;
+        const char* meldung;
+    };
+    const std::vector<Fall> faelle{
+        {"program function", [](Pruefstand& p) { p.Laufen(10); }, "Fehler: Programm kaputt"},
+        {"mouse receiver", [](Pruefstand& p) { p.ElementZiehen("K", 200, 200); },
+         "Fehler: Klick kaputt"},
+        {"key receiver", [](Pruefstand& p) { p.Taste("A"); }, "Fehler: Taste kaputt"},
+    };
+    for (const Fall& fall : faelle) {
+        auto werfer = std::make_shared<Werfer>();
+        const bool programm = std::string(fall.name) == "program function";
+        Pruefstand p([&](Wirktafel& wt) {
+            wt.NeuerKreisInteraktiv(werfer, "K", 100, 100, 20);
+            wt.NeuerTastaturEmpfaenger(werfer);
+            wt.TextZeigen("bereit");
+            if (programm) {
+                wt.Pause(10);
+                throw std::runtime_error("Programm kaputt");
+            }
+        });
+        p.Starten();
+        EXPECT_EQ(p.Textzeile(), "bereit") << fall.name;
+        const std::string fehler = fehlerVon([&] { fall.ausloesen(p); });
+        EXPECT_THAT(fehler, HasSubstr(fall.meldung)) << fall.name;
+        EXPECT_THAT(fehler, HasSubstr("Status 1")) << fall.name;
+        EXPECT_EQ(p.Textzeile(), std::string(fall.meldung).substr(0, 23)) << fall.name;
+        EXPECT_FALSE(p.Rueckgabewert()) << fall.name << ": the window stays open";
+        p.FensterSchliessen();
+        EXPECT_EQ(p.Rueckgabewert(), 1) << fall.name;
+    }
+}
+
+TEST(Pruefstand, ExtremeArgumentsNeitherOverflowNorHang) {
+    Pruefstand p([](Wirktafel& wt) {
+        wt.StarteUhr();
+        wt.NeuerKreisInteraktiv(std::make_shared<Protokoll>(), "K", 100, 100, 20);
+    });
+    p.Starten();
+    p.Laufen(std::numeric_limits<Ganzzahl>::max());
+    EXPECT_EQ(p.Zeit(), Ganzzahl{100} * 365 * 24 * 60 * 60 * 1000) << "the end of virtual time";
+    EXPECT_EQ(p.Uhrfeld(), std::to_string(Ganzzahl{100} * 365 * 24 * 60 * 60));
+    p.Laufen(std::numeric_limits<Ganzzahl>::max());
+    EXPECT_EQ(p.Zeit(), Ganzzahl{100} * 365 * 24 * 60 * 60 * 1000) << "and stays there";
+
+    p.Rad(std::numeric_limits<Ganzzahl>::min());
+    EXPECT_FLOAT_EQ(p.Zoom(), 29.9f) << "zoomed in as far as it goes";
+    p.Rad(std::numeric_limits<Ganzzahl>::max());
+    EXPECT_FLOAT_EQ(p.Zoom(), 0.1f) << "zoomed out as far as it goes";
+
+    constexpr Ganzzahl gross = std::numeric_limits<Ganzzahl>::max();
+    p.Druecken(1, 1);
+    EXPECT_THAT(fehlerVon([&] { p.ZiehenNach(gross, -gross); }), HasSubstr("zu weit"));
+    EXPECT_THAT(fehlerVon([&] { p.ZiehenNach(5, 5, gross); }), HasSubstr("höchstens"));
+    p.Loslassen();
+    EXPECT_THAT(fehlerVon([&] { p.ElementZiehen("K", gross, 0); }), HasSubstr("zu weit"));
+}
+
+TEST(Pruefstand, ManyShortPausesStopAfterTheRealTimeLimit) {
+    Einstellungen e;
+    e.Echtzeitgrenze = std::chrono::milliseconds(300);
+    Pruefstand p(
+        [](Wirktafel& wt) {
+            for (;;) wt.Pause(1);
+        },
+        e);
+    p.Starten();
+    EXPECT_THAT(fehlerVon([&] { p.Laufen(std::numeric_limits<Ganzzahl>::max()); }),
+                HasSubstr("sehr viele kurze Pausen"));
+    EXPECT_THAT(fehlerVon([&] { p.LaufenBis([] { return false; }, "nie", 1000000000000); }),
+                HasSubstr("sehr viele kurze Pausen"));
+}
+
+TEST(Pruefstand, LaufenBisNamesWhatItWaitedFor) {
+    Pruefstand p([](Wirktafel& wt) { wt.Pause(100000); });
+    p.Starten();
+    const std::string fehler =
+        fehlerVon([&] { p.LaufenBis([] { return false; }, "der Ball ist am Rand", 500); });
+    EXPECT_THAT(fehler, HasSubstr("(der Ball ist am Rand)"));
+    EXPECT_THAT(fehler, HasSubstr("in einer Pause bis 100000 ms"));
+}
+
+// The points a press may reach are those the window shows at the zoom.
+TEST(Pruefstand, PressesReachThePointsTheWindowShowsAtTheZoom) {
+    struct Fall {
+        const char* zoom;
+        Ganzzahl x, y;
+        bool erreicht;
+    };
+    const std::vector<Fall> faelle{
+        {"1.0", 0, 0, true},      {"1.0", 399, 499, true},  {"1.0", 400, 0, false},
+        {"1.0", -1, 0, false},    {"3.0", 7, 166, true},    {"3.0", 133, 0, true},
+        {"3.0", 7, 399, false},   {"3.0", 134, 0, false},   {"0.5", 399, 499, true},
+        {"0.5", 500, 100, false}, {"0.5", 100, 500, false}, {"0.1", 399, 499, true},
+        {"29.9", 13, 16, true},   {"29.9", 14, 0, false},
+    };
+    struct Flaeche : wirktafel::FlaechenInterface {
+        std::vector<std::string> druecke;
+        void MausGedrueckt(Ganzzahl x, Ganzzahl y, wirktafel::Mausknopf) override {
+            druecke.push_back(std::to_string(x) + " " + std::to_string(y));
+        }
+    };
+    for (const Fall& f : faelle) {
+        auto flaeche = std::make_shared<Flaeche>();
+        Pruefstand p([&](Wirktafel& wt) { wt.NeuerFlaechenEmpfaenger(flaeche); });
+        p.Starten();
+        p.ZoomEingeben(f.zoom);
+        const std::string fall =
+            std::string(f.zoom) + " (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ")";
+        if (f.erreicht) {
+            p.Tippen(f.x, f.y);
+            EXPECT_THAT(flaeche->druecke,
+                        ElementsAre(std::to_string(f.x) + " " + std::to_string(f.y)))
+                << fall;
+        } else {
+            EXPECT_THAT(fehlerVon([&] { p.Druecken(f.x, f.y); }), HasSubstr("zeigt das Fenster"))
+                << fall;
+            EXPECT_TRUE(flaeche->druecke.empty()) << fall;
+        }
+    }
+}
+
+// A press at a circle's centre, one move of 30 points, a release: the window's surface decides
+// the grab at the first move, which has left the circle, so nothing moves.
+TEST(Pruefstand, AFastDragTakesNothingAsInTheWindow) {
+    struct Fall {
+        Ganzzahl schritte;
+        Lage danach;
+    };
+    for (const Fall& f : {Fall{1, {100, 100}}, Fall{3, {120, 100}}}) {
+        auto protokoll = std::make_shared<Protokoll>();
+        Pruefstand p([&](Wirktafel& wt) { wt.NeuerKreisInteraktiv(protokoll, "K", 100, 100, 20); });
+        p.Starten();
+        p.Druecken(120, 120);
+        p.ZiehenNach(150, 120, f.schritte);
+        p.Loslassen();
+        EXPECT_EQ(p.Element("K"), f.danach) << f.schritte << " steps";
+    }
+}
+
+// A program's own threads would make what the check reads depend on chance: the check fails
+// with a message, and a thread that calls into the board's waits is stopped there.
+TEST(Pruefstand, AProgramsOwnThreadFailsTheCheckAndIsStopped) {
+    struct Fall {
+        const char* name;
+        std::function<void(Wirktafel&, std::atomic<int>&)> faden;
+    };
+    const std::vector<Fall> faelle{
+        {"pausing",
+         [](Wirktafel& wt, std::atomic<int>& runden) {
+             for (;;) {
+                 ++runden;
+                 wt.Pause(10);
+             }
+         }},
+        {"reading input",
+         [](Wirktafel&, std::atomic<int>& runden) {
+             for (std::string zeile;;) {
+                 ++runden;
+                 std::getline(std::cin, zeile);
+             }
+         }},
+        {"waiting briefly",
+         [](Wirktafel&, std::atomic<int>& runden) {
+             ++runden;
+             std::this_thread::sleep_for(std::chrono::seconds(1));
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        std::atomic<int> runden{0};
+        Pruefstand p([&](Wirktafel& wt) {
+            std::thread([&wt, &runden, &fall] { fall.faden(wt, runden); }).detach();
+            while (runden == 0) std::this_thread::yield();
+        });
+        EXPECT_THAT(fehlerVon([&] { p.Starten(); }), HasSubstr("eigenen Thread")) << fall.name;
+        EXPECT_THAT(fehlerVon([&] { p.Laufen(100); }), HasSubstr("abgebrochen")) << fall.name;
+        const int bisher = runden;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(runden, bisher) << fall.name << ": the thread is stopped";
+    }
+}
+
+TEST(Pruefstand, AProgramsForkEndsTheCopyAtOnceAndFailsTheCheck) {
+    pid_t kind = 0;
+    Pruefstand p([&](Wirktafel& wt) {
+        kind = ::fork();
+        if (kind == 0) {
+            for (;;) wt.Pause(10);  // what would wait for a check that the copy does not have
+        }
+        wt.TextZeigen("weiter");
+    });
+    EXPECT_THAT(fehlerVon([&] { p.Starten(); }), HasSubstr("fork()"));
+    ASSERT_GT(kind, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status)) << "the copy ended by itself";
+    EXPECT_THAT(fehlerVon([&] { p.Laufen(10); }), HasSubstr("abgebrochen"));
+}
+
+// What the check's own code writes to std::cout is the teacher's, not the program's; what a
+// receiver writes on the check's thread is the program's.
+TEST(Pruefstand, OnlyTheProgramsOutputGoesToTheConsole) {
+    std::ostringstream lehrkraft;
+    std::streambuf* const vorher = std::cout.rdbuf(lehrkraft.rdbuf());
+    {
+        struct Schreiber : wirktafel::TastaturInterface {
+            void TasteGedrueckt(const std::string& t) override {
+                std::cout << "Taste " << t << "\n";
+            }
+        };
+        Pruefstand p([](Wirktafel& wt) {
+            std::cout << "Programm\n";
+            wt.NeuerTastaturEmpfaenger(std::make_shared<Schreiber>());
+        });
+        p.Starten();
+        std::cout << "Lehrkraft\n";
+        p.Taste("A");
+        EXPECT_EQ(p.Konsole(), "Programm\nTaste A\n");
+    }
+    std::cout.rdbuf(vorher);
+    EXPECT_EQ(lehrkraft.str(), "Lehrkraft\n");
+}
+
+// A program that reads on after its check has ended takes nothing from the next check's input.
+TEST(Pruefstand, InputLeftUnreadDoesNotReachTheNextCheck) {
+    std::atomic<int> gelesen{0};
+    {
+        Pruefstand erster([&](Wirktafel&) {
+            for (std::string zeile;;) {
+                if (std::getline(std::cin, zeile)) ++gelesen;
+                std::cin.clear();
+            }
+        });
+        erster.Starten();
+    }  // ends while the program reads; it reads on
+    Pruefstand zweiter([](Wirktafel& wt) {
+        std::string zeile;
+        std::getline(std::cin, zeile);
+        wt.TextZeigen(zeile);
+    });
+    zweiter.Eingeben("zwei\n");
+    zweiter.Starten();
+    EXPECT_EQ(zweiter.Textzeile(), "zwei");
+    EXPECT_EQ(gelesen, 0);
+}
+
+// A failure names the check's line that called the operation, also when the operation failed
+// inside another (Tippen inside, Druecken fails).
+TEST(Pruefstand, AFailureNamesTheChecksFileAndLine) {
+    Pruefstand p([](Wirktafel&) {});
+    p.Starten();
+    struct Fall {
+        std::function<void()> aufruf;
+        int zeile;
+    };
+    const std::vector<Fall> faelle{
+        {[&] { p.Druecken(400, 0); }, __LINE__},
+        {[&] { p.Tippen("gibtsnicht"); }, __LINE__},
+        {[&] { p.LaufenBis([] { return false; }, 10); }, __LINE__},
+    };
+    for (const Fall& f : faelle) {
+        try {
+            f.aufruf();
+            ADD_FAILURE() << "no Pruefungsfehler thrown at line " << f.zeile;
+        } catch (const Pruefungsfehler& e) {
+            EXPECT_THAT(e.Datei(), testing::EndsWith("PruefstandTest.cpp")) << f.zeile;
+            EXPECT_EQ(e.Zeile(), f.zeile);
+            EXPECT_EQ(std::string(e.what()),
+                      e.Datei() + ":" + std::to_string(f.zeile) + ": " + e.Meldung());
+        }
+    }
+    const Pruefungsfehler eigener("von der Lehrkraft");
+    EXPECT_EQ(eigener.Zeile(), 0) << "outside an operation of the check";
+    EXPECT_STREQ(eigener.what(), "von der Lehrkraft");
+}
+
+// A program's exit() while the check runs ends the process with the program's status, as it
+// would end the program's own process; it does not crash in the kit's stream buffers.
+TEST(PruefstandExit, AProgramsExitEndsTheProcessWithItsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Pruefstand p([](Wirktafel& wt) {
+                std::cout << "noch gepuffert";
+                wt.Pause(10);
+                std::exit(3);
+            });
+            p.Starten();
+            p.Laufen(100);
+        },
+        testing::ExitedWithCode(3), "");
+}
+
 class Bilder : public testing::Test {
 protected:
     void SetUp() override {
@@ -446,6 +758,39 @@ TEST_F(Bilder, ThePictureComparisonFindsEveryDifferingPointAndDrawsIt) {
     EXPECT_FALSE(fehlt.Gleich);
     EXPECT_THAT(fehlt.Meldung, HasSubstr("nicht lesen"));
     EXPECT_TRUE(std::filesystem::exists(datei("d-ist.png")));
+}
+
+// A picture whose figures all lie a few points off says so, and where the differences lie.
+TEST_F(Bilder, AShiftedPictureIsNamedAsShifted) {
+    struct Fall {
+        Ganzzahl dx, dy;
+        const char* verschoben;  // nullptr: no shift named
+    };
+    const std::vector<Fall> faelle{
+        {0, 5, "Um (0, 5) verschoben"}, {-3, 2, "Um (-3, 2) verschoben"}, {40, 0, nullptr}};
+    {
+        Pruefstand p([](Wirktafel& wt) {
+            wt.NeuerKreis(100, 100, 20);
+            wt.NeuesRechteck(200, 300, 30, 10);
+        });
+        p.Starten();
+        ASSERT_TRUE(p.BildSpeichern(datei("soll.png")));
+    }
+    for (const Fall& f : faelle) {
+        Pruefstand p([&](Wirktafel& wt) {
+            wt.NeuerKreis(100 + f.dx, 100 + f.dy, 20);
+            wt.NeuesRechteck(200 + f.dx, 300 + f.dy, 30, 10);
+        });
+        p.Starten();
+        const auto v = p.BildVergleichen(datei("soll.png"));
+        EXPECT_FALSE(v.Gleich) << f.dx << " " << f.dy;
+        EXPECT_THAT(v.Meldung, HasSubstr("im Kasten von")) << f.dx << " " << f.dy;
+        if (f.verschoben) {
+            EXPECT_THAT(v.Meldung, HasSubstr(f.verschoben)) << v.Meldung;
+        } else {
+            EXPECT_THAT(v.Meldung, testing::Not(HasSubstr("verschoben"))) << v.Meldung;
+        }
+    }
 }
 
 }  // namespace

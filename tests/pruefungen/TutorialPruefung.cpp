@@ -124,7 +124,11 @@ TEST(Schritt6, AnExceptionOfTheProgramFailsTheCheckWithItsMessage) {
         EXPECT_THAT(fehler.what(), testing::HasSubstr("basic_string"));
     }
     EXPECT_TRUE(p.Fertig());
-    EXPECT_EQ(p.Textzeile(), "Gleich geht es schief");
+    // As in the window: the text line shows the error, and the program ends with status 1.
+    EXPECT_THAT(p.Textzeile(), testing::StartsWith("Fehler: "));
+    EXPECT_THAT(p.Textzeile(), testing::HasSubstr("basic_string"));
+    p.FensterSchliessen();
+    EXPECT_EQ(p.Rueckgabewert(), 1);
 }
 
 #elif SCHRITT == 7

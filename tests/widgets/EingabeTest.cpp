@@ -284,10 +284,11 @@ TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShow
 
 // Positions.
 
-TEST(Tafelwidget, PositionIsTheWholePixelDividedByThePixelsPerUnitRoundedToOneDecimal) {
+TEST(Tafelwidget, PositionIsTheNearestScreenPixelOfTheImage) {
     struct Fall {
         double logisch, verhaeltnis;
-        float einheiten;
+        float pixel;
+        double versatz = 0;  // screen pixels between the widget's corner and the image's
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Fall faelle[] = {
@@ -296,24 +297,48 @@ TEST(Tafelwidget, PositionIsTheWholePixelDividedByThePixelsPerUnitRoundedToOneDe
         {10.6, 1, 11},
         {-0.4, 1, 0},
         {-3.6, 1, -4},
-        {100, 1.5, 100},
-        {7, 2, 7},
+        {100, 1.5, 150},
+        {7, 2, 14},
         {3, 0.999999, 3},
-        {100, 1.25, 125.0f / 1.3f},
+        {100, 1.25, 125},
+        {60, 1.75, 105},
+        // Pixel 100 at a scale of 1.5, as a compositor sends it in 1/256ths of a unit.
+        {17067.0 / 256, 1.5, 100},
+        // The image begins a fifth of a pixel into the widget.
+        {10, 1.2, 12, 0.2},
+        {10.25, 1.2, 12, 0.2},
         {1e300, 1, 1e30f},
-        {-1e300, 2, -1e30f / 2},
+        {-1e300, 2, -1e30f},
         // A ratio that is no positive number counts as 1.
         {5, nan, 5},
         {5, 0, 5},
         {5, -1, 5},
     };
     for (const Fall& f : faelle) {
-        const Zeigerereignis ev = Tafelwidget::inEinheiten({f.logisch, -f.logisch}, f.verhaeltnis);
-        EXPECT_EQ(ev.X, f.einheiten) << f.logisch << " at ratio " << f.verhaeltnis;
-        EXPECT_EQ(ev.Y, -f.einheiten) << -f.logisch << " at ratio " << f.verhaeltnis;
+        const Zeigerereignis ev = Tafelwidget::inPixeln({f.logisch, -f.logisch}, f.verhaeltnis,
+                                                        {f.versatz, -f.versatz});
+        EXPECT_EQ(ev.X, f.pixel) << f.logisch << " at ratio " << f.verhaeltnis;
+        EXPECT_EQ(ev.Y, -f.pixel) << -f.logisch << " at ratio " << f.verhaeltnis;
     }
-    const Zeigerereignis unbekannt = Tafelwidget::inEinheiten({nan, 1}, 1);
+    const Zeigerereignis unbekannt = Tafelwidget::inPixeln({nan, 1}, 1);
     EXPECT_TRUE(std::isnan(unbekannt.X));
+}
+
+TEST(Tafelwidget, AsksForTheUnitsThatHoldTheMatrixOnePixelAPoint) {
+    struct Fall {
+        double verhaeltnis;
+        int breite, hoehe;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Fall faelle[] = {
+        {1, 400, 500},   {1.0000001, 400, 500}, {1.25, 320, 400}, {1.5, 267, 334},
+        {1.75, 229, 286}, {2, 200, 250},        {3, 134, 167},    {0.5, 800, 1000},
+        {nan, 400, 500}, {0, 400, 500},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(Tafelwidget::einheitenFuer(400, f.verhaeltnis), f.breite) << f.verhaeltnis;
+        EXPECT_EQ(Tafelwidget::einheitenFuer(500, f.verhaeltnis), f.hoehe) << f.verhaeltnis;
+    }
 }
 
 // The wheel.

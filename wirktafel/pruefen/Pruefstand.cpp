@@ -5,18 +5,33 @@
 #include <QString>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <streambuf>
 #include <thread>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <pthread.h>
+#include <unistd.h>
+#define WIRKTAFEL_POSIX 1
+#endif
+#if defined(__linux__)
+#include <dirent.h>
+#include <sys/syscall.h>
+#endif
 
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Zeigergeste.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zoomregler.h"
 #include "wirktafel/Zufallsgenerator.h"
+#include "wirktafel/pruefen/Kanal.h"
 
 namespace wirktafel::pruefen {
 
@@ -28,11 +43,37 @@ struct Abbruch {};
 
 // Thrown out of NewWirktafel when the window closes: what main does after it is not run, since
 // a main that does nothing more may end without a return, which only the real main may.
-struct FensterZu {};
+struct FensterZu {
+    int status = 0;
+};
 
+// The virtual time ends here: 100 years in ms. The board's clocks count in nanoseconds from
+// 1970 and 2026, which 64 bits hold for 236 more years; a time beyond would overflow them.
+constexpr Ganzzahl hoechsteZeit = Ganzzahl{100} * 365 * 24 * 60 * 60 * 1000;
+
+// ms after jetzt, at most the end of the virtual time; jetzt lies within it, ms is not negative.
 Ganzzahl spaeter(Ganzzahl jetzt, Ganzzahl ms) {
-    return ms > std::numeric_limits<Ganzzahl>::max() - jetzt ? std::numeric_limits<Ganzzahl>::max()
-                                                             : jetzt + ms;
+    if (ms <= 0) return jetzt;
+    return ms > hoechsteZeit - jetzt ? hoechsteZeit : jetzt + ms;
+}
+
+// The system's number of the calling thread, as /proc/self/task lists it; 0 where unknown.
+long threadNummer() {
+#if defined(__linux__)
+    return static_cast<long>(::syscall(SYS_gettid));
+#else
+    return 0;
+#endif
+}
+
+// Stops the calling thread for good: a thread that the check cannot end otherwise waits here
+// until the process ends. The lock and the condition are never destroyed, so that the process's
+// end does not pull them away under it.
+[[noreturn]] void parken() {
+    static std::mutex& sperre = *new std::mutex;
+    static std::condition_variable& nie = *new std::condition_variable;
+    std::unique_lock lock(sperre);
+    for (;;) nie.wait(lock);
 }
 
 // The virtual wall clock starts at this time of day: the same at every run.
@@ -105,10 +146,50 @@ struct Pruefstand::Zustand {
     mutable std::mutex ausgabeSperre;
     std::string ausgabe;
 
+    // The thread that made the check, and the threads the kit knows: those there before it, and
+    // the program's main and program task (as the system numbers them). With the lock held.
+    std::thread::id pruefThread = std::this_thread::get_id();
+    std::vector<long> bekannteThreads;
+    // A thread of the program's own making that called into the board's waits.
+    bool fremderThread = false;
+    // The program's threads that were started and have not ended, and those of them that are
+    // stopped for good (see eingabeHolen).
+    int lebendeThreads = 0;
+    int geparkteThreads = 0;
+
     Wirktafel tafel;
     // Used on the check's thread only: the check's hand, and the gesture rules it goes through.
     Geste geste;
     std::optional<Zeigergeste> zeigergeste;
+
+    // With the lock held, which it gives up: stops a thread that calls into the board's waits
+    // but is not one of this check's. One of the program's own making fails the check; one left
+    // over from an earlier check is only stopped.
+    [[noreturn]] void fremdAnhalten(std::unique_lock<std::mutex>& lock) {
+        if (eigener == nullptr) fremderThread = true;
+        wecker.notify_all();
+        lock.unlock();
+        parken();
+    }
+    // With the lock held, which it gives up: stops one of the program's threads for good once the
+    // check has ended. Its program would go on with a failed read or past a pause that never
+    // ended, and do what it never did in the window; so it does nothing more.
+    [[noreturn]] void aufgegebenAnhalten(std::unique_lock<std::mutex>& lock) {
+        ++geparkteThreads;
+        wecker.notify_all();
+        lock.unlock();
+        parken();
+    }
+    // Whether the calling thread is neither one of this check's program threads nor the check's.
+    [[nodiscard]] bool fremd() const {
+        return eigener != this && std::this_thread::get_id() != pruefThread;
+    }
+
+    // The calling thread is one of the kit's own.
+    void threadBekannt() {
+        std::lock_guard lock(sperre);
+        bekannteThreads.push_back(threadNummer());
+    }
 
     // With the lock held: whether none of the program's threads is left.
     [[nodiscard]] bool beendet() const {
@@ -127,10 +208,11 @@ struct Pruefstand::Zustand {
     // A pause of one of the program's threads: waits until the check lets the time reach its end.
     void pausieren(Ganzzahl ms) {
         std::unique_lock lock(sperre);
-        if (aufgegeben) throw Abbruch{};
+        if (fremd()) fremdAnhalten(lock);
+        if (aufgegeben && eigener == this) aufgegebenAnhalten(lock);
         if (eigener != this) {
-            // A receiver on the check's thread, or a thread of the program's own making: the
-            // time goes on at once, as the window's would while it is held up.
+            // A receiver on the check's thread: the time goes on at once, as the window's would
+            // while it is held up.
             jetzt = spaeter(jetzt, ms);
             grenze = std::max(grenze, jetzt);
             return;
@@ -142,7 +224,7 @@ struct Pruefstand::Zustand {
         wecker.wait(lock, [&] { return s.geweckt || aufgegeben; });
         if (!s.geweckt) {
             std::erase(schlaefer, &s);
-            throw Abbruch{};
+            aufgegebenAnhalten(lock);
         }
     }
 
@@ -150,6 +232,11 @@ struct Pruefstand::Zustand {
     // pointer event, say. lock is the waiter's own, held on entry and on return.
     bool wartenAuf(std::unique_lock<std::mutex>& lock, std::condition_variable& weckerDesWartenden,
                    const std::function<bool()>& bereit, Ganzzahl ms) {
+        if (fremd()) {
+            lock.unlock();
+            std::unique_lock k(sperre);
+            fremdAnhalten(k);
+        }
         if (eigener != this) {
             if (ms < 0) {
                 weckerDesWartenden.wait(lock, bereit);
@@ -169,11 +256,7 @@ struct Pruefstand::Zustand {
         lock.unlock();
         {
             std::unique_lock k(sperre);
-            if (aufgegeben) {
-                k.unlock();
-                lock.lock();
-                throw Abbruch{};
-            }
+            if (aufgegeben) aufgegebenAnhalten(k);
             s.weckzeit = s.unbegrenzt ? std::numeric_limits<Ganzzahl>::max() : spaeter(jetzt, ms);
             s.nummer = ++schlaeferNummern;
             schlaefer.push_back(&s);
@@ -181,16 +264,19 @@ struct Pruefstand::Zustand {
             weckerDesWartenden.notify_all();
             wecker.notify_all();
             wecker.wait(k, [&] { return s.geweckt || aufgegeben; });
-            if (!s.geweckt) std::erase(schlaefer, &s);
+            if (!s.geweckt) {
+                std::erase(schlaefer, &s);
+                aufgegebenAnhalten(k);
+            }
         }
         lock.lock();
-        if (!s.geweckt) throw Abbruch{};
         return bereit();
     }
 
     // Takes the console input there is, waiting for some; empty at its end.
     std::string eingabeHolen() {
         std::unique_lock lock(sperre);
+        if (fremd()) fremdAnhalten(lock);
         while (eingabe.empty() && !eingabeZu && !aufgegeben) {
             const std::uint64_t stand = eingabeStand;
             const bool zaehlt = eigener == this;
@@ -201,7 +287,10 @@ struct Pruefstand::Zustand {
             }
             wecker.wait(lock, [&] { return eingabeStand != stand || aufgegeben; });
         }
-        if (aufgegeben && eingabe.empty()) throw Abbruch{};
+        if (aufgegeben && eingabe.empty()) {
+            if (eigener == this) aufgegebenAnhalten(lock);
+            throw Abbruch{};
+        }
         return std::exchange(eingabe, std::string());
     }
 
@@ -249,9 +338,221 @@ thread_local Pruefstand::Zustand* Pruefstand::Zustand::eigener = nullptr;
 
 namespace {
 
-// The one Pruefstand alive, for NewWirktafel.
+// The one Pruefstand alive, for NewWirktafel. Never destroyed: a program's thread or its exit()
+// may still reach it while the process ends.
 std::mutex aktivSperre;
-std::shared_ptr<Pruefstand::Zustand> aktiv;
+std::shared_ptr<Pruefstand::Zustand>& aktiv = *new std::shared_ptr<Pruefstand::Zustand>;
+// The same, for the handlers of fork() and exit(), which take no lock.
+std::atomic<Pruefstand::Zustand*> laufendePruefung{nullptr};
+
+// The check's channel to wirktafel::pruefen_main (Kanal.h), if that runs this check in a
+// process of its own; -1 otherwise.
+int kanal() {
+#if WIRKTAFEL_POSIX
+    static const int fd = [] {
+        const char* const name = std::getenv(intern::KanalVariable);
+        if (name == nullptr) return -1;
+        int wert = -1;
+        const char* const ende = name + std::strlen(name);
+        const auto [rest, fehler] = std::from_chars(name, ende, wert);
+        return fehler == std::errc() && rest == ende && wert > 2 ? wert : -1;
+    }();
+    return fd;
+#else
+    return -1;
+#endif
+}
+
+void melden(const std::vector<std::string>& felder) {
+#if WIRKTAFEL_POSIX
+    const int fd = kanal();
+    if (fd < 0) return;
+    const std::string zeile = intern::kanalZeile(felder);
+    std::size_t geschrieben = 0;
+    while (geschrieben < zeile.size()) {
+        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
+        if (n <= 0) return;
+        geschrieben += static_cast<std::size_t>(n);
+    }
+#else
+    static_cast<void>(felder);
+#endif
+}
+
+// The threads of the process that the kit does not know and that are not Qt's own pool threads
+// (QImage converts large pictures with them); empty where the system does not tell.
+#if defined(__linux__)
+// The threads of the process, as /proc/self/task lists them once.
+std::vector<long> threadsLesen() {
+    std::vector<long> nummern;
+    DIR* const ordner = ::opendir("/proc/self/task");
+    if (ordner == nullptr) return nummern;
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        long nummer = 0;
+        const char* const name = eintrag->d_name;
+        const char* const ende = name + std::strlen(name);
+        const auto [rest, fehler] = std::from_chars(name, ende, nummer);
+        if (fehler == std::errc() && rest == ende) nummern.push_back(nummer);
+    }
+    ::closedir(ordner);
+    std::sort(nummern.begin(), nummern.end());
+    return nummern;
+}
+#endif
+
+std::vector<long> fremdeThreads(const std::vector<long>& bekannt) {
+    std::vector<long> fremde;
+#if defined(__linux__)
+    // The listing goes by position: a thread that ends meanwhile (the program task, just done)
+    // shifts the rest, and one of them may be skipped. So it is read until two readings agree,
+    // and every thread of any reading counts.
+    std::vector<long> alle = threadsLesen();
+    for (int versuch = 0; versuch < 10; ++versuch) {
+        const std::vector<long> wieder = threadsLesen();
+        const bool gleich = wieder == alle;
+        std::vector<long> vereint;
+        std::set_union(alle.begin(), alle.end(), wieder.begin(), wieder.end(),
+                       std::back_inserter(vereint));
+        alle = std::move(vereint);
+        if (gleich) break;
+    }
+    for (const long nummer : alle) {
+        if (std::find(bekannt.begin(), bekannt.end(), nummer) != bekannt.end()) continue;
+        char art[32] = {};
+        const std::string pfad = "/proc/self/task/" + std::to_string(nummer) + "/comm";
+        if (FILE* datei = std::fopen(pfad.c_str(), "r")) {
+            const std::size_t n = std::fread(art, 1, sizeof art - 1, datei);
+            std::fclose(datei);
+            art[n] = '\0';
+        } else {
+            continue;  // ended meanwhile
+        }
+        if (std::strncmp(art, "Thread (pooled)", 15) == 0) continue;
+        fremde.push_back(nummer);
+    }
+#else
+    static_cast<void>(bekannt);
+#endif
+    return fremde;
+}
+
+const char* const threadText =
+    "Das Programm hat einen eigenen Thread gestartet (std::thread, std::async). Der Prüfstand "
+    "unterstützt keine eigenen Threads: was sie tun, hinge bei jedem Lauf vom Zufall ab. "
+    "Die Prüfung ist abgebrochen.";
+
+// The outermost operation of the check running on the check's thread: for the failures it
+// throws, and for the message if the program crashes meanwhile.
+struct Stelle {
+    const char* was;
+    Ort wo;
+};
+thread_local const Stelle* laufendeStelle = nullptr;
+
+std::string dateiname(const char* pfad) {
+    const std::string_view p(pfad);
+    const std::size_t schnitt = p.find_last_of("/\\");
+    return std::string(schnitt == std::string_view::npos ? p : p.substr(schnitt + 1));
+}
+
+std::string mitStelle(const std::string& meldung) {
+    if (laufendeStelle == nullptr) return meldung;
+    return std::string(laufendeStelle->wo.file_name()) + ":" +
+           std::to_string(laufendeStelle->wo.line()) + ": " + meldung;
+}
+
+// A learner's fork(): the copy of the process ends at once, and the check fails. A copy would
+// run the program a second time, with the check's threads gone, and wait for them without end.
+void nachForkEltern() {
+    if (laufendePruefung.load() == nullptr) return;
+    // Held while it is used: the check may end meanwhile on its own thread.
+    std::shared_ptr<Pruefstand::Zustand> z;
+    {
+        std::lock_guard lock(aktivSperre);
+        z = aktiv;
+    }
+    if (!z) return;
+    melden({"fork"});
+    std::lock_guard lock(z->sperre);
+    const std::string text =
+        "Das Programm hat mit fork() einen zweiten Prozess gestartet. Der Prüfstand unterstützt "
+        "das nicht; der zweite Prozess ist sofort beendet worden. Die Prüfung ist abgebrochen.";
+    if (z->fehler.empty()) z->fehler = text;
+    if (z->abgebrochen.empty()) z->abgebrochen = text;
+}
+
+void nachForkKind() {
+#if WIRKTAFEL_POSIX
+    if (laufendePruefung.load() != nullptr) ::_exit(1);
+#endif
+}
+
+// A learner's exit(): in a process of its own the check ends at once, with the status for the
+// runner; the threads of the check and of the program are not torn down under each other.
+void beimExit(int status) {
+    if (laufendePruefung.load() == nullptr || kanal() < 0) return;
+    melden({"exit", std::to_string(status)});
+#if WIRKTAFEL_POSIX
+    ::_exit(status);
+#endif
+}
+
+#if defined(__GLIBC__)
+void beimExitMitStatus(int status, void*) {
+    beimExit(status);
+}
+#endif
+
+void wachenEinrichten() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+#if WIRKTAFEL_POSIX
+        ::pthread_atfork(nullptr, nachForkEltern, nachForkKind);
+#endif
+#if defined(__GLIBC__)
+        ::on_exit(beimExitMitStatus, nullptr);
+#endif
+    });
+}
+
+}  // namespace
+
+// Marks the outermost operation of the check on the check's thread.
+class Pruefstand::Schritt {
+public:
+    Schritt(Zustand& z, const char* was, Ort wo) : stelle{was, wo} {
+        if (laufendeStelle != nullptr) return;
+        laufendeStelle = &stelle;
+        aussen = true;
+        if (kanal() < 0) return;
+        Ganzzahl zeit = 0;
+        {
+            std::lock_guard lock(z.sperre);
+            zeit = z.jetzt;
+        }
+        melden({"schritt", was, dateiname(wo.file_name()), std::to_string(wo.line()),
+                std::to_string(zeit)});
+    }
+    ~Schritt() {
+        if (aussen) laufendeStelle = nullptr;
+    }
+    Schritt(const Schritt&) = delete;
+    Schritt& operator=(const Schritt&) = delete;
+
+private:
+    Stelle stelle;
+    bool aussen = false;
+};
+
+Pruefungsfehler::Pruefungsfehler(const std::string& text)
+    : std::runtime_error(mitStelle(text)), meldung(text) {
+    if (laufendeStelle != nullptr) {
+        datei = laufendeStelle->wo.file_name();
+        zeile = laufendeStelle->wo.line();
+    }
+}
+
+namespace {
 
 // The board's time source while a check runs.
 class VirtuelleUhr : public Zeitgeber {
@@ -296,10 +597,12 @@ private:
     std::string geholt;
 };
 
-// Standard output: kept for the check.
+// Standard output: kept for the check, as far as the program writes it. What the check's own
+// code writes on its thread, outside the check's operations, goes where std::cout went before.
 class Ausgabepuffer : public std::streambuf {
 public:
-    explicit Ausgabepuffer(std::shared_ptr<Pruefstand::Zustand> z) : zustand(std::move(z)) {}
+    Ausgabepuffer(std::shared_ptr<Pruefstand::Zustand> z, std::streambuf* vorher)
+        : zustand(std::move(z)), frueher(vorher) {}
 
 protected:
     int_type overflow(int_type c) override {
@@ -309,14 +612,23 @@ protected:
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (frueher != nullptr && laufendeStelle == nullptr &&
+            std::this_thread::get_id() == zustand->pruefThread)
+            return frueher->sputn(s, n);
         std::lock_guard lock(zustand->ausgabeSperre);
         zustand->ausgabe.append(s, static_cast<std::size_t>(n));
         return n;
     }
+    int sync() override { return frueher != nullptr ? frueher->pubsync() : 0; }
 
 private:
     std::shared_ptr<Pruefstand::Zustand> zustand;
+    std::streambuf* frueher;
 };
+
+// Standard input after a check whose program could not be ended: always at its end, so that a
+// program still reading takes nothing from the real input, which the next check may need.
+class LeereEingabe : public std::streambuf {};
 
 // The text line and the clock field: keep every text they are given.
 class Beschriftung : public KnopfAnbindung {
@@ -380,12 +692,38 @@ struct Uebernahme {
     std::streambuf* altesEin = nullptr;
     std::streambuf* altesAus = nullptr;
 };
-std::optional<Uebernahme> uebernahme;
+// Never destroyed: std::cout is flushed when the process ends, also by a program's exit() while
+// the check runs, and a program that could not be ended may still use them.
+Uebernahme* uebernahme = nullptr;
+std::vector<std::unique_ptr<std::streambuf>>& zurueckgelassen =
+    *new std::vector<std::unique_ptr<std::streambuf>>;
 
-// A pointer position whose point is p at the zoom given: the middle of the point's pixels.
-float einheiten(Ganzzahl p, float zoom) {
-    const float mitte = p < 0 ? static_cast<float>(p) - 0.5f : static_cast<float>(p) + 0.5f;
-    return mitte * zoom;
+// A pointer position whose point is p of an axis of punkte points at the zoom given: the
+// middle of the point's pixels, or of the part of them on the surface, which is as many
+// toolkit units long as the matrix has points, whatever the zoom.
+float einheiten(Ganzzahl p, float zoom, Ganzzahl punkte) {
+    const float mitte =
+        (p < 0 ? static_cast<float>(p) - 0.5f : static_cast<float>(p) + 0.5f) * zoom;
+    const float anfang = static_cast<float>(p) * zoom;
+    const auto ende = static_cast<float>(punkte);
+    if (p >= 0 && p < punkte && anfang < ende && mitte >= ende) return (anfang + ende) / 2;
+    return mitte;
+}
+
+// Whether the window shows the point p of an axis at the zoom given: p is a point of the matrix
+// (0 to punkte - 1), some of its pixels lie on the surface, and the surface takes the pointer
+// there for that point.
+bool sichtbar(Ganzzahl p, Ganzzahl punkte, float zoom) {
+    if (p < 0 || p >= punkte) return false;
+    const float wo = einheiten(p, zoom, punkte);
+    return wo < static_cast<float>(punkte) && static_cast<Ganzzahl>(wo / zoom) == p;
+}
+
+// The last point of an axis that the window shows at the zoom given.
+Ganzzahl letzterSichtbarer(Ganzzahl punkte, float zoom) {
+    Ganzzahl p = punkte - 1;
+    while (p > 0 && !sichtbar(p, punkte, zoom)) --p;
+    return p;
 }
 
 }  // namespace
@@ -403,6 +741,9 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
         if (aktiv) throw Pruefungsfehler("Es läuft schon ein Pruefstand: einer zur Zeit.");
         aktiv = zustand;
     }
+    wachenEinrichten();
+    zustand->bekannteThreads = fremdeThreads({});
+    laufendePruefung = zustand.get();
     Zustand& z = *zustand;
     if (hauptprogramm) {
         z.haupt = std::move(hauptprogramm);
@@ -414,47 +755,75 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
     }
 
     Wirktafel& tafel = z.tafel;
-    tafel.Mal = NewMalflaeche();
-    tafel.Mal->SetzeRaster(std::make_shared<Raster>());
     auto fenster = std::make_shared<Fenster>(z);
-    tafel.Fenster = fenster;
-    tafel.Mal->SetzeZoomfeld(std::make_shared<Zoomfeld>(tafel, *fenster));
-    tafel.LabelTime = std::make_shared<Beschriftung>("0000");
-    tafel.LabelText = std::make_shared<Beschriftung>("Wirktafel");
+    wirktafel::detail::Tafelteile teile;
+    teile.Raster = std::make_shared<Raster>();
+    teile.Fenster = fenster;
+    teile.Zoomfeld = std::make_shared<Zoomfeld>(tafel, *fenster);
+    teile.Uhrfeld = std::make_shared<Beschriftung>("0000");
+    teile.Textzeile = std::make_shared<Beschriftung>("Wirktafel");
+    // The board has shown the error as the window would; the check's next operation names it.
+    teile.Fehlerhoerer = [&z](const std::string& meldung) {
+        std::lock_guard lock(z.sperre);
+        if (z.fehler.empty())
+            z.fehler = "Das Programm hat eine Ausnahme nicht gefangen: \"" + meldung +
+                       "\" steht in der Textzeile, und das Programm endet mit Status 1, wenn "
+                       "das Fenster zugeht.";
+    };
+    wirktafel::detail::tafelZusammensetzen(tafel, std::move(teile));
     z.zeigergeste.emplace(tafel.Mal);
 
     ZeitgeberSetzen(std::make_shared<VirtuelleUhr>(zustand));
-    Uebernahme u;
-    u.ein = std::make_unique<Eingabepuffer>(zustand);
-    u.aus = std::make_unique<Ausgabepuffer>(zustand);
+    auto u = std::make_unique<Uebernahme>();
     std::cout.flush();
-    u.altesEin = std::cin.rdbuf(u.ein.get());
-    u.altesAus = std::cout.rdbuf(u.aus.get());
+    u->ein = std::make_unique<Eingabepuffer>(zustand);
+    u->aus = std::make_unique<Ausgabepuffer>(zustand, std::cout.rdbuf());
+    u->altesEin = std::cin.rdbuf(u->ein.get());
+    u->altesAus = std::cout.rdbuf(u->aus.get());
     std::cin.clear();
-    uebernahme = std::move(u);
+    uebernahme = u.release();
 }
 
 Pruefstand::~Pruefstand() {
     Zustand& z = *zustand;
+    bool alleZuEnde = false;
+    bool fremde = false;
+    bool keinerLaeuft = false;
     {
         std::unique_lock lock(z.sperre);
         z.aufgegeben = true;
         z.fensterZu = true;
         z.wecker.notify_all();
         // Waiting threads end at once; one that computes without end is left to run.
-        z.wecker.wait_for(lock, std::chrono::seconds(2), [&] { return z.beendet(); });
+        z.wecker.wait_for(lock, std::chrono::seconds(2),
+                          [&] { return z.lebendeThreads == z.geparkteThreads; });
+        alleZuEnde = z.lebendeThreads == 0;
+        keinerLaeuft = z.lebendeThreads == z.geparkteThreads;
+        fremde = z.fremderThread;
+    }
+    laufendePruefung = nullptr;
+    if (fremde) {
+        // A thread of the program's own making may still use the board: it stays.
+        static auto& bleibend = *new std::vector<std::shared_ptr<Zustand>>;
+        bleibend.push_back(zustand);
     }
     std::cout.flush();
-    std::cin.rdbuf(uebernahme->altesEin);
     std::cout.rdbuf(uebernahme->altesAus);
-    std::cin.clear();
     std::cout.clear();
-    // The stream buffers stay with a thread that may still use them.
-    if (!z.beendet()) {
-        static_cast<void>(uebernahme->ein.release());
-        static_cast<void>(uebernahme->aus.release());
+    if (keinerLaeuft) {
+        std::cin.rdbuf(uebernahme->altesEin);
+    } else {
+        // A program still running reads no more input.
+        static LeereEingabe* const leer = new LeereEingabe;
+        std::cin.rdbuf(leer);
     }
-    uebernahme.reset();
+    if (!alleZuEnde) {
+        // A thread stopped in a read, or still running, keeps its stream buffers.
+        zurueckgelassen.push_back(std::move(uebernahme->ein));
+        zurueckgelassen.push_back(std::move(uebernahme->aus));
+    }
+    std::cin.clear();
+    delete std::exchange(uebernahme, nullptr);
     ZeitgeberSetzen(nullptr);
     std::lock_guard lock(aktivSperre);
     aktiv.reset();
@@ -476,29 +845,35 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
     bool starten = false;
     {
         std::unique_lock lock(z->sperre);
-        if (z->aufgegeben) throw Abbruch{};
+        if (z->aufgegeben) {
+            if (Pruefstand::Zustand::eigener == z.get()) z->aufgegebenAnhalten(lock);
+            throw Abbruch{};
+        }
         // A second call would open a second window after the first had closed: the check knows
         // only the first, and the second only waits.
         starten = !z->programmGestartet;
         z->programmGestartet = true;
-        if (starten) ++z->laufende;
+        if (starten) {
+            ++z->laufende;
+            ++z->lebendeThreads;
+        }
     }
     if (starten)
         std::thread([z, f = std::move(f)] {
             Pruefstand::Zustand::eigener = z.get();
-            std::string fehler;
-            try {
-                if (f) f(z->tafel);
-            } catch (const Abbruch&) {
-            } catch (const std::exception& e) {
-                fehler = std::string("Die Programmfunktion endete mit einer Ausnahme: ") + e.what();
-            } catch (...) {
-                fehler = "Die Programmfunktion endete mit einer Ausnahme.";
-            }
+            z->threadBekannt();
+            // As in the window: an exception that escapes f is shown in the text line.
+            wirktafel::detail::programmAusfuehren(z->tafel, [&f](Wirktafel& tafel) {
+                try {
+                    if (f) f(tafel);
+                } catch (const Abbruch&) {
+                    // Ended by the check, not by the program.
+                }
+            });
             std::lock_guard lock(z->sperre);
-            if (!fehler.empty() && z->fehler.empty()) z->fehler = fehler;
             z->programmFertig = true;
             --z->laufende;
+            --z->lebendeThreads;
             z->wecker.notify_all();
         }).detach();
 
@@ -510,26 +885,33 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
         z->wecker.notify_all();
     }
     z->wecker.wait(lock, [&] { return z->fensterZu; });
-    if (z->aufgegeben) throw Abbruch{};
-    throw FensterZu{};
+    if (z->aufgegeben) {
+        if (Pruefstand::Zustand::eigener == z.get()) z->aufgegebenAnhalten(lock);
+        throw Abbruch{};
+    }
+    // The window's NewWirktafel ends the process with status 1 once an error was shown.
+    throw FensterZu{wirktafel::detail::fehlerGezeigt(z->tafel) ? 1 : 0};
 }
 
-void Pruefstand::Starten() {
+void Pruefstand::Starten(Ort wo) {
+    const Schritt schritt(*zustand, "Starten", wo);
     Zustand& z = *zustand;
     {
         std::lock_guard lock(z.sperre);
         if (z.gestartet) throw Pruefungsfehler("Starten: das Programm läuft schon.");
         z.gestartet = true;
         z.laufende = 1;
+        z.lebendeThreads = 1;
     }
     std::thread([zz = zustand] {
         Zustand::eigener = zz.get();
+        zz->threadBekannt();
         std::optional<int> status;
         std::string fehler;
         try {
             status = zz->haupt();
-        } catch (const FensterZu&) {
-            status = 0;
+        } catch (const FensterZu& zu) {
+            status = zu.status;
         } catch (const Abbruch&) {
         } catch (const std::exception& e) {
             fehler = std::string("main endete mit einer Ausnahme: ") + e.what();
@@ -542,6 +924,7 @@ void Pruefstand::Starten() {
         zz->rueckgabe = status;
         zz->hauptFertig = true;
         --zz->laufende;
+        --zz->lebendeThreads;
         zz->wecker.notify_all();
     }).detach();
     laufenLassen();
@@ -607,6 +990,20 @@ bool frueheste(Pruefstand::Zustand& z) {
     return true;
 }
 
+// After the program came to rest: a thread of the program's own making fails the check.
+void threadsPruefen(Pruefstand::Zustand& z, std::unique_lock<std::mutex>& lock) {
+    if (!z.fremderThread) {
+        const std::vector<long> bekannt = z.bekannteThreads;
+        lock.unlock();
+        const bool fremde = !fremdeThreads(bekannt).empty();
+        lock.lock();
+        if (!fremde) return;
+    }
+    z.fremderThread = true;
+    if (z.abgebrochen.empty()) z.abgebrochen = threadText;
+    throw Pruefungsfehler(threadText);
+}
+
 void bereit(const Pruefstand::Zustand& z) {
     if (!z.abgebrochen.empty())
         throw Pruefungsfehler("Die Prüfung ist abgebrochen: " + z.abgebrochen);
@@ -620,12 +1017,32 @@ void Pruefstand::laufenLassen() {
     {
         std::unique_lock lock(z.sperre);
         ruhe(z, lock);
+        threadsPruefen(z, lock);
     }
     wirktafel::detail::uhrAnzeigen(z.tafel);
 }
 
-void Pruefstand::Laufen(Ganzzahl ms) {
+namespace {
+
+// A Laufen or LaufenBis whose pauses take the check longer than the real time limit: a program
+// that pauses a million times within the time allowed, say.
+void echtzeitPruefen(const Pruefstand::Zustand& z, std::chrono::steady_clock::time_point start,
+                     const char* was) {
+    if (std::chrono::steady_clock::now() - start <= z.einstellungen.Echtzeitgrenze) return;
+    throw Pruefungsfehler(
+        std::string(was) + ": nach " +
+        zahl(std::chrono::duration_cast<std::chrono::milliseconds>(z.einstellungen.Echtzeitgrenze)
+                 .count()) +
+        " ms echter Zeit ist die virtuelle Zeit erst bei " + zahl(z.jetzt) +
+        " ms; das Programm macht sehr viele kurze Pausen. Lass weniger Zeit laufen.");
+}
+
+}  // namespace
+
+void Pruefstand::Laufen(Ganzzahl ms, Ort wo) {
+    const Schritt schritt(*zustand, "Laufen", wo);
     Zustand& z = *zustand;
+    const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(z.sperre);
         bereit(z);
@@ -637,17 +1054,26 @@ void Pruefstand::Laufen(Ganzzahl ms) {
             ruhe(z, lock);
             if (!frueheste(z)) {
                 z.jetzt = z.grenze;
+                threadsPruefen(z, lock);
                 break;
             }
+            echtzeitPruefen(z, start, "Laufen");
         }
         wirktafel::detail::uhrAnzeigen(z.tafel);
     }
     wirktafel::detail::uhrAnzeigen(z.tafel);
 }
 
-void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs) {
+void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs, Ort wo) {
+    LaufenBis(bedingung, std::string(), hoechstensMs, wo);
+}
+
+void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, const std::string& beschreibung,
+                           Ganzzahl hoechstensMs, Ort wo) {
+    const Schritt schritt(*zustand, "LaufenBis", wo);
     Zustand& z = *zustand;
     if (hoechstensMs < 0) hoechstensMs = z.einstellungen.Zeitgrenze;
+    const auto start = std::chrono::steady_clock::now();
     {
         std::unique_lock lock(z.sperre);
         bereit(z);
@@ -660,8 +1086,9 @@ void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoec
         }
         wirktafel::detail::uhrAnzeigen(z.tafel);
         if (bedingung()) {
-            std::lock_guard lock(z.sperre);
+            std::unique_lock lock(z.sperre);
             z.grenze = z.jetzt;
+            threadsPruefen(z, lock);
             return;
         }
         std::unique_lock lock(z.sperre);
@@ -670,17 +1097,21 @@ void Pruefstand::LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoec
             const std::string was = z.wasLaeuft();
             lock.unlock();
             wirktafel::detail::uhrAnzeigen(z.tafel);
-            throw Pruefungsfehler("Nach " + zahl(hoechstensMs) +
-                                  " ms virtueller Zeit ist es noch nicht so weit: " + was);
+            throw Pruefungsfehler(
+                "Nach " + zahl(hoechstensMs) + " ms virtueller Zeit ist es noch nicht so weit" +
+                (beschreibung.empty() ? std::string() : " (" + beschreibung + ")") + ": " + was);
         }
+        echtzeitPruefen(z, start, "LaufenBis");
     }
 }
 
-void Pruefstand::LaufenBisFertig(Ganzzahl hoechstensMs) {
-    LaufenBis([this] { return Fertig(); }, hoechstensMs);
+void Pruefstand::LaufenBisFertig(Ganzzahl hoechstensMs, Ort wo) {
+    const Schritt schritt(*zustand, "LaufenBisFertig", wo);
+    LaufenBis([this] { return Fertig(); }, "die Programmfunktion ist fertig", hoechstensMs, wo);
 }
 
-void Pruefstand::Eingeben(const std::string& text) {
+void Pruefstand::Eingeben(const std::string& text, Ort wo) {
+    const Schritt schritt(*zustand, "Eingeben", wo);
     Zustand& z = *zustand;
     {
         std::lock_guard lock(z.sperre);
@@ -693,7 +1124,8 @@ void Pruefstand::Eingeben(const std::string& text) {
     laufenLassen();
 }
 
-void Pruefstand::EingabeBeenden() {
+void Pruefstand::EingabeBeenden(Ort wo) {
+    const Schritt schritt(*zustand, "EingabeBeenden", wo);
     Zustand& z = *zustand;
     {
         std::lock_guard lock(z.sperre);
@@ -723,51 +1155,94 @@ Zeigerknoepfe alsKnopf(Knopf knopf) {
 Zeigerstand Pruefstand::zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
                                     Zeigerknoepfe gehalten) const {
     const float zoom = Zoom();
-    const Zeigerereignis wo{einheiten(x, zoom), einheiten(y, zoom)};
+    const Zeigerereignis wo{einheiten(x, zoom, MatrixBreite), einheiten(y, zoom, MatrixHoehe)};
     // The window's surface is 400 by 500 toolkit units, whatever the zoom.
     const bool darauf = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
                         wo.Y < static_cast<float>(MatrixHoehe);
     return {knopf, gehalten, darauf, wo};
 }
 
-void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y) {
+void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt) {
     Geste& hand = zustand->geste;
-    zustand->zeigergeste->Bewegt(zeigerstand(x, y, 0, alsKnopf(hand.knopf)));
+    Zeigerstand stand = zeigerstand(x, y, 0, alsKnopf(hand.knopf));
+    if (imPunkt) {
+        // Halfway back from the middle to the start of the point's pixels: still the same point,
+        // and on the surface if the middle is.
+        const float zoom = Zoom();
+        stand.Lage.X = (static_cast<float>(x) * zoom + stand.Lage.X) / 2;
+        stand.Lage.Y = (static_cast<float>(y) * zoom + stand.Lage.Y) / 2;
+    }
+    zustand->zeigergeste->Bewegt(stand);
     hand.zeiger = {x, y};
     laufenLassen();
 }
 
-void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf) {
+void Pruefstand::Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf, Ort wo) {
+    const Schritt schritt(*zustand, "Druecken", wo);
     bereit(*zustand);
     if (zustand->geste.gedrueckt)
         throw Pruefungsfehler("Druecken: die Maustaste ist schon gedrückt.");
+    const float zoom = Zoom();
+    if (!sichtbar(x, MatrixBreite, zoom) || !sichtbar(y, MatrixHoehe, zoom)) {
+        throw Pruefungsfehler("Druecken: den Punkt (" + zahl(x) + ", " + zahl(y) +
+                              ") zeigt das Fenster bei Zoom " + zoomText(zoom) +
+                              " nicht; es zeigt die Punkte von (0, 0) bis (" +
+                              zahl(letzterSichtbarer(MatrixBreite, zoom)) + ", " +
+                              zahl(letzterSichtbarer(MatrixHoehe, zoom)) + ").");
+    }
     const Zeigerstand stand = zeigerstand(x, y, alsKnopf(knopf), alsKnopf(knopf));
-    if (!stand.Darauf) throw Pruefungsfehler("Druecken: der Punkt liegt nicht auf der Fläche.");
     zustand->geste = Geste{true, false, knopf, {x, y}, {x, y}};
     zustand->zeigergeste->Gedrueckt(stand);
     laufenLassen();
 }
 
-void Pruefstand::Druecken(const std::string& name) {
+void Pruefstand::Druecken(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "Druecken", wo);
     const Lage p = griffpunkt(name);
-    Druecken(p.X, p.Y);
+    Druecken(p.X, p.Y, Knopf::Links, wo);
 }
 
-void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
+namespace {
+
+// How far off the surface the check's hand may go, and how many steps a drag may take: enough
+// for any gesture, and small enough that the steps' arithmetic cannot overflow.
+constexpr Ganzzahl weiteste = 1000000000;
+constexpr Ganzzahl meisteSchritte = 100000;
+
+void zielPruefen(const char* was, Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
+    if (x < -weiteste || x > weiteste || y < -weiteste || y > weiteste)
+        throw Pruefungsfehler(std::string(was) + ": (" + zahl(x) + ", " + zahl(y) +
+                              ") liegt zu weit außerhalb der Fläche; erlaubt sind Punkte bis " +
+                              zahl(weiteste) + " von ihr entfernt.");
+    if (schritte > meisteSchritte)
+        throw Pruefungsfehler(std::string(was) + ": höchstens " + zahl(meisteSchritte) +
+                              " Schritte, nicht " + zahl(schritte) + ".");
+}
+
+// Step i of n on the way from von to nach, truncated toward zero as a hand's whole points.
+Ganzzahl zwischenpunkt(Ganzzahl von, Ganzzahl nach, Ganzzahl i, Ganzzahl n) {
+    return von + (nach - von) * i / n;
+}
+
+}  // namespace
+
+void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte, Ort wo) {
+    const Schritt schritt(*zustand, "ZiehenNach", wo);
     bereit(*zustand);
     if (!zustand->geste.gedrueckt) throw Pruefungsfehler("ZiehenNach: erst Druecken.");
-    if (!zustand->geste.gezogen) {
-        zustand->geste.gezogen = true;
-        zeigerNach(zustand->geste.druck.X, zustand->geste.druck.Y);
-    }
+    zielPruefen("ZiehenNach", x, y, schritte);
+    zustand->geste.gezogen = true;
     schritte = std::max<Ganzzahl>(schritte, 1);
+    // Exactly the moves the window reports: the first step is the first move, wherever it lies,
+    // and the surface decides there what the drag takes.
     const Lage von = zustand->geste.zeiger;
     for (Ganzzahl i = 1; i <= schritte; ++i) {
-        zeigerNach(von.X + (x - von.X) * i / schritte, von.Y + (y - von.Y) * i / schritte);
+        zeigerNach(zwischenpunkt(von.X, x, i, schritte), zwischenpunkt(von.Y, y, i, schritte));
     }
 }
 
-void Pruefstand::Loslassen() {
+void Pruefstand::Loslassen(Ort wo) {
+    const Schritt schritt(*zustand, "Loslassen", wo);
     bereit(*zustand);
     if (!zustand->geste.gedrueckt) throw Pruefungsfehler("Loslassen: erst Druecken.");
     const Geste fertig = zustand->geste;
@@ -777,22 +1252,34 @@ void Pruefstand::Loslassen() {
     laufenLassen();
 }
 
-void Pruefstand::Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf) {
-    Druecken(x, y, knopf);
-    Loslassen();
+void Pruefstand::Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf, Ort wo) {
+    const Schritt schritt(*zustand, "Tippen", wo);
+    Druecken(x, y, knopf, wo);
+    Loslassen(wo);
 }
 
-void Pruefstand::Tippen(const std::string& name) {
-    Druecken(name);
-    Loslassen();
+void Pruefstand::Tippen(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "Tippen", wo);
+    Druecken(name, wo);
+    Loslassen(wo);
 }
 
-void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte) {
-    const std::optional<Lage> lage = Element(name);
+void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte,
+                               Ort wo) {
+    const Schritt schritt(*zustand, "ElementZiehen", wo);
+    zielPruefen("ElementZiehen", x, y, schritte);
     const Lage griff = griffpunkt(name);
-    Druecken(griff.X, griff.Y);
-    ZiehenNach(griff.X + x - lage->X, griff.Y + y - lage->Y, schritte);
-    Loslassen();
+    const std::optional<Lage> lage = Element(name);
+    zielPruefen("ElementZiehen", lage->X, lage->Y, 1);
+    const Lage ziel{griff.X + x - lage->X, griff.Y + y - lage->Y};
+    zielPruefen("ElementZiehen", ziel.X, ziel.Y, 1);
+    // The window grabs what lies under the first move: a hand that means to take the element
+    // first moves a little within the point it pressed, then drags.
+    Druecken(griff.X, griff.Y, Knopf::Links, wo);
+    zustand->geste.gezogen = true;
+    zeigerNach(griff.X, griff.Y, true);
+    ZiehenNach(ziel.X, ziel.Y, schritte, wo);
+    Loslassen(wo);
 }
 
 Lage Pruefstand::griffpunkt(const std::string& name) const {
@@ -823,10 +1310,8 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
     };
     // Only the points that the window shows at this zoom can be pressed.
     const float zoom = mal.Zoom;
-    const auto sichtbar = [&](Ganzzahl x, Ganzzahl y) {
-        const float ux = einheiten(x, zoom), uy = einheiten(y, zoom);
-        return ux >= 0 && uy >= 0 && ux < static_cast<float>(MatrixBreite) &&
-               uy < static_cast<float>(MatrixHoehe);
+    const auto gezeigt = [&](Ganzzahl x, Ganzzahl y) {
+        return sichtbar(x, MatrixBreite, zoom) && sichtbar(y, MatrixHoehe, zoom);
     };
     std::vector<Lage> vorschlaege;
     if (const auto* kreis = dynamic_cast<const Kreis*>(&figur)) {
@@ -834,10 +1319,10 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
     }
     vorschlaege.push_back({figur.GetX(), figur.GetY()});
     for (const Lage& p : vorschlaege) {
-        if (sichtbar(p.X, p.Y) && greifbar(p.X, p.Y)) return p;
+        if (gezeigt(p.X, p.Y) && greifbar(p.X, p.Y)) return p;
     }
-    for (Ganzzahl y = 0; sichtbar(0, y); ++y) {
-        for (Ganzzahl x = 0; sichtbar(x, y); ++x) {
+    for (Ganzzahl y = 0; gezeigt(0, y); ++y) {
+        for (Ganzzahl x = 0; gezeigt(x, y); ++x) {
             if (greifbar(x, y)) return {x, y};
         }
     }
@@ -846,16 +1331,23 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
                           "liegt außerhalb der Fläche.");
 }
 
-void Pruefstand::Rad(Ganzzahl rasten) {
+void Pruefstand::Rad(Ganzzahl rasten, Ort wo) {
+    const Schritt schritt(*zustand, "Rad", wo);
     bereit(*zustand);
     const float dreh = rasten > 0 ? 10.0f : -10.0f;
-    for (Ganzzahl i = 0; i < (rasten < 0 ? -rasten : rasten); ++i) {
+    // A notch moves the zoom by one step of 0.1, and nothing but the zoom hears the wheel: from
+    // any zoom 300 notches reach the end of 0.1 to 29.9, so more than that do no more. Counted
+    // without negating, which INT64_MIN does not survive.
+    const Ganzzahl anzahl =
+        rasten > 0 ? std::min<Ganzzahl>(rasten, 300) : (rasten < -300 ? 300 : -rasten);
+    for (Ganzzahl i = 0; i < anzahl; ++i) {
         zustand->tafel.Mal->Gescrollt(Radereignis{0, dreh});
         laufenLassen();
     }
 }
 
-void Pruefstand::ZoomEingeben(const std::string& text) {
+void Pruefstand::ZoomEingeben(const std::string& text, Ort wo) {
+    const Schritt schritt(*zustand, "ZoomEingeben", wo);
     bereit(*zustand);
     std::shared_ptr<ZoomfeldAnbindung> feld;
     {
@@ -866,24 +1358,28 @@ void Pruefstand::ZoomEingeben(const std::string& text) {
     laufenLassen();
 }
 
-void Pruefstand::TasteDruecken(const std::string& name) {
+void Pruefstand::TasteDruecken(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "TasteDruecken", wo);
     bereit(*zustand);
     zustand->tafel.Mal->TasteRunter(Tastenereignis{name});
     laufenLassen();
 }
 
-void Pruefstand::TasteLoslassen(const std::string& name) {
+void Pruefstand::TasteLoslassen(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "TasteLoslassen", wo);
     bereit(*zustand);
     zustand->tafel.Mal->TasteHoch(Tastenereignis{name});
     laufenLassen();
 }
 
-void Pruefstand::Taste(const std::string& name) {
-    TasteDruecken(name);
-    TasteLoslassen(name);
+void Pruefstand::Taste(const std::string& name, Ort wo) {
+    const Schritt schritt(*zustand, "Taste", wo);
+    TasteDruecken(name, wo);
+    TasteLoslassen(name, wo);
 }
 
-void Pruefstand::FensterSchliessen() {
+void Pruefstand::FensterSchliessen(Ort wo) {
+    const Schritt schritt(*zustand, "FensterSchliessen", wo);
     bereit(*zustand);
     zustand->fensterSchliessen();
     laufenLassen();
@@ -969,6 +1465,45 @@ bool Pruefstand::BildSpeichern(const std::string& pfad) const {
     return zustand->tafel.BildSpeichern(pfad);
 }
 
+namespace {
+
+// A picture that differs only because everything lies a few points off (a figure placed from
+// another random number, say) differs nearly everywhere; the shift of up to 20 points that
+// brings the most set points of the surface onto set points of the expected picture says so.
+std::string verschiebung(const std::vector<bool>& soll, const std::vector<Lage>& ist) {
+    // Beyond 20000 points (a surface drawn full) the search would take seconds; it is left out.
+    if (ist.empty() || ist.size() > 20000) return "";
+    constexpr Ganzzahl weit = 20;
+    Ganzzahl besteDx = 0, besteDy = 0, besteTreffer = -1, ohne = 0;
+    for (Ganzzahl dy = -weit; dy <= weit; ++dy) {
+        for (Ganzzahl dx = -weit; dx <= weit; ++dx) {
+            Ganzzahl treffer = 0;
+            for (const Lage& p : ist) {
+                const Ganzzahl x = p.X - dx, y = p.Y - dy;
+                if (x >= 0 && y >= 0 && x < MatrixBreite && y < MatrixHoehe &&
+                    soll[static_cast<std::size_t>(y * MatrixBreite + x)])
+                    ++treffer;
+            }
+            if (dx == 0 && dy == 0) ohne = treffer;
+            if (treffer > besteTreffer) {
+                besteTreffer = treffer;
+                besteDx = dx;
+                besteDy = dy;
+            }
+        }
+    }
+    const auto anzahl = static_cast<Ganzzahl>(ist.size());
+    // Worth saying only if the shift explains far more than no shift, and most of the surface.
+    if ((besteDx == 0 && besteDy == 0) || besteTreffer * 10 < anzahl * 8 || besteTreffer < 2 * ohne)
+        return "";
+    return " Um (" + zahl(besteDx) + ", " + zahl(besteDy) + ") verschoben stimmen " +
+           zahl(besteTreffer) + " von " + zahl(anzahl) +
+           " gesetzten Punkten mit dem erwarteten Bild überein: liegt alles oder eine Figur an "
+           "anderer Stelle (etwa durch eine andere Zufallszahl)?";
+}
+
+}  // namespace
+
 Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
                                           const std::string& differenz) const {
     Bildvergleich ergebnis;
@@ -985,7 +1520,15 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
     };
 
     QImage soll;
-    if (!soll.load(QString::fromStdString(erwartet), "PNG")) {
+    // A relative name is looked for where the check runs, then beside the check file if the
+    // class runner named its folder.
+    bool gelesen = soll.load(QString::fromStdString(erwartet), "PNG");
+    if (!gelesen && !erwartet.empty() && erwartet[0] != '/') {
+        if (const char* ordner = std::getenv("WIRKTAFEL_PRUEFUNGEN_ORDNER"))
+            gelesen =
+                soll.load(QString::fromStdString(std::string(ordner) + "/" + erwartet), "PNG");
+    }
+    if (!gelesen) {
         ergebnis.Abweichungen = MatrixBreite * MatrixHoehe;
         const bool geschrieben = !ist.empty() && BildSpeichern(ist);
         ergebnis.Meldung = "Das erwartete Bild " + erwartet + " lässt sich nicht lesen." +
@@ -1006,6 +1549,10 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
     QImage unterschied(static_cast<int>(MatrixBreite), static_cast<int>(MatrixHoehe),
                        QImage::Format_RGB32);
     Ganzzahl ersteX = -1, ersteY = -1;
+    // The box around the differing points, and the set points of both pictures, for the shift.
+    Ganzzahl linksX = MatrixBreite, obenY = MatrixHoehe, rechtsX = -1, untenY = -1;
+    std::vector<bool> sollPunkte(static_cast<std::size_t>(MatrixBreite * MatrixHoehe));
+    std::vector<Lage> istPunkte;
     {
         auto lock = zustand->tafel.Mal->Sperren();
         const wirktafel::Matrix& punkte = *zustand->tafel.Mal->Matrix;
@@ -1015,6 +1562,8 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
             for (int x = 0; x < static_cast<int>(MatrixBreite); ++x) {
                 const bool sollGesetzt = zeile[x] < 128;
                 const bool istGesetzt = punkte.IstGesetzt(x, y);
+                sollPunkte[static_cast<std::size_t>(y * MatrixBreite + x)] = sollGesetzt;
+                if (istGesetzt) istPunkte.push_back({x, y});
                 aus[x] = sollGesetzt && istGesetzt ? qRgb(0, 0, 0)
                          : istGesetzt              ? qRgb(255, 0, 0)
                          : sollGesetzt             ? qRgb(0, 0, 255)
@@ -1025,6 +1574,10 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
                         ersteY = y;
                     }
                     ++ergebnis.Abweichungen;
+                    linksX = std::min<Ganzzahl>(linksX, x);
+                    rechtsX = std::max<Ganzzahl>(rechtsX, x);
+                    obenY = std::min<Ganzzahl>(obenY, y);
+                    untenY = std::max<Ganzzahl>(untenY, y);
                 }
             }
         }
@@ -1037,12 +1590,30 @@ Bildvergleich Pruefstand::BildVergleichen(const std::string& erwartet,
             unterschied.save(QString::fromStdString(differenz), "PNG") && BildSpeichern(ist);
     }
     ergebnis.Meldung = zahl(ergebnis.Abweichungen) + " Punkte weichen von " + erwartet +
-                       " ab, der erste bei (" + zahl(ersteX) + ", " + zahl(ersteY) + ")." +
-                       nachsatz(geschrieben);
+                       " ab, der erste bei (" + zahl(ersteX) + ", " + zahl(ersteY) +
+                       "), alle im Kasten von (" + zahl(linksX) + ", " + zahl(obenY) + ") bis (" +
+                       zahl(rechtsX) + ", " + zahl(untenY) + ")." +
+                       verschiebung(sollPunkte, istPunkte) + nachsatz(geschrieben);
     return ergebnis;
 }
 
 }  // namespace wirktafel::pruefen
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// A learner's main(int argc, char** argv) becomes lernerMain(int, char**): the kit's
+// lernerMain() calls it, unless the learner's file defines lernerMain() itself. Both are weak,
+// so that a file with either main links, and one with neither fails in the check, not the link.
+int lernerMain(int argc, char** argv) __attribute__((weak));
+
+__attribute__((weak)) int lernerMain() {
+    int (*const mitArgumenten)(int, char**) = lernerMain;
+    if (mitArgumenten == nullptr)
+        throw wirktafel::pruefen::Pruefungsfehler("Die Abgabe hat kein main.");
+    static char name[] = "abgabe";
+    static char* argumente[] = {name, nullptr};
+    return lernerMain(1, argumente);
+}
+#endif
 
 namespace wirktafel {
 

@@ -35,15 +35,27 @@
 // check's thread, in the order a real hand would produce them (see Malflaeche.h). Receivers of
 // movable elements run there too, while the program task waits.
 //
-// Failures are thrown as Pruefungsfehler, with a German text that says what the program did;
-// GoogleTest reports them as a failure of the test. One Pruefstand at a time in a process: it
-// takes over std::cin, std::cout and the board's time source while it lives.
+// Failures are thrown as Pruefungsfehler, with a German text that says what the program did,
+// beginning with the check's file and line; GoogleTest reports them as a failure of the test.
+// An exception the program does not catch shows as in the window: "Fehler: ..." in the text
+// line, a failure of the operation that met it, and status 1 once the window closes. One
+// Pruefstand at a time in a process: it takes over std::cin, std::cout (for the program's
+// threads and receivers; the check's own output goes where it went) and the board's time source
+// while it lives. A program's own threads and fork() fail the check; once it has ended, the
+// program's threads stop where they wait.
+//
+// Isolation. Link the check program with wirktafel::pruefen_main instead of GTest::gtest_main
+// and every check runs in a process of its own (PruefenMain.cpp): a crash, abort(), exit(), a
+// stack overflow or an endless loop then fails that one check with a German message, within a
+// time per check and a budget per hand-in. wirktafel-pruefen checks a whole class that way
+// (Klassenpruefung.cpp, docs/Pruefen.md).
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,15 +64,48 @@
 #include "wirktafel/Zeigergeste.h"
 
 /// The learner's main, renamed when the learner's file is compiled for a check
-/// (-Dmain=lernerMain; wirktafel_pruefling in CMake does it). Defined by that file only.
+/// (-Dmain=lernerMain; wirktafel_pruefling in CMake does it). Defined by that file only. A main
+/// with parameters, main(int argc, char** argv), serves too: the kit then gives lernerMain()
+/// that calls it with the program's name "abgabe" as its only argument.
 int lernerMain();
 
 namespace wirktafel::pruefen {
 
-/// What a check found wrong with the program, or a check that cannot be done.
+/// Where in the check an operation was called: each operation takes it as its last argument,
+/// which the caller leaves out.
+#if defined(__cpp_lib_source_location)
+using Ort = std::source_location;
+#else
+// The same for compilers whose library lacks std::source_location (clang 14 with libstdc++):
+// the file and line of the call, as the compiler's builtins give them.
+struct Ort {
+    static constexpr Ort current(const char* datei = __builtin_FILE(),
+                                 unsigned zeile = __builtin_LINE()) noexcept {
+        return Ort{datei, zeile};
+    }
+    [[nodiscard]] constexpr const char* file_name() const noexcept { return datei; }
+    [[nodiscard]] constexpr unsigned line() const noexcept { return zeile; }
+    const char* datei = "";
+    unsigned zeile = 0;
+};
+#endif
+
+/// What a check found wrong with the program, or a check that cannot be done. Thrown by an
+/// operation of the check, what() begins with the check's file and line that called it
+/// ("pruefung.cpp:17: "), as a compiler's messages do.
 class Pruefungsfehler : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Pruefungsfehler(const std::string& meldung);
+    /// The message without the check's file and line.
+    [[nodiscard]] const std::string& Meldung() const { return meldung; }
+    /// The check's file and line, if an operation of the check threw it; empty and 0 otherwise.
+    [[nodiscard]] const std::string& Datei() const { return datei; }
+    [[nodiscard]] Ganzzahl Zeile() const { return zeile; }
+
+private:
+    std::string meldung;
+    std::string datei;
+    Ganzzahl zeile = 0;
 };
 
 /// A program's main: no arguments, the exit status as result.
@@ -71,7 +116,8 @@ struct Einstellungen {
     /// The random generator's seed: NewWirktafel and every seeding from the clock (the console
     /// reader's New) use it, so Zufall gives the same numbers at every run.
     std::uint64_t Saat = 1;
-    /// The longest real time the program may compute without waiting, per step of the check.
+    /// The longest real time the program may compute without waiting, per step of the check;
+    /// also the longest a whole Laufen or LaufenBis may take.
     std::chrono::milliseconds Echtzeitgrenze{10000};
     /// The virtual time that LaufenBis and LaufenBisFertig allow unless they are told.
     Ganzzahl Zeitgrenze = 600000;
@@ -115,61 +161,76 @@ public:
 
     /// Runs main, which starts the program task with NewWirktafel, until the program waits.
     /// Console input given before is there from the start.
-    void Starten();
+    void Starten(Ort wo = Ort::current());
     /// Lets ms milliseconds of virtual time pass: the program's pauses that end within them end,
     /// in order, and the clock field shows the new time.
-    void Laufen(Ganzzahl ms);
+    /// The virtual time ends at 100 years: a longer Laufen stops there.
+    void Laufen(Ganzzahl ms, Ort wo = Ort::current());
     /// Lets virtual time pass until bedingung holds, asked each time the program waits; at most
     /// hoechstensMs (Einstellungen::Zeitgrenze if negative). Throws if it does not hold by then.
     /// The virtual time stays where bedingung first held.
-    void LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs = -1);
+    void LaufenBis(const std::function<bool()>& bedingung, Ganzzahl hoechstensMs = -1,
+                   Ort wo = Ort::current());
+    /// The same, with what bedingung means in words, for the failure's text:
+    ///     p.LaufenBis([&] { return p.Punkt(380, 250); }, "der Ball ist am Rand", 5000);
+    void LaufenBis(const std::function<bool()>& bedingung, const std::string& beschreibung,
+                   Ganzzahl hoechstensMs = -1, Ort wo = Ort::current());
     /// LaufenBis the program function has returned.
-    void LaufenBisFertig(Ganzzahl hoechstensMs = -1);
+    void LaufenBisFertig(Ganzzahl hoechstensMs = -1, Ort wo = Ort::current());
 
     // The console.
 
     /// Adds text to the console input (include the "\n" that the Enter key gives) and lets the
     /// program read it.
-    void Eingeben(const std::string& text);
+    void Eingeben(const std::string& text, Ort wo = Ort::current());
     /// Ends the console input, as Ctrl-D does: reading after what was given finds the end.
-    void EingabeBeenden();
+    void EingabeBeenden(Ort wo = Ort::current());
     /// Everything the program wrote to the console (std::cout, the console reader's Ausgeben).
     [[nodiscard]] std::string Konsole() const;
 
     // Pointer, wheel and keys. Points are surface points; at a zoom other than 1 the pointer is
-    // put at the middle of the point's pixels.
+    // put at the middle of the point's pixels. The hand may go off the surface by up to 10^9
+    // points; a drag takes at most 100000 steps.
 
-    /// Presses the button at (x, y), which must lie on the surface.
-    void Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
+    /// Presses the button at (x, y), which must be a point that the window shows at the zoom
+    /// now: a point of the surface (0 to 399, 0 to 499) some of whose pixels lie in the window's
+    /// 400 by 500 units (the pointer goes to the middle of those). At zoom 3 those are (0, 0) to
+    /// (133, 166); at zoom 0.5 every point of the surface, but nothing beyond it. Throws for any
+    /// other point.
+    void Druecken(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links, Ort wo = Ort::current());
     /// Presses the button on the movable element named name, at a point where the surface picks
     /// that element. Throws if there is no such element or it cannot be picked anywhere.
-    void Druecken(const std::string& name);
-    /// Moves the pressed pointer to (x, y) in schritte equal drag steps. The first move after a
-    /// press first makes a step at the press point, as a hand that presses and then moves grabs
-    /// what lies under the press.
-    void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1);
+    void Druecken(const std::string& name, Ort wo = Ort::current());
+    /// Moves the pressed pointer to (x, y) in schritte equal drag steps, exactly the moves the
+    /// window would report: the first step is the first drag step wherever it lies, and the
+    /// surface grabs what lies under it. A fast drag whose first step leaves the element
+    /// therefore takes nothing, as in the window.
+    void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1, Ort wo = Ort::current());
     /// Releases the button where the pointer is.
-    void Loslassen();
+    void Loslassen(Ort wo = Ort::current());
     /// A click at (x, y): press and release.
-    void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links);
+    void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links, Ort wo = Ort::current());
     /// A click on the movable element named name.
-    void Tippen(const std::string& name);
-    /// Presses the element named name, drags it so that its position becomes (x, y), in
-    /// schritte steps, and releases it.
-    void ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 4);
+    void Tippen(const std::string& name, Ort wo = Ort::current());
+    /// Presses the element named name, moves a little within the pressed point (so the element
+    /// is grabbed there, as by a hand that means to take it), drags it so that its position
+    /// becomes (x, y) in schritte steps, and releases it.
+    void ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 4,
+                       Ort wo = Ort::current());
     /// Turns the wheel by rasten notches: positive away from the user (zooms out), negative
-    /// towards the user (zooms in).
-    void Rad(Ganzzahl rasten);
+    /// towards the user (zooms in). 300 notches reach either end of the zoom from anywhere, so
+    /// more count as 300.
+    void Rad(Ganzzahl rasten, Ort wo = Ort::current());
     /// Types text into the zoom field, as the user would.
-    void ZoomEingeben(const std::string& text);
+    void ZoomEingeben(const std::string& text, Ort wo = Ort::current());
     /// A key pressed and released on the surface, by the toolkit's name ("A", "Left", "Return").
-    void Taste(const std::string& name);
+    void Taste(const std::string& name, Ort wo = Ort::current());
     /// A key goes down on the surface.
-    void TasteDruecken(const std::string& name);
+    void TasteDruecken(const std::string& name, Ort wo = Ort::current());
     /// A key goes up on the surface.
-    void TasteLoslassen(const std::string& name);
+    void TasteLoslassen(const std::string& name, Ort wo = Ort::current());
     /// Closes the window, as the user's close button does: NewWirktafel returns, and main goes on.
-    void FensterSchliessen();
+    void FensterSchliessen(Ort wo = Ort::current());
 
     // What a user would see.
 
@@ -196,8 +257,9 @@ public:
     [[nodiscard]] bool FensterGeschlossen() const;
     /// Whether the program function has returned.
     [[nodiscard]] bool Fertig() const;
-    /// main's exit status once main has ended: 0 once the window has closed, or what main returned
-    /// if it ended without calling NewWirktafel.
+    /// main's exit status once main has ended: once the window has closed 0, or 1 if an
+    /// exception of the program function or a receiver was shown ("Fehler: ..."), as the window
+    /// ends the process; what main returned if it ended without calling NewWirktafel.
     [[nodiscard]] std::optional<int> Rueckgabewert() const;
     /// The board, for anything else (its fields, its surface). Read it only between the
     /// operations above, while the program waits.
@@ -217,6 +279,7 @@ public:
                                                 const std::string& differenz = "") const;
 
     struct Zustand;
+    class Schritt;
 
 private:
     Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstellungen einstellungen);
@@ -224,7 +287,8 @@ private:
     // Lets the program run until it waits; with bedingung, also wakes pauses up to grenze until
     // it holds. Throws on a program that computes past the real time limit or failed.
     void laufenLassen();
-    void zeigerNach(Ganzzahl x, Ganzzahl y);
+    // Moves the pressed pointer to the point (x, y); imPunkt: a small move within that point.
+    void zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt = false);
     [[nodiscard]] Zeigerstand zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
                                           Zeigerknoepfe gehalten) const;
     [[nodiscard]] Lage griffpunkt(const std::string& name) const;

@@ -21,7 +21,17 @@ std::optional<Bildschirmskala> bildschirmskalaErfragen() {
     const QScreen* bildschirm = QGuiApplication::primaryScreen();
     if (bildschirm == nullptr) return std::nullopt;
     return Bildschirmskala{bildschirm->name(), bildschirm->devicePixelRatio(),
-                           static_cast<int>(QGuiApplication::screens().size())};
+                           static_cast<int>(QGuiApplication::screens().size()),
+                           QGuiApplication::platformName()};
+}
+
+bool verhaeltnisJeFenster(const QString& plattform) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    return plattform.startsWith(QLatin1String("wayland"));
+#else
+    (void)plattform;
+    return false;
+#endif
 }
 
 bool umkehrbar(double pixelProEinheit) {
@@ -58,8 +68,9 @@ QString skalierungEinstellen() {
     const std::optional<Bildschirmskala> skala = bildschirmskalaErfragen();
     if (!skala) return {};
     if (umkehrbar(skala->pixelProEinheit)) {
-        qputenv("QT_SCALE_FACTOR",
-                QByteArray::fromStdString(skalierungsText(skala->pixelProEinheit)));
+        const double rueckgaengig =
+            verhaeltnisJeFenster(skala->plattform) ? 1.0 : skala->pixelProEinheit;
+        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(skalierungsText(rueckgaengig)));
         return skala->bildschirm;
     }
 

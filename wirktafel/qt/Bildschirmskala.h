@@ -16,7 +16,14 @@ struct Bildschirmskala {
     QString bildschirm;            ///< the screen's name ("DP-1", "XWAYLAND0", ...)
     double pixelProEinheit = 1.0;  ///< the device pixel ratio Qt gives a window there
     int bildschirme = 1;           ///< how many screens Qt has
+    QString plattform;             ///< Qt's platform plugin ("xcb", "wayland", ...)
 };
+
+/// Whether Qt gives each window a ratio of its own, known only once the window shows and
+/// followed when it changes: on Wayland from Qt 6.5 on, which takes the compositor's fractional
+/// scale for each surface. A screen's ratio, which a factor could undo before the start, then
+/// says nothing certain about the window; the surface undoes the window's ratio itself.
+[[nodiscard]] bool verhaeltnisJeFenster(const QString& plattform);
 
 /// Starts Qt's platform briefly (a QGuiApplication of its own, without the user scale setting)
 /// and asks it for the primary screen, where the board's window opens, and its device pixel
@@ -38,10 +45,11 @@ struct Bildschirmskala {
 
 /// Sets the process environment before the board's QApplication starts, so that one toolkit
 /// unit is one physical pixel on the window's screen: asks Qt for the scale and writes its
-/// inverse as QT_SCALE_FACTOR. For a scale that cannot be undone (a setting like
-/// QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's factor to
-/// one it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the name of
-/// the screen to open the window on, empty when Qt named none.
+/// inverse as QT_SCALE_FACTOR; where the ratio is the window's own (verhaeltnisJeFenster) it
+/// writes "1.000000" and leaves the scale to the surface. For a scale that cannot be undone (a
+/// setting like QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's
+/// factor to one it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the
+/// name of the screen to open the window on, empty when Qt named none.
 QString skalierungEinstellen();
 
 }  // namespace wirktafel

@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -18,6 +19,7 @@
 #include <cstring>
 #endif
 
+#include "wirktafel/Konsolenfreigabe.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
 #include "wirktafel/qt/Bildschirmskala.h"
@@ -135,8 +137,10 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     // shows at once when it returns, not at the end of the window's frame.
     if (f) {
         std::thread([tafel, f, fertig = fenster->programmEndeMelder()] {
+            detail::programmaufgabeBeginnt();
             detail::programmAusfuehren(*tafel, f);
             fertig();
+            detail::programmaufgabeEndet();
         }).detach();
     }
 
@@ -147,6 +151,17 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     fenster->trennen();
     delete fenster;
     delete anwendung;
+    // A program task that still waits for console input must not keep the process from ending.
+    // Should another thread of the program wait there, the process ends here, with the status
+    // it would have had, after writing out what the standard streams hold.
+    if (!detail::standardeingabeUebernehmen()) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::clog.flush();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(detail::fehlerGezeigt(*tafel) ? 1 : 0);
+    }
     // A program whose function or receivers failed ends with status 1, once the window is closed.
     if (detail::fehlerGezeigt(*tafel)) std::exit(1);
     return *tafel;

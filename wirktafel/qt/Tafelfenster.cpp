@@ -6,6 +6,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "wirktafel/Zoomregler.h"
 #include "wirktafel/qt/Tastennamen.h"
@@ -84,7 +85,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile);
     zoomLabel = neuesLabel("Zoom:", this);
 
-    auto* bodenzeile = new QHBoxLayout;
+    bodenzeile = new QHBoxLayout;
     bodenzeile->addWidget(uhrfeld);
     bodenzeile->addStretch(1);
     bodenzeile->addWidget(textzeile);
@@ -98,13 +99,12 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     lo->addWidget(flaeche, 1);
     lo->addLayout(bodenzeile);
 
-    // Qt's controls have heights of their own, so the window's size follows from the toolbar's:
-    // the surface gets exactly the matrix's 400 by 500 units at start.
-    const QMargins rand = lo->contentsMargins();
-    const int hoehe =
-        rand.top() + MatrixHoehe + lo->spacing() + bodenzeile->sizeHint().height() + rand.bottom();
-    const int breite = rand.left() + MatrixBreite + rand.right();
-    resize(breite, hoehe);
+    resize(natuerlicheGroesse());
+    // Once the window shows, the compositor may give it a ratio of its own (on Wayland), and it
+    // may move to an output of another scale: the surface keeps one pixel a point.
+    connect(
+        flaeche, &Tafelwidget::verhaeltnisGeaendert, this, [this] { resize(natuerlicheGroesse()); },
+        Qt::QueuedConnection);
 
     // The clock field follows the board's clock. A tick only reads the clock and changes the
     // field when the seconds shown change; five ticks a second keep it a fifth of a second
@@ -112,6 +112,30 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     auto* uhrTakt = new QTimer(this);
     connect(uhrTakt, &QTimer::timeout, this, [this] { detail::uhrAnzeigen(tafel); });
     uhrTakt->start(200);
+}
+
+QSize Tafelfenster::natuerlicheGroesse() const {
+    // Qt's controls have heights of their own, so the window's size follows from the toolbar's:
+    // the surface gets exactly the units that hold the matrix's 400 by 500 points.
+    const QLayout* lo = layout();
+    const QMargins rand = lo->contentsMargins();
+    const QSize flaechenEinheiten = flaeche->sizeHint();
+    int breite = rand.left() + flaechenEinheiten.width() + rand.right();
+    int hoehe = rand.top() + flaechenEinheiten.height() + lo->spacing() +
+                bodenzeile->sizeHint().height() + rand.bottom();
+    breite = std::max(breite, minimumSizeHint().width());
+    // A window whose size in units times the ratio is no whole number of pixels would be shown
+    // scaled by the compositor, every pixel a little off: it grows by the few units up to the
+    // next size that is whole (at 1.5 an even number, at 1.25 and 1.75 a multiple of four).
+    const qreal d = devicePixelRatioF();
+    const auto ganz = [d](int einheiten) {
+        for (int mehr = 0; mehr < 20; ++mehr) {
+            const double pixel = (einheiten + mehr) * d;
+            if (std::abs(pixel - std::round(pixel)) < 1e-6) return einheiten + mehr;
+        }
+        return einheiten;
+    };
+    return {ganz(breite), ganz(hoehe)};
 }
 
 void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {

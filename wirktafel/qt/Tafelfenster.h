@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,7 +46,12 @@ protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:
+    // The window's size for a surface of the matrix's points one pixel each, at the window's
+    // device pixel ratio, in whole screen pixels.
+    [[nodiscard]] QSize natuerlicheGroesse() const;
+
     Wirktafel& tafel;
+    QHBoxLayout* bodenzeile = nullptr;
     std::shared_ptr<Fensterzugang> zugang = std::make_shared<Fensterzugang>();
 };
 

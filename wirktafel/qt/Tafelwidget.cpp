@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTransform>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     if (QCoreApplication* anwendung = QCoreApplication::instance()) {
         anwendung->installEventFilter(this);
     }
+    letztesVerhaeltnis = devicePixelRatioF();
     bildtakt.setSingleShot(true);
     bildtakt.setTimerType(Qt::PreciseTimer);
     connect(&bildtakt, &QTimer::timeout, this, &Tafelwidget::jetztNeuMalen);
@@ -48,6 +50,39 @@ bool Tafelwidget::teilVeraltet(Punktkasten kasten) {
     }
     teil = kasten;
     return !std::exchange(angefordert, true);
+}
+
+int Tafelwidget::einheitenFuer(int laenge, double pixelProLogisch) {
+    if (!(pixelProLogisch > 0) || std::abs(pixelProLogisch - 1) < 1e-6) return laenge;
+    // Less a hair, so that 400 pixels at 1.25 are 320 units and not 321.
+    const double einheiten = std::ceil(laenge / pixelProLogisch - 1e-6);
+    return static_cast<int>(std::clamp(einheiten, 1.0, 1e6));
+}
+
+QSize Tafelwidget::sizeHint() const {
+    const qreal d = devicePixelRatioF();
+    return {einheitenFuer(static_cast<int>(MatrixBreite), d),
+            einheitenFuer(static_cast<int>(MatrixHoehe), d)};
+}
+
+QPointF Tafelwidget::bildversatz() const {
+    // The window's backing store has whole screen pixels from the window's corner on; the
+    // widget's corner lies at its position in units times the ratio, which need not be whole.
+    const qreal d = devicePixelRatioF();
+    const QPointF ecke = QPointF(mapTo(window(), QPoint(0, 0))) * d;
+    const auto rest = [](qreal p) {
+        const qreal bis = std::ceil(p - 1e-6) - p;
+        return bis > 1e-6 ? bis : 0.0;
+    };
+    return {rest(ecke.x()), rest(ecke.y())};
+}
+
+void Tafelwidget::verhaeltnisPruefen() {
+    const qreal d = devicePixelRatioF();
+    if (d == letztesVerhaeltnis) return;
+    letztesVerhaeltnis = d;
+    updateGeometry();
+    emit verhaeltnisGeaendert();
 }
 
 QRect Tafelwidget::pixelVon(const Punktkasten& kasten, float zoom, int w, int h) {
@@ -99,7 +134,9 @@ void Tafelwidget::sofortNeuMalen() {
 QRect Tafelwidget::logischVon(const QRect& pixel) const {
     // Widened to whole units, with a unit to spare for the rounding.
     const qreal proEinheit = devicePixelRatioF();
-    const QRectF logisch(pixel.x() / proEinheit, pixel.y() / proEinheit, pixel.width() / proEinheit,
+    const QPointF versatz = bildversatz();
+    const QRectF logisch((pixel.x() + versatz.x()) / proEinheit,
+                         (pixel.y() + versatz.y()) / proEinheit, pixel.width() / proEinheit,
                          pixel.height() / proEinheit);
     return logisch.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
@@ -127,6 +164,7 @@ void Tafelwidget::jetztNeuMalen() {
 void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
     // The image has one pixel per screen pixel: the widget's size in toolkit units times the
     // pixels per unit, each rounded to the nearest whole number.
+    verhaeltnisPruefen();
     const qreal proEinheit = devicePixelRatioF();
     const int w = static_cast<int>(std::lround(width() * proEinheit));
     const int h = static_cast<int>(std::lround(height() * proEinheit));
@@ -162,7 +200,6 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
     } else if (ganz) {
         if (neueGroesse) aktuellesBild = std::move(neu);
         mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4);
-        aktuellesBild.setDevicePixelRatio(proEinheit);
         gemacht = rect();
     } else if (kasten) {
         // Only the pixels of the stale box are made again; every other pixel already shows the
@@ -179,9 +216,15 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
             gemacht = logischVon(r);
         }
     }
+    // Painted in screen pixels: with the ratio undone, Qt copies the image pixel for pixel, at a
+    // whole pixel of the window.
     QPainter maler(this);
-    if (aktuellesBild.width() < w || aktuellesBild.height() < h) maler.fillRect(rect(), Qt::white);
-    maler.drawImage(QPointF(0, 0), aktuellesBild);
+    maler.setWorldTransform(QTransform::fromScale(1 / proEinheit, 1 / proEinheit));
+    if (aktuellesBild.width() < w || aktuellesBild.height() < h) {
+        maler.fillRect(QRectF(0, 0, width() * proEinheit + 1, height() * proEinheit + 1),
+                       Qt::white);
+    }
+    maler.drawImage(bildversatz(), aktuellesBild);
     // A paint that Qt asked for a region of its own, or one asked for before the stale box
     // grew, reaches the screen only within its region: the rest of what it made comes next.
     if (!gemacht.isEmpty() && !ereignis->region().contains(gemacht)) update(gemacht);
@@ -189,23 +232,22 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
 
 // Pointer.
 
-Zeigerereignis Tafelwidget::inEinheiten(QPointF logisch, double pixelProLogisch) {
+Zeigerereignis Tafelwidget::inPixeln(QPointF logisch, double pixelProLogisch, QPointF versatz) {
     // A ratio that is no positive number (which Qt never gives) counts as 1.
     if (!(pixelProLogisch > 0)) pixelProLogisch = 1;
-    // The board sets Qt's scale so that this ratio is 1; rounding it keeps the arithmetic of a
-    // slightly-off ratio (1.0000001) from turning whole pixels into fractions of a unit.
-    const double proEinheit = std::max(std::round(pixelProLogisch * 10.0) / 10.0, 0.1);
-    // Bounded before the conversion to float, which has no room for larger doubles.
+    // Rounded, so that a position that Qt carried through fractional units (a compositor's
+    // 1/256ths at a scale of 1.5) lands on the pixel it came from. Bounded before the
+    // conversion to float, which has no room for larger doubles.
     constexpr double grenze = 1e30;
-    const auto einheiten = [&](double wert) {
-        const double pixel = std::clamp(std::round(wert * pixelProLogisch), -grenze, grenze);
-        return static_cast<float>(pixel) / static_cast<float>(proEinheit);
+    const auto pixel = [&](double wert, double ab) {
+        return static_cast<float>(
+            std::clamp(std::round(wert * pixelProLogisch - ab), -grenze, grenze));
     };
-    return {einheiten(logisch.x()), einheiten(logisch.y())};
+    return {pixel(logisch.x(), versatz.x()), pixel(logisch.y(), versatz.y())};
 }
 
 Zeigerereignis Tafelwidget::lage(QPointF logisch) const {
-    return inEinheiten(logisch, devicePixelRatioF());
+    return inPixeln(logisch, devicePixelRatioF(), bildversatz());
 }
 
 bool Tafelwidget::liegtAuf(QPointF logisch) const {
@@ -268,6 +310,9 @@ void Tafelwidget::tasteRunter(const QKeyEvent& ereignis) {
 }
 
 bool Tafelwidget::event(QEvent* ereignis) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (ereignis->type() == QEvent::DevicePixelRatioChange) verhaeltnisPruefen();
+#endif
     // Qt moves the focus on Tab before the key reaches keyPressEvent; the surface reports the
     // key first, then lets it move the focus.
     if (ereignis->type() == QEvent::KeyPress) {

@@ -26,6 +26,12 @@ namespace wirktafel {
 /// frame after the last paint began is painted when that frame is over, together with every
 /// refresh that came meanwhile; one after a quiet while is painted at once.
 ///
+/// Pixels. Each pixel of the image is one pixel of the screen, whatever device pixel ratio Qt
+/// gives the window (on Wayland each window has its own, which may be fractional and may change
+/// when the window moves to another output): the image has the widget's size in screen pixels,
+/// is painted without scaling at a whole screen pixel, and the widget asks for as many toolkit
+/// units as hold the matrix at that ratio. Pointer positions are taken in the same pixels.
+///
 /// Pointer. Every press, move and release goes to the surface's Zeigergeste, which says what
 /// they mean; Qt keeps sending the moves and the release to the surface when the pointer leaves
 /// it, and sends moves without a button held while the pointer is over it. Qt's double-click
@@ -72,12 +78,26 @@ public:
     /// The image as last painted (for tests).
     [[nodiscard]] const QImage& bild() const { return aktuellesBild; }
 
-    [[nodiscard]] QSize sizeHint() const override { return {MatrixBreite, MatrixHoehe}; }
+    /// The toolkit units that hold the matrix's 400 by 500 points at zoom 1, one pixel each, at
+    /// the widget's device pixel ratio.
+    [[nodiscard]] QSize sizeHint() const override;
 
-    /// A pointer position as the surface's handlers take it: the position in whole screen
-    /// pixels (logisch, in Qt's logical units, times pixelProLogisch, Qt's device pixel ratio)
-    /// divided by the pixels per toolkit unit, which is that ratio rounded to one decimal.
-    [[nodiscard]] static Zeigerereignis inEinheiten(QPointF logisch, double pixelProLogisch);
+    /// The units that hold laenge pixels at pixelProLogisch pixels a unit: laenge at a ratio of
+    /// 1, otherwise the next whole number of units at or above; a ratio that is no positive
+    /// number counts as 1.
+    [[nodiscard]] static int einheitenFuer(int laenge, double pixelProLogisch);
+
+    /// A pointer position as the surface's handlers take it: in whole pixels of the image, which
+    /// is logisch (in Qt's logical units) times pixelProLogisch (Qt's device pixel ratio) less
+    /// versatz, the screen pixels between the widget's corner and the image's, rounded to the
+    /// nearest pixel. A ratio that is no positive number counts as 1.
+    [[nodiscard]] static Zeigerereignis inPixeln(QPointF logisch, double pixelProLogisch,
+                                                 QPointF versatz = {});
+
+signals:
+    /// The device pixel ratio has changed since the last paint (the window moved to an output
+    /// of another scale, or the compositor sent the window its scale): sizeHint has changed.
+    void verhaeltnisGeaendert();
 
 protected:
     bool event(QEvent* ereignis) override;
@@ -103,6 +123,12 @@ private:
     [[nodiscard]] static bool nimmtKlickfokus(const QWidget* ziel);
 
     std::shared_ptr<Malflaeche> mal;
+    // The screen pixels, below one, between the widget's corner and the first whole screen
+    // pixel, where the image begins.
+    [[nodiscard]] QPointF bildversatz() const;
+    // Notes a device pixel ratio other than the last one seen, and says so.
+    void verhaeltnisPruefen();
+    double letztesVerhaeltnis = 0;  // 0 before the first look
     // The pixels of the box at the zoom z in an image of w by h pixels, with a pixel to spare
     // on every side for the float rounding; empty if none.
     [[nodiscard]] static QRect pixelVon(const Punktkasten& kasten, float zoom, int w, int h);

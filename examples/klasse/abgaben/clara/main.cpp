@@ -1,0 +1,24 @@
+// Kreise
+#include <iostream>
+
+#include "wirktafel/Wirktafel.h"
+
+void doLauf(wirktafel::Wirktafel& wt) {
+    std::cout << "Wie viele Kreise? " << std::flush;
+    int anzahl = 0;
+    std::cin >> anzahl;
+    if (anzahl < 1 || anzahl > 12) {
+        wt.TextZeigen("Zahl von 1 bis 12");
+        return;
+    }
+    for (int i = 0; i < anzahl; ++i) {
+        // Der Mittelpunkt soll bei y = 110 liegen.
+        wt.NeuerKreis(20 + 30 * i, 110 - 5, 10);
+    }
+    wt.TextZeigen(anzahl, " Kreise");
+}
+
+int main() {
+    wirktafel::NewWirktafel(doLauf);
+    return 0;
+}
