@@ -5,6 +5,7 @@
 #include <iostream>
 #include <type_traits>
 
+#include "wirktafel/Meldungen.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 
@@ -224,10 +225,30 @@ Ganzzahl Wirktafel::Textlaenge(const std::string& text) const {
     return static_cast<Ganzzahl>(detail::ganzeZeichen(text, maxLaenge));
 }
 
+namespace {
+// Held while an error is shown and while the process's status is settled (see
+// detail::endstatus). Never destroyed: a program task may show an error while the process ends.
+std::mutex& anzeigeSperre() {
+    static auto* const sperre = new std::mutex;
+    return *sperre;
+}
+// Whether the status is settled; changed with the lock held.
+bool statusSteht = false;
+}  // namespace
+
 void Wirktafel::fehlerZeigen(const std::string& meldung) {
+    std::lock_guard lock(anzeigeSperre());
+    // What would show now would come too late for the status: it is not shown.
+    if (statusSteht) return;
     fehler = true;
-    std::cerr << meldung << std::endl;
+    detail::meldungSchreiben(meldung);
     TextZeigen(meldung);
+}
+
+int detail::endstatus(const Wirktafel& tafel) {
+    std::lock_guard lock(anzeigeSperre());
+    statusSteht = true;
+    return tafel.fehler ? 1 : 0;
 }
 
 void detail::flaecheVerbinden(Wirktafel& tafel) {

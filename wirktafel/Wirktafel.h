@@ -81,6 +81,10 @@ void flaecheVerbinden(Wirktafel& tafel);
 void programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
 // Whether an exception escaped the program function or a receiver of this board.
 [[nodiscard]] bool fehlerGezeigt(const Wirktafel& tafel);
+// The status the process ends with once the window is closed: 1 if an error of this board was
+// shown, else 0. From this call on no error of any board is shown any more, so an error that
+// shows is always one that counted.
+[[nodiscard]] int endstatus(const Wirktafel& tafel);
 
 // The length of the longest start of text, at most hoechstens bytes, that ends between two
 // UTF-8 characters.
@@ -345,6 +349,7 @@ private:
     friend void detail::flaecheVerbinden(Wirktafel& tafel);
     friend void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
     friend bool detail::fehlerGezeigt(const Wirktafel& tafel);
+    friend int detail::endstatus(const Wirktafel& tafel);
 
     // Shows an error: on standard error, and in the text line.
     void fehlerZeigen(const std::string& meldung);

@@ -491,7 +491,8 @@ Wirktafel& tafelDerPruefung(Programmfunktion f) {
                 if (f) f(z->tafel);
             } catch (const Abbruch&) {
             } catch (const std::exception& e) {
-                fehler = std::string("Die Programmfunktion endete mit einer Ausnahme: ") + e.what();
+                fehler = std::string("Die Programmfunktion endete mit einer Ausnahme: ") +
+                         (e.what() != nullptr ? e.what() : "(ohne Text)");
             } catch (...) {
                 fehler = "Die Programmfunktion endete mit einer Ausnahme.";
             }
@@ -532,7 +533,8 @@ void Pruefstand::Starten() {
             status = 0;
         } catch (const Abbruch&) {
         } catch (const std::exception& e) {
-            fehler = std::string("main endete mit einer Ausnahme: ") + e.what();
+            fehler = std::string("main endete mit einer Ausnahme: ") +
+                     (e.what() != nullptr ? e.what() : "(ohne Text)");
         } catch (...) {
             fehler = "main endete mit einer Ausnahme.";
         }

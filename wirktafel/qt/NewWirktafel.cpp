@@ -90,15 +90,38 @@ void startmeldung(QtMsgType art, const QMessageLogContext& ort, const QString& t
     if (qtsMeldungen) qtsMeldungen(art, ort, text);
 }
 
+// The board's application. The surface catches what a program's receivers and figures throw;
+// whatever else escapes an event handler of the window's thread would end the process through
+// Qt, which does not let exceptions pass its event loop: it is shown as the board's error
+// instead, and the window stays open.
+class Tafelanwendung : public QApplication {
+public:
+    using QApplication::QApplication;
+    Wirktafel* tafel = nullptr;
+
+    bool notify(QObject* empfaenger, QEvent* ereignis) override {
+        try {
+            return QApplication::notify(empfaenger, ereignis);
+        } catch (...) {
+            // Shown as an exception of the program function is shown.
+            if (tafel)
+                detail::programmAusfuehren(*tafel, [fehler = std::current_exception()](Wirktafel&) {
+                    std::rethrow_exception(fehler);
+                });
+            return true;
+        }
+    }
+};
+
 // The board's application, made after the display scale is known. The window opens on the
 // screen whose scale was undone.
-QApplication* anwendungStarten(QString& bildschirm) {
+Tafelanwendung* anwendungStarten(QString& bildschirm) {
     qtsMeldungen = qInstallMessageHandler(startmeldung);
     bildschirm = skalierungEinstellen();
     static int argc = 1;
     static char name[] = "wirktafel";
     static char* argv[] = {name, nullptr};
-    auto* anwendung = new QApplication(argc, argv);
+    auto* anwendung = new Tafelanwendung(argc, argv);
     qInstallMessageHandler(qtsMeldungen);
     return anwendung;
 }
@@ -127,9 +150,10 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     zufallAusUhrSaeen();
 
     QString bildschirmName;
-    QApplication* anwendung = anwendungStarten(bildschirmName);
+    Tafelanwendung* anwendung = anwendungStarten(bildschirmName);
 
     auto* tafel = detail::bleibendeTafel = new Wirktafel;
+    anwendung->tafel = tafel;
     auto* fenster = new Tafelfenster(*tafel);
     aufBildschirm(*fenster, bildschirmName);
 
@@ -160,10 +184,11 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
         std::clog.flush();
         std::fflush(stdout);
         std::fflush(stderr);
-        std::_Exit(detail::fehlerGezeigt(*tafel) ? 1 : 0);
+        std::_Exit(detail::endstatus(*tafel));
     }
-    // A program whose function or receivers failed ends with status 1, once the window is closed.
-    if (detail::fehlerGezeigt(*tafel)) std::exit(1);
+    // A program whose function or receivers failed ends with status 1, once the window is closed;
+    // also when the error shows only now, while the window closes.
+    if (detail::endstatus(*tafel) != 0) std::exit(1);
     return *tafel;
 }
 
