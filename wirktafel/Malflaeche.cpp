@@ -17,6 +17,7 @@
 #include "wirktafel/Meldungen.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/Tasten.h"
+#include "wirktafel/Wartepruefung.h"
 
 namespace wirktafel {
 
@@ -369,6 +370,7 @@ template <typename Aufruf, typename Ergebnis>
 Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
     // A receiver may change anything.
     ++eingriffe;
+    const detail::Empfaengeraufruf imAufruf;
     try {
         return aufruf();
     } catch (...) {

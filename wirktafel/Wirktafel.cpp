@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "wirktafel/Meldungen.h"
+#include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 
@@ -108,12 +109,13 @@ Ereignis Wirktafel::NaechstesEreignis() {
 
 Ereignis Wirktafel::WarteAufEreignis() {
     // A board without a surface gets no events: waiting for ever would hang its program.
-    if (!Mal) return {};
+    if (!Mal || wartenAbgelehnt("WarteAufEreignis")) return {};
     return Mal->Ereignisse.Warten();
 }
 
 Ereignis Wirktafel::WarteAufEreignis(Ganzzahl ms) {
     if (!Mal) return {};
+    if (ms > 0 && wartenAbgelehnt("WarteAufEreignis")) return {};
     return Mal->Ereignisse.Warten(std::chrono::milliseconds(ms)).value_or(Ereignis{});
 }
 
@@ -143,7 +145,39 @@ void Wirktafel::Abwischen() {
 }
 
 void Wirktafel::Pause(Ganzzahl ms) const {
+    if (ms <= 0 || wartenAbgelehnt("Pause")) return;
     zeitWarten(ms);
+}
+
+bool Wirktafel::wartenAbgelehnt(const char* warten) const {
+    using detail::Wartegrund;
+    const Wartegrund grund = detail::wartegrund();
+    if (grund == Wartegrund::Erlaubt) return false;
+    std::string meldung = std::string("Fehler: ") + warten;
+    switch (grund) {
+        case Wartegrund::Empfaenger:
+            meldung +=
+                " in einem Empfänger oder einer eigenen Figur hält das ganze Fenster an und kehrt "
+                "deshalb sofort zurück. Warte in der Programmfunktion; ein Empfänger merkt sich "
+                "nur, was geschah (etwa in einer Variablen unter Sperren()), und kehrt zurück.";
+            break;
+        case Wartegrund::Fensterfaden:
+            meldung +=
+                " im Fenster-Thread hält das ganze Fenster an und kehrt deshalb sofort zurück. "
+                "Warte in der Programmfunktion, die NewWirktafel in einem eigenen Thread startet.";
+            break;
+        default:
+            meldung +=
+                " während Sperren() hält das ganze Fenster an und kehrt deshalb sofort zurück. "
+                "Gib die Sperre zuerst frei (verlasse den Block, in dem sie gilt) und warte "
+                "danach.";
+            break;
+    }
+    // Shown once for each wait and reason: a receiver that pauses at every key would fill the
+    // console otherwise.
+    const unsigned bit = 1u << (static_cast<unsigned>(grund) * 2 + (warten[0] == 'P' ? 0 : 1));
+    if ((abgelehnteWarten.fetch_or(bit) & bit) == 0) fehlerZeigen(meldung);
+    return true;
 }
 
 std::string detail::uhrText(Ganzzahl sekunden) {
@@ -236,13 +270,14 @@ std::mutex& anzeigeSperre() {
 bool statusSteht = false;
 }  // namespace
 
-void Wirktafel::fehlerZeigen(const std::string& meldung) {
+void Wirktafel::fehlerZeigen(const std::string& meldung) const {
     std::lock_guard lock(anzeigeSperre());
     // What would show now would come too late for the status: it is not shown.
     if (statusSteht) return;
     fehler = true;
     detail::meldungSchreiben(meldung);
-    TextZeigen(meldung);
+    if (LabelText)
+        LabelText->SetzeText(meldung.substr(0, detail::ganzeZeichen(meldung, maxLaenge)));
 }
 
 int detail::endstatus(const Wirktafel& tafel) {

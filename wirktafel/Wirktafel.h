@@ -237,10 +237,13 @@ public:
     /// The oldest event not yet taken, taken out; an Ereignis with Art Keins if there is none.
     /// Never waits: for a loop that also does other things (see TasteGehalten).
     [[nodiscard]] Ereignis NaechstesEreignis();
-    /// The oldest event not yet taken; waits for one as long as it takes.
+    /// The oldest event not yet taken; waits for one as long as it takes. Only in the program
+    /// task: called in a receiver, on the window's thread, or while holding Sperren(), it would
+    /// wait for ever, as no event comes while the window waits; it shows "Fehler: ..." instead
+    /// and gives Art Keins at once.
     [[nodiscard]] Ereignis WarteAufEreignis();
     /// The oldest event not yet taken; waits at most ms milliseconds for one, and gives Art Keins
-    /// if none came.
+    /// if none came. Refused like the wait above where that one is.
     [[nodiscard]] Ereignis WarteAufEreignis(Ganzzahl ms);
 
     // The text line in the toolbar's middle.
@@ -290,8 +293,10 @@ public:
     [[nodiscard]] Ganzzahl LeseUhrMillisekunden() const;
     /// Whether the clock runs: true from StarteUhr to StoppeUhr.
     [[nodiscard]] bool UhrLaeuft() const;
-    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Meant
-    /// for the program task: called from a receiver, it holds up the whole window meanwhile.
+    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Only in
+    /// the program task: called in a receiver, on the window's thread, or while holding
+    /// Sperren(), it would hold up the whole window; it shows "Fehler: ..." instead and returns
+    /// at once.
     void Pause(Ganzzahl ms) const;
 
     // The window.
@@ -352,7 +357,10 @@ private:
     friend int detail::endstatus(const Wirktafel& tafel);
 
     // Shows an error: on standard error, and in the text line.
-    void fehlerZeigen(const std::string& meldung);
+    void fehlerZeigen(const std::string& meldung) const;
+    // Whether the calling thread must not wait now (see Wartepruefung.h): then the error that
+    // says so is shown, the first time for each wait and reason, and the wait returns at once.
+    [[nodiscard]] bool wartenAbgelehnt(const char* warten) const;
 
     // The whole seconds on the clock; with uhrSperre held.
     [[nodiscard]] Ganzzahl uhrSekunden() const;
@@ -373,7 +381,9 @@ private:
     // What Sperren locks on a board without a surface.
     mutable Flaechensperre eigeneSperre;
     // Whether an error was shown (see detail::fehlerGezeigt).
-    std::atomic<bool> fehler{false};
+    mutable std::atomic<bool> fehler{false};
+    // The refused waits shown so far, a bit for each wait and reason.
+    mutable std::atomic<unsigned> abgelehnteWarten{0};
 };
 
 }  // namespace wirktafel

@@ -20,6 +20,7 @@
 #endif
 
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
 #include "wirktafel/qt/Bildschirmskala.h"
@@ -168,8 +169,11 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
         }).detach();
     }
 
+    // From here on a program's wait on this thread would hold up the window (see Wartepruefung.h).
+    detail::fensterfadenMerken(true);
     fenster->show();
     QApplication::exec();
+    detail::fensterfadenMerken(false);
 
     // From here on the program task may still run, but no longer reaches a widget.
     fenster->trennen();
