@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -20,6 +23,7 @@
 #endif
 
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Speicherlaeufe.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
@@ -143,6 +147,103 @@ void aufBildschirm(QWidget& fenster, const QString& name) {
     }
 }
 
+// Ending the process with exit() from anywhere.
+//
+// exit() destroys the process's static objects, Qt's among them, on the thread that calls it,
+// while the other threads run on. Called on the program task while the window is open, it would
+// take Qt down under the window's thread, which is inside show() or the event loop. But the
+// C++ runtime first destroys the calling thread's thread_local objects: the program task keeps
+// one whose destructor, when the task did not simply return, closes the window and waits until
+// the window's thread has taken Qt down and stopped for good; exit() then goes on alone, and
+// ends the process with the status it was given. A thread of the program's own gets the same
+// from a handler that exit() runs, a little later. Called on the window's thread (from a
+// receiver), exit() first runs the window's own thread_local object, which ends as the close
+// does: the gate to the widgets shut, the saves waited for, stdin's lock taken.
+// std::quick_exit and std::_Exit take nothing down, and need none of this.
+struct Ende {
+    std::mutex sperre;
+    std::condition_variable wecker;
+    Wirktafel* tafel = nullptr;
+    Tafelfenster* fenster = nullptr;
+    std::thread::id fensterfaden;
+    // The thread other than the window's that is in exit(), if any.
+    std::thread::id fremderFaden;
+    bool fremd = false;
+    // The window's thread has taken Qt down (or is in exit() itself).
+    bool abgebaut = false;
+    bool fensterEndet = false;
+};
+
+// Never destroyed: the threads meet here while the process ends.
+Ende& ende() {
+    static auto* const einziges = new Ende;
+    return *einziges;
+}
+
+// How long a thread in exit() waits for the window's thread to take Qt down. The window's
+// thread may itself wait for the surface's lock, should the caller hold it (exit() inside a
+// Sperren block): then exit() goes on after this long.
+constexpr std::chrono::seconds abbauFrist(3);
+
+[[noreturn]] void fuerImmerWarten(std::unique_lock<std::mutex>& lock) {
+    for (;;) ende().wecker.wait(lock);
+}
+
+// A thread other than the window's calls exit().
+void fremdesEnde() noexcept {
+    Ende& e = ende();
+    std::unique_lock lock(e.sperre);
+    if (e.fremd && e.fremderFaden == std::this_thread::get_id()) return;  // said already
+    // Another thread ends the process, or the window's thread does: this one waits for it.
+    if (e.fremd || e.fensterEndet) fuerImmerWarten(lock);
+    e.fremd = true;
+    e.fremderFaden = std::this_thread::get_id();
+    if (!e.abgebaut) {
+        Wirktafel* tafel = e.tafel;
+        lock.unlock();
+        if (tafel) tafel->Schliessen();
+        lock.lock();
+        (void)e.wecker.wait_for(lock, abbauFrist, [&] { return e.abgebaut; });
+    }
+    lock.unlock();
+    // exit() flushes every stream, stdin too, with its lock (see Konsolenfreigabe.h).
+    detail::programmaufgabeEndet();
+    (void)detail::standardeingabeUebernehmen();
+}
+
+// The program task's: when it is destroyed without the task having returned, the task is in
+// exit().
+struct Aufgabenwache {
+    bool zurueck = false;
+    ~Aufgabenwache() {
+        if (!zurueck) fremdesEnde();
+    }
+};
+
+// For the threads of the program's own, which have no such guard: a handler of exit(),
+// registered once the window is there, after most of what Qt keeps in static objects.
+void fremdesEndeImHandler() {
+    if (std::this_thread::get_id() != ende().fensterfaden) fremdesEnde();
+}
+
+// The window's thread ends the process: from a receiver while the window is open, or after
+// NewWirktafel returned.
+struct Fensterwache {
+    ~Fensterwache() {
+        Ende& e = ende();
+        std::unique_lock lock(e.sperre);
+        e.fensterEndet = true;
+        if (e.abgebaut) return;  // NewWirktafel's end did all of it
+        e.abgebaut = true;
+        Tafelfenster* fenster = e.fenster;
+        lock.unlock();
+        // The program task, which runs on, no longer reaches a widget or Qt's image writer.
+        if (fenster) fenster->trennen();
+        (void)detail::speichernBeenden(abbauFrist);
+        (void)detail::standardeingabeUebernehmen();
+    }
+};
+
 }  // namespace
 
 Wirktafel& NewWirktafel(Programmfunktion f) {
@@ -157,28 +258,55 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     anwendung->tafel = tafel;
     auto* fenster = new Tafelfenster(*tafel);
     aufBildschirm(*fenster, bildschirmName);
+    {
+        Ende& e = ende();
+        std::lock_guard lock(e.sperre);
+        e.tafel = tafel;
+        e.fenster = fenster;
+        e.fensterfaden = std::this_thread::get_id();
+    }
+    static thread_local Fensterwache fensterwache;
 
     // An exception that escapes f is shown in the window, which stays open. What f drew last
     // shows at once when it returns, not at the end of the window's frame.
     if (f) {
         std::thread([tafel, f, fertig = fenster->programmEndeMelder()] {
+            static thread_local Aufgabenwache wache;
             detail::programmaufgabeBeginnt();
             detail::programmAusfuehren(*tafel, f);
             fertig();
             detail::programmaufgabeEndet();
+            wache.zurueck = true;
         }).detach();
     }
 
     // From here on a program's wait on this thread would hold up the window (see Wartepruefung.h).
     detail::fensterfadenMerken(true);
     fenster->show();
+    std::atexit(fremdesEndeImHandler);
     QApplication::exec();
     detail::fensterfadenMerken(false);
 
-    // From here on the program task may still run, but no longer reaches a widget.
+    // From here on the program task may still run, but no longer reaches a widget, nor Qt's
+    // image writer once the saves that run have ended.
     fenster->trennen();
+    {
+        Ende& e = ende();
+        std::lock_guard lock(e.sperre);
+        e.fenster = nullptr;
+    }
     delete fenster;
+    (void)detail::speichernBeenden(abbauFrist);
     delete anwendung;
+    {
+        // A thread in exit() ends the process with its status once Qt is down: this one stops
+        // here for good.
+        Ende& e = ende();
+        std::unique_lock lock(e.sperre);
+        e.abgebaut = true;
+        e.wecker.notify_all();
+        if (e.fremd) fuerImmerWarten(lock);
+    }
     // A program task that still waits for console input must not keep the process from ending.
     // Should another thread of the program wait there, the process ends here, with the status
     // it would have had, after writing out what the standard streams hold.
