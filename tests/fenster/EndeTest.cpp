@@ -46,6 +46,18 @@ void bildGanzOderFort(const QString& pfad) {
     EXPECT_EQ(bild.size(), QSize(400, 500)) << "a picture saved only in part";
 }
 
+// The environment of the runs: a runtime folder of their own, for Qt, and under the leak checker
+// no list of the suppressions used, which it writes on standard error even when it found
+// nothing to report.
+QProcessEnvironment umgebungIn(const XSitzung& x, const QTemporaryDir& ordner) {
+    QProcessEnvironment env = x.umgebung();
+    env.insert("XDG_RUNTIME_DIR", ordner.path());
+    if (env.contains("LSAN_OPTIONS")) {
+        env.insert("LSAN_OPTIONS", env.value("LSAN_OPTIONS") + ":print_suppressions=0");
+    }
+    return env;
+}
+
 enum class Anstoss { Keiner, Bereit, Taste, Ziehen, Schliessen };
 
 struct Fall {
@@ -67,8 +79,7 @@ TEST_P(Ende, EndsWithTheStatusAskedForAndNothingOnStandardErrorEveryTime) {
     ASSERT_TRUE(x.laeuft()) << x.fehler();
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());
-    QProcessEnvironment env = x.umgebung();
-    env.insert("XDG_RUNTIME_DIR", ordner.path());
+    QProcessEnvironment env = umgebungIn(x, ordner);
     const QString bild = ordner.filePath("bild.png");
 
     for (int i = 0; i < wiederholungen; ++i) {
@@ -140,8 +151,7 @@ TEST(EndeBeimSchliessen, ASaveRightAfterSchliessenWritesTheWholePictureOrGivesFa
     XSitzung x;
     ASSERT_TRUE(x.laeuft()) << x.fehler();
     QTemporaryDir ordner;
-    QProcessEnvironment env = x.umgebung();
-    env.insert("XDG_RUNTIME_DIR", ordner.path());
+    QProcessEnvironment env = umgebungIn(x, ordner);
     const QString bild = ordner.filePath("bild.png");
     for (int i = 0; i < wiederholungen; ++i) {
         SCOPED_TRACE("run " + std::to_string(i + 1));
@@ -169,8 +179,7 @@ TEST(EndeBeimSchliessen, AnErrorShownAsTheWindowClosesGivesStatusOne) {
     XSitzung x;
     ASSERT_TRUE(x.laeuft()) << x.fehler();
     QTemporaryDir ordner;
-    QProcessEnvironment env = x.umgebung();
-    env.insert("XDG_RUNTIME_DIR", ordner.path());
+    QProcessEnvironment env = umgebungIn(x, ordner);
     for (int i = 0; i < wiederholungen; ++i) {
         SCOPED_TRACE("run " + std::to_string(i + 1));
         auto programm = x.starten(ENDEPROBE_PFAD, {"schliessenWerfen"}, env);
@@ -187,8 +196,7 @@ TEST(EndeBeimSchliessen, AReceiverThatThrowsWhileTheWindowClosesGivesStatusOne) 
     XSitzung x;
     ASSERT_TRUE(x.laeuft()) << x.fehler();
     QTemporaryDir ordner;
-    QProcessEnvironment env = x.umgebung();
-    env.insert("XDG_RUNTIME_DIR", ordner.path());
+    QProcessEnvironment env = umgebungIn(x, ordner);
     for (int i = 0; i < wiederholungen; ++i) {
         SCOPED_TRACE("run " + std::to_string(i + 1));
         auto programm = x.starten(ENDEPROBE_PFAD, {"losWerfen"}, env);
@@ -216,8 +224,7 @@ TEST(EndeBeimSchliessen, AWaitInAReceiverIsRefusedAndTheWindowStillCloses) {
     XSitzung x;
     ASSERT_TRUE(x.laeuft()) << x.fehler();
     QTemporaryDir ordner;
-    QProcessEnvironment env = x.umgebung();
-    env.insert("XDG_RUNTIME_DIR", ordner.path());
+    QProcessEnvironment env = umgebungIn(x, ordner);
     auto programm = x.starten(ENDEPROBE_PFAD, {"warten"}, env);
     std::string ausgabe;
     ASSERT_TRUE(zeileAbwarten(*programm, "bereit", ausgabe));
