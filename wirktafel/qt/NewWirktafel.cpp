@@ -11,6 +11,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 #endif
 
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Meldungen.h"
 #include "wirktafel/Speicherlaeufe.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Wirktafel.h"
@@ -59,6 +61,34 @@ void standardkanaeleBelegen() {
 #endif
 }
 
+// A process that may open only a few descriptors (ulimit -n 7). Qt's X11 platform paints
+// through shared memory, whose descriptor it passes to the X server; without a descriptor left
+// for it Qt waits for a reply that never comes: the window never paints, and a close does
+// nothing. With so few descriptors it paints through the connection itself, which is all the
+// board needs. Fewer than the window needs at all (its display connection and the event loop's
+// wake-ups) and Qt hangs or aborts somewhere on the way: the program says so and ends with
+// status 2, as without a display.
+void wenigeDeskriptoren() {
+#if defined(__unix__) || defined(__APPLE__)
+    constexpr rlim_t wenige = 64;
+    constexpr int gebraucht = 4;
+    rlimit grenze{};
+    if (getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur >= wenige) return;
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    const int erlaubt = static_cast<int>(grenze.rlim_cur);
+    int frei = 0;
+    for (int d = 0; d < erlaubt; ++d) frei += fcntl(d, F_GETFD) == -1 && errno == EBADF;
+    if (frei >= gebraucht) return;
+    const std::string zahl = std::to_string(erlaubt);
+    detail::meldungSchreiben("Fehler: Die Wirktafel kann so nicht starten: das Programm darf nur " +
+                             zahl + " Dateien zugleich offen haben (ulimit -n " + zahl +
+                             "), und nur " + std::to_string(frei) +
+                             " davon sind frei; das Fenster braucht " + std::to_string(gebraucht) +
+                             ". Starte es mit einer höheren Grenze, etwa nach \"ulimit -n 1024\".");
+    std::_Exit(2);
+#endif
+}
+
 // glibc gives every further thread that allocates an arena of its own, and grows that arena a
 // page at a time, each page with a system call (mprotect): a program task that adds 100,000
 // circles made about 4,000 of them, a tenth of its time. With one arena for the whole process
@@ -81,18 +111,42 @@ void einSpeicherbereich() {
 // missing, and ends with status 2.
 QtMessageHandler qtsMeldungen = nullptr;
 
+[[noreturn]] void keinBildschirm() {
+    detail::meldungSchreiben(
+        "Kein Bildschirm gefunden: die Wirktafel braucht eine grafische Sitzung (X11 oder "
+        "Wayland; DISPLAY oder WAYLAND_DISPLAY).\n"
+        "No display found: the board needs a graphical session (X11 or Wayland; DISPLAY or "
+        "WAYLAND_DISPLAY).");
+    std::_Exit(2);
+}
+
 void startmeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
-    if (art == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-        std::fputs(
-            "Kein Bildschirm gefunden: die Wirktafel braucht eine grafische Sitzung (X11 oder "
-            "Wayland; DISPLAY oder WAYLAND_DISPLAY).\n"
-            "No display found: the board needs a graphical session (X11 or Wayland; DISPLAY or "
-            "WAYLAND_DISPLAY).\n",
-            stderr);
-        std::fflush(stderr);
-        std::_Exit(2);
-    }
+    if (art == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) keinBildschirm();
     if (qtsMeldungen) qtsMeldungen(art, ort, text);
+}
+
+// A display whose socket takes the connection but never answers (a server that hangs, a
+// forwarded socket whose other end is gone) would hold Qt's start for good: Qt waits for the
+// server's first reply without a limit. Qt starts within a second on any display that answers;
+// one that has not answered after startfrist counts as none.
+constexpr std::chrono::seconds startfrist(5);
+
+struct Startwache {
+    std::mutex sperre;
+    std::condition_variable wecker;
+    bool gestartet = false;
+};
+
+// Watches the start from a thread of its own; the returned object says that Qt has started.
+// Never destroyed: the watching thread may still look at it.
+Startwache& startBewachen() {
+    auto* wache = new Startwache;
+    std::thread([wache] {
+        std::unique_lock lock(wache->sperre);
+        if (!wache->wecker.wait_for(lock, startfrist, [&] { return wache->gestartet; }))
+            keinBildschirm();
+    }).detach();
+    return *wache;
 }
 
 // The board's application. The surface catches what a program's receivers and figures throw;
@@ -122,11 +176,17 @@ public:
 // screen whose scale was undone.
 Tafelanwendung* anwendungStarten(QString& bildschirm) {
     qtsMeldungen = qInstallMessageHandler(startmeldung);
+    Startwache& wache = startBewachen();
     bildschirm = skalierungEinstellen();
     static int argc = 1;
     static char name[] = "wirktafel";
     static char* argv[] = {name, nullptr};
     auto* anwendung = new Tafelanwendung(argc, argv);
+    {
+        std::lock_guard lock(wache.sperre);
+        wache.gestartet = true;
+    }
+    wache.wecker.notify_all();
     qInstallMessageHandler(qtsMeldungen);
     return anwendung;
 }
@@ -249,6 +309,7 @@ struct Fensterwache {
 Wirktafel& NewWirktafel(Programmfunktion f) {
     einSpeicherbereich();
     standardkanaeleBelegen();
+    wenigeDeskriptoren();
     zufallAusUhrSaeen();
 
     QString bildschirmName;
