@@ -314,7 +314,10 @@ public:
     /// (empty path, missing folder, no permission, a full disk or a file-size limit, no surface,
     /// something there that is no regular file: a folder, FIFO, device or dangling link, a name
     /// with a NUL or with bytes that are not valid UTF-8); on failure an existing file of that
-    /// name stays as it was.
+    /// name stays as it was. The new picture is a new file that takes the name: another name of
+    /// the old file (a hard link) keeps showing the old picture. When the window closes or the
+    /// program calls exit() meanwhile, the process ends once the save is done; a save that
+    /// begins after that returns false.
     /// Available when the program links the board with its window (the library wirktafel) or the
     /// check kit (wirktafelPruefen), not with the core alone (wirktafelKern).
     bool BildSpeichern(const std::string& pfad) const;

@@ -48,7 +48,8 @@ bool Wirktafel::BildSpeichern(const std::string& pfad) const {
     }
 
     // Written to a temporary file beside the target and renamed over it only when complete, so
-    // that a failure never leaves half a picture or spoils the file that was there.
+    // that a failure never leaves half a picture or spoils the file that was there. The rename
+    // gives the name to a new file: a hard link to the old one keeps the old picture.
     QSaveFile datei(name);
     if (!datei.open(QIODevice::WriteOnly)) return false;
     QImageWriter schreiber(&datei, "png");
