@@ -56,14 +56,21 @@ TEST(Start, WithoutADisplayTheProgramSaysSoInGermanAndEnglishAndEndsWithStatusTw
 
 // With only seven descriptors (ulimit -n 7) Qt cannot open all it would like: the window still
 // appears, and closing it ends the program with status 0. With five, too few for the window at
-// all, the program says so and ends with status 2 at once. The test's own descriptors beyond
+// all, the program says so and ends with status 2 at once (so with seven under AddressSanitizer,
+// which takes two of them itself). The test's own descriptors beyond
 // the standard three are closed first, so that the limit leaves the same room every time.
 TEST(Start, WithFewDescriptorsTheWindowWorksOrTheProgramSaysWhyNot) {
     struct Fall {
         int grenze;
         bool fenster;
     };
-    for (const Fall f : {Fall{7, true}, Fall{5, false}}) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer the program needs two descriptors more (NewWirktafel.cpp).
+    constexpr bool siebenReichen = false;
+#else
+    constexpr bool siebenReichen = true;
+#endif
+    for (const Fall f : {Fall{7, siebenReichen}, Fall{9, true}, Fall{5, false}}) {
         SCOPED_TRACE("ulimit -n " + std::to_string(f.grenze));
         XSitzung x;
         ASSERT_TRUE(x.laeuft()) << x.fehler();

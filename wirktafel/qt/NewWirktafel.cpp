@@ -71,7 +71,12 @@ void standardkanaeleBelegen() {
 void wenigeDeskriptoren() {
 #if defined(__unix__) || defined(__APPLE__)
     constexpr rlim_t wenige = 64;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's runtime needs two more while Qt starts (found by trying).
+    constexpr int gebraucht = 6;
+#else
     constexpr int gebraucht = 4;
+#endif
     rlimit grenze{};
     if (getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur >= wenige) return;
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
@@ -138,10 +143,11 @@ struct Startwache {
 };
 
 // Watches the start from a thread of its own; the returned object says that Qt has started.
-// Never destroyed: the watching thread may still look at it.
+// Never destroyed, and kept where a leak checker sees it: the watching thread may still look at
+// it.
 Startwache& startBewachen() {
-    auto* wache = new Startwache;
-    std::thread([wache] {
+    static auto* const wache = new Startwache;
+    std::thread([] {
         std::unique_lock lock(wache->sperre);
         if (!wache->wecker.wait_for(lock, startfrist, [&] { return wache->gestartet; }))
             keinBildschirm();
