@@ -1,6 +1,7 @@
 #include "einUndAusgabe/Zeilenleser.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <ext/stdio_sync_filebuf.h>
 #endif
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Wartepruefung.h"
+#include "wirktafel/Wirktafel.h"
 
 namespace einUndAusgabe {
 
@@ -119,8 +122,22 @@ namespace {
 
 Zeilenleser& standardEingabe() {
     static Zeilenleser* const einziger = new Zeilenleser(
-        [] {
+        []() -> std::streambuf* {
             if (wirktafel::detail::standardeingabeAbgegeben()) ewigWarten();
+            // A read of the console in a receiver, on the window's thread or under the board's
+            // lock would hold up the window until the user types: it is refused, and gives the
+            // empty line (see Wartepruefung.h), the error shown once for each reason.
+            using wirktafel::detail::Wartegrund;
+            const Wartegrund grund = wirktafel::detail::wartegrund();
+            if (grund != Wartegrund::Erlaubt) {
+                static std::atomic<unsigned> gezeigt{0};
+                const unsigned bit = 1u << static_cast<unsigned>(grund);
+                if ((gezeigt.fetch_or(bit) & bit) == 0) {
+                    wirktafel::detail::fehlerOhneTafelZeigen(
+                        wirktafel::detail::wartefehler("Das Lesen der Konsole", grund));
+                }
+                return nullptr;
+            }
             detail::gebundeneAusgabeLeeren();
             return std::cin.rdbuf();
         },

@@ -22,6 +22,30 @@ Wartegrund wartegrund() noexcept {
     return Wartegrund::Erlaubt;
 }
 
+std::string wartefehler(const char* warten, Wartegrund grund) {
+    std::string meldung = std::string("Fehler: ") + warten;
+    switch (grund) {
+        case Wartegrund::Empfaenger:
+            meldung +=
+                " in einem Empfänger oder einer eigenen Figur hält das ganze Fenster an und kehrt "
+                "deshalb sofort zurück. Warte in der Programmfunktion; ein Empfänger merkt sich "
+                "nur, was geschah (etwa in einer Variablen unter Sperren()), und kehrt zurück.";
+            break;
+        case Wartegrund::Fensterfaden:
+            meldung +=
+                " im Fenster-Thread hält das ganze Fenster an und kehrt deshalb sofort zurück. "
+                "Warte in der Programmfunktion, die NewWirktafel in einem eigenen Thread startet.";
+            break;
+        default:
+            meldung +=
+                " während Sperren() hält das ganze Fenster an und kehrt deshalb sofort zurück. "
+                "Gib die Sperre zuerst frei (verlasse den Block, in dem sie gilt) und warte "
+                "danach.";
+            break;
+    }
+    return meldung;
+}
+
 Empfaengeraufruf::Empfaengeraufruf() noexcept {
     ++empfaengerTiefe;
 }

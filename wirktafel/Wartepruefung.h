@@ -6,6 +6,8 @@
 // as long as it lasts, and a wait for an event would never end, as no event comes meanwhile.
 // The board's waits ask here first, and refuse with an error instead.
 
+#include <string>
+
 namespace wirktafel::detail {
 
 /// Why the calling thread must not wait now.
@@ -21,6 +23,10 @@ void fensterfadenMerken(bool ist) noexcept;
 
 /// What the calling thread is doing now, as far as a wait is concerned.
 [[nodiscard]] Wartegrund wartegrund() noexcept;
+
+/// The error that refuses the wait named warten ("Pause", "LeseString") for grund, in the
+/// learner's words: "Fehler: ", what the wait would do there, and what to do instead.
+[[nodiscard]] std::string wartefehler(const char* warten, Wartegrund grund);
 
 /// For the length of its life, the calling thread runs a receiver's or a figure's call.
 class Empfaengeraufruf {

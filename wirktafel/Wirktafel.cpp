@@ -153,26 +153,7 @@ bool Wirktafel::wartenAbgelehnt(const char* warten) const {
     using detail::Wartegrund;
     const Wartegrund grund = detail::wartegrund();
     if (grund == Wartegrund::Erlaubt) return false;
-    std::string meldung = std::string("Fehler: ") + warten;
-    switch (grund) {
-        case Wartegrund::Empfaenger:
-            meldung +=
-                " in einem Empfänger oder einer eigenen Figur hält das ganze Fenster an und kehrt "
-                "deshalb sofort zurück. Warte in der Programmfunktion; ein Empfänger merkt sich "
-                "nur, was geschah (etwa in einer Variablen unter Sperren()), und kehrt zurück.";
-            break;
-        case Wartegrund::Fensterfaden:
-            meldung +=
-                " im Fenster-Thread hält das ganze Fenster an und kehrt deshalb sofort zurück. "
-                "Warte in der Programmfunktion, die NewWirktafel in einem eigenen Thread startet.";
-            break;
-        default:
-            meldung +=
-                " während Sperren() hält das ganze Fenster an und kehrt deshalb sofort zurück. "
-                "Gib die Sperre zuerst frei (verlasse den Block, in dem sie gilt) und warte "
-                "danach.";
-            break;
-    }
+    const std::string meldung = detail::wartefehler(warten, grund);
     // Shown once for each wait and reason: a receiver that pauses at every key would fill the
     // console otherwise.
     const unsigned bit = 1u << (static_cast<unsigned>(grund) * 2 + (warten[0] == 'P' ? 0 : 1));
@@ -268,7 +249,16 @@ std::mutex& anzeigeSperre() {
 }
 // Whether the status is settled; changed with the lock held.
 bool statusSteht = false;
+// Whether an error of no board was shown (see detail::fehlerOhneTafelZeigen).
+bool fehlerOhneTafel = false;
 }  // namespace
+
+void detail::fehlerOhneTafelZeigen(const std::string& meldung) {
+    std::lock_guard lock(anzeigeSperre());
+    if (statusSteht) return;
+    fehlerOhneTafel = true;
+    detail::meldungSchreiben(meldung);
+}
 
 void Wirktafel::fehlerZeigen(const std::string& meldung) const {
     std::lock_guard lock(anzeigeSperre());
@@ -283,7 +273,7 @@ void Wirktafel::fehlerZeigen(const std::string& meldung) const {
 int detail::endstatus(const Wirktafel& tafel) {
     std::lock_guard lock(anzeigeSperre());
     statusSteht = true;
-    return tafel.fehler ? 1 : 0;
+    return tafel.fehler || fehlerOhneTafel ? 1 : 0;
 }
 
 void detail::flaecheVerbinden(Wirktafel& tafel) {

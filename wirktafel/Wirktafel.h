@@ -85,6 +85,9 @@ void programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
 // shown, else 0. From this call on no error of any board is shown any more, so an error that
 // shows is always one that counted.
 [[nodiscard]] int endstatus(const Wirktafel& tafel);
+// Shows an error that belongs to no board (the console reader's) on standard error; it counts
+// for the status as a board's does.
+void fehlerOhneTafelZeigen(const std::string& meldung);
 
 // The length of the longest start of text, at most hoechstens bytes, that ends between two
 // UTF-8 characters.
