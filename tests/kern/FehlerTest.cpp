@@ -1,6 +1,8 @@
 // Exceptions from a receiver or from the program function: shown, and the surface goes on.
 #include <gmock/gmock.h>
+#if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -371,6 +373,7 @@ TEST(Fehler, UnknownKeyNamesAreReportedOnceEachUpToABoundThenInOneLine) {
                                  "wirktafel/Tasten.h, etwa Tasten::Left oder Tasten::A.\n");
 }
 
+#if defined(__unix__) || defined(__APPLE__)
 // The board's lines on a standard error that is a pipe without reader, with SIGPIPE at its
 // default action: they are dropped and the program goes on, its own std::cerr as before.
 TEST(FehlerDeathTest, LinesOnAClosedStandardErrorDoNotEndTheProgram) {
@@ -394,6 +397,7 @@ TEST(FehlerDeathTest, LinesOnAClosedStandardErrorDoNotEndTheProgram) {
         },
         testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace
 }  // namespace wirktafel
