@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fall{"ExitInAReceiverWhileTheProgramSaves", "exitSpeichern", Anstoss::Taste, 7},
                     Fall{"ExitInTheProgramWhileAThreadSaves", "exitFadenSpeichern", Anstoss::Bereit,
                          7},
+                    Fall{"ExitInAThreadOfTheProgramsOwn", "exitEigenerFaden", Anstoss::Bereit, 7},
                     Fall{"CloseWhileTheProgramSaves", "speichern", Anstoss::Schliessen, 0}),
     [](const testing::TestParamInfo<Fall>& p) { return p.param.name; });
 

@@ -8,6 +8,8 @@
 //     exitSpeichern                 from a keyboard receiver while the program task saves the
 //                                   picture to the second argument in a loop
 //     exitFadenSpeichern            from the program task while a thread of its own saves
+//     exitEigenerFaden              from a thread of the program's own, while the program task
+//                                   goes on drawing
 //     speichern                     saves in a loop; the test closes the window meanwhile
 //     schliessenSpeichern           Schliessen, then one save; "gespeichert 1" or "0" after it
 //     schliessenWerfen              Schliessen, then throws at once
@@ -17,6 +19,7 @@
 //                                   writes "weiter" once the wait returned
 // It writes "bereit" once it has set up what it needs.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -119,6 +122,16 @@ int main(int argc, char** argv) {
         if (art == "exitFadenSpeichern") {
             wt.Pause(300);
             beenden(false);
+        }
+        if (art == "exitEigenerFaden") {
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                beenden(false);
+            }).detach();
+            for (Ganzzahl i = 0;; ++i) {
+                wt.NeuerPunkt(i % 400, (i / 400) % 500);
+                wt.Pause(1);
+            }
         }
         if (art == "speichern" || art == "exitSpeichern") {
             for (Ganzzahl i = 0;; ++i) {

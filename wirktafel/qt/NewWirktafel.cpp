@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -287,7 +288,7 @@ struct Aufgabenwache {
 };
 
 // For the threads of the program's own, which have no such guard: a handler of exit(),
-// registered once the window is there, after most of what Qt keeps in static objects.
+// registered once the window runs, after most of what Qt keeps in static objects.
 void fremdesEndeImHandler() {
     if (std::this_thread::get_id() != ende().fensterfaden) fremdesEnde();
 }
@@ -350,7 +351,12 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     // From here on a program's wait on this thread would hold up the window (see Wartepruefung.h).
     detail::fensterfadenMerken(true);
     fenster->show();
-    std::atexit(fremdesEndeImHandler);
+    // Registered a fifth of a second into the event loop, after the objects that Qt makes at
+    // the window's first events and paints (registered at once, it came after them and left
+    // Qt's warnings about timers stopped from another thread): exit() runs it before their
+    // destructors. An exit() of a thread of the program's own before then, or after Qt made
+    // more such objects, still meets them destroyed under the window.
+    QTimer::singleShot(200, anwendung, [] { std::atexit(fremdesEndeImHandler); });
     QApplication::exec();
     detail::fensterfadenMerken(false);
 
