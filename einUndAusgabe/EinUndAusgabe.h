@@ -125,7 +125,10 @@ public:
     /// any other made by New, and for std::cin. The stream std::cin is tied to (std::cout) is
     /// flushed first, as std::cin >> x does. std::cin's state (eof, fail) is not touched.
     /// Blocks until a line is complete or the input ends. End of input, an empty line, a
-    /// too-long line and a failed read all give the empty string.
+    /// too-long line and a failed read all give the empty string. Only in the program task:
+    /// called in a board's receiver, on its window's thread or while holding Sperren(), where
+    /// waiting would hold up the window, a read of the console shows "Fehler: ..." (once for
+    /// each of these) and gives the empty string at once; the process then ends with status 1.
     [[nodiscard]] std::string LeseString();
 
     /// The next line (as LeseString reads it) as a decimal whole number in the signed 32-bit

@@ -1,5 +1,7 @@
 #include "einUndAusgabe/Zeilenleser.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,9 +13,50 @@
 #include <utility>
 
 #include "einUndAusgabe/EinUndAusgabe.h"
+
+#if __has_include(<ext/stdio_sync_filebuf.h>)
+#include <ext/stdio_sync_filebuf.h>
+#endif
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Wartepruefung.h"
+#include "wirktafel/Wirktafel.h"
 
 namespace einUndAusgabe {
+
+namespace {
+
+// Skips the rest of a too-long line through C's stdin itself when puffer is std::cin's buffer
+// synchronised with stdio, which has no buffer of its own and hands the stream one byte a call:
+// ignore() then takes 8 s for a line of 1 GB. C's stdin has a buffer, where fgets finds the LF
+// at the speed of memchr. True if it skipped: up to the LF, or to the end or a failure of the
+// input, which ein is then told as its end (the caller decides whether to read on).
+bool cUeberspringen(std::streambuf& puffer, std::istream& ein) {
+#if __has_include(<ext/stdio_sync_filebuf.h>)
+    auto* c = dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(&puffer);
+    if (c == nullptr || c->file() == nullptr) return false;
+    std::FILE* const datei = c->file();
+    // fgets says not how many bytes it wrote, and a line may hold NUL bytes: the piece is filled
+    // with LFs first. fgets stops after an LF, or writes all but the last byte and a NUL there;
+    // so the last byte is still an LF when it stopped early, at an LF (or at the end of the
+    // input, which the next read finds), and the one before it is the piece's last byte read.
+    std::array<char, 1 << 16> stueck;
+    const std::size_t n = stueck.size();
+    for (;;) {
+        stueck.fill('\n');
+        if (std::fgets(stueck.data(), static_cast<int>(n), datei) == nullptr) {
+            ein.setstate(std::ios::eofbit);
+            return true;
+        }
+        if (stueck[n - 1] == '\n' || stueck[n - 2] == '\n') return true;
+    }
+#else
+    (void)puffer;
+    (void)ein;
+    return false;
+#endif
+}
+
+}  // namespace
 
 Zeilenleser::Zeilenleser(std::streambuf& puffer) : Zeilenleser([&puffer] { return &puffer; }) {}
 
@@ -33,7 +76,9 @@ std::string Zeilenleser::LeseZeile() {
         bool zuLang = false;  // the line has passed Hoechstlaenge; the rest is skipped
         for (;;) {
             if (zuLang) {
-                ein.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+                if (!cUeberspringen(*puffer, ein)) {
+                    ein.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+                }
             } else {
                 ein.getline(stueck.data(), static_cast<std::streamsize>(stueck.size()));
                 const auto n = static_cast<std::size_t>(ein.gcount());
@@ -77,8 +122,22 @@ namespace {
 
 Zeilenleser& standardEingabe() {
     static Zeilenleser* const einziger = new Zeilenleser(
-        [] {
+        []() -> std::streambuf* {
             if (wirktafel::detail::standardeingabeAbgegeben()) ewigWarten();
+            // A read of the console in a receiver, on the window's thread or under the board's
+            // lock would hold up the window until the user types: it is refused, and gives the
+            // empty line (see Wartepruefung.h), the error shown once for each reason.
+            using wirktafel::detail::Wartegrund;
+            const Wartegrund grund = wirktafel::detail::wartegrund();
+            if (grund != Wartegrund::Erlaubt) {
+                static std::atomic<unsigned> gezeigt{0};
+                const unsigned bit = 1u << static_cast<unsigned>(grund);
+                if ((gezeigt.fetch_or(bit) & bit) == 0) {
+                    wirktafel::detail::fehlerOhneTafelZeigen(
+                        wirktafel::detail::wartefehler("Das Lesen der Konsole", grund));
+                }
+                return nullptr;
+            }
             detail::gebundeneAusgabeLeeren();
             return std::cin.rdbuf();
         },

@@ -23,18 +23,24 @@ public:
             wartende.fetch_sub(1, std::memory_order_relaxed);
         }
         ++tiefe;
+        ++gehaltenVonFaden;
     }
 
     [[nodiscard]] bool try_lock() {
         if (!mutex.try_lock()) return false;
         ++tiefe;
+        ++gehaltenVonFaden;
         return true;
     }
 
     void unlock() {
         --tiefe;
+        --gehaltenVonFaden;
         mutex.unlock();
     }
+
+    /// Whether the calling thread holds some surface's lock now (see Wartepruefung.h).
+    [[nodiscard]] static bool GehaltenVonDiesemFaden() noexcept { return gehaltenVonFaden > 0; }
 
     /// With the lock held: how many holds of the calling thread it has now.
     [[nodiscard]] std::size_t Tiefe() const noexcept { return tiefe; }
@@ -71,6 +77,8 @@ private:
     // The threads in lock() that found the mutex taken, and how many such waits have ended.
     std::atomic<std::size_t> wartende{0};
     std::atomic<std::uint64_t> erworben{0};
+    // How many holds of any surface's lock the calling thread has.
+    static inline thread_local std::size_t gehaltenVonFaden = 0;
 };
 
 }  // namespace wirktafel

@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <typeinfo>
 
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
+#include "wirktafel/Meldungen.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/Tasten.h"
+#include "wirktafel/Wartepruefung.h"
 
 namespace wirktafel {
 
@@ -114,7 +121,13 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     auto lock = Sperren();
     const bool vorher = belegt();
     Objekte.push_back(o);
-    o->Zeichnen(*Matrix);
+    // A figure of a program's own kind may throw: it stays on the surface with what it drew.
+    geschuetzt(
+        [&] {
+            o->Zeichnen(*Matrix);
+            return true;
+        },
+        false);
     if (vorher) {
         nachtragen(*o);
     } else {
@@ -208,8 +221,19 @@ Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, bool 
         return eingriffe == eingriffeVorher && detail::aenderungsStand() == aenderungenVorher;
     };
     const auto zeichnen = [&](const Geo& figur) {
-        if (!vonDerTafel(figur)) d.unsere = false;
-        figur.Zeichnen(ziel);
+        if (!vonDerTafel(figur)) {
+            d.unsere = false;
+            // A figure of a program's own kind that throws keeps what it drew; the others are
+            // drawn all the same.
+            geschuetzt(
+                [&] {
+                    figur.Zeichnen(ziel);
+                    return true;
+                },
+                false);
+        } else {
+            figur.Zeichnen(ziel);
+        }
         d.ruhig = pause();
         return d.ruhig;
     };
@@ -328,17 +352,25 @@ Malflaeche::Punktlage Malflaeche::punktUnter(const Zeigerereignis& ev) const {
 void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     const Punktlage p = punktUnter(ev);
     const bool rasterGalt = raster.gilt(Klickbar);
-    Selektiert->Objekt->SetX(differenz(p.x, DragX));
-    Selektiert->Objekt->SetY(differenz(p.y, DragY));
+    const Geo& figur = *Selektiert->Objekt;
+    // A figure of a program's own kind may throw; the raster holds for the board's kinds only.
+    const bool verschoben = geschuetzt(
+        [&] {
+            Selektiert->Objekt->SetX(differenz(p.x, DragX));
+            Selektiert->Objekt->SetY(differenz(p.y, DragY));
+            return true;
+        },
+        false);
     // The raster lists the held element again before its next test (see Gezogen); these two
     // changes are the ones it knows of.
-    if (rasterGalt) raster.eigenerZug(2);
+    if (rasterGalt && verschoben && vonDerTafel(figur)) raster.eigenerZug(2);
 }
 
 template <typename Aufruf, typename Ergebnis>
 Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
     // A receiver may change anything.
     ++eingriffe;
+    const detail::Empfaengeraufruf imAufruf;
     try {
         return aufruf();
     } catch (...) {
@@ -357,22 +389,50 @@ void Malflaeche::fehlerMelden(std::exception_ptr fehler) {
             const auto anzeige = fehleranzeige;
             anzeige(meldung);
         } else {
-            std::cerr << meldung << std::endl;
+            detail::meldungSchreiben(meldung);
         }
     } catch (...) {
     }
 }
 
+namespace {
+// The type of the exception being handled, as the source names it where the compiler can say
+// ("int", "Meins"), for an exception that carries no text of its own.
+std::string ausnahmetyp() {
+#if __has_include(<cxxabi.h>)
+    const std::type_info* typ = abi::__cxa_current_exception_type();
+    if (typ == nullptr) return {};
+    int fehler = 0;
+    char* klar = abi::__cxa_demangle(typ->name(), nullptr, nullptr, &fehler);
+    std::string name = fehler == 0 && klar != nullptr ? klar : typ->name();
+    std::free(klar);
+    return name;
+#else
+    return {};
+#endif
+}
+}  // namespace
+
 std::string detail::fehlertext(std::exception_ptr fehler) {
+    // Whatever was thrown: what() may give a null pointer, and a program may throw any type.
+    // Without a text of its own the exception's type says what it was.
+    const auto mitTyp = [](std::string text) {
+        const std::string typ = ausnahmetyp();
+        return typ.empty() ? text : text + " (" + typ + ")";
+    };
     try {
         if (fehler) std::rethrow_exception(fehler);
     } catch (const std::exception& e) {
-        return std::string("Fehler: ") + e.what();
+        const char* text = e.what();
+        if (text == nullptr) return mitTyp("Fehler: eine Ausnahme ohne Text");
+        return std::string("Fehler: ") + text;
     } catch (const std::string& text) {
         return "Fehler: " + text;
     } catch (const char* text) {
-        return std::string("Fehler: ") + (text ? text : "");
+        if (text == nullptr) return mitTyp("Fehler: eine Ausnahme ohne Text");
+        return std::string("Fehler: ") + text;
     } catch (...) {
+        return mitTyp("Fehler: eine unbekannte Ausnahme");
     }
     return "Fehler: eine unbekannte Ausnahme";
 }
@@ -477,7 +537,10 @@ std::optional<Malflaeche::Treffer> Malflaeche::treffer(Punktlage p, bool zuerst)
     std::optional<Treffer> kandidat;
     for (std::size_t i = Klickbar.size(); i-- > 0;) {
         const auto element = Klickbar[i];
-        if (!element->Objekt->IstEnthalten(p.x, p.y)) continue;
+        // A test that throws counts as a miss.
+        const bool drin =
+            geschuetzt([&] { return element->Objekt->IstEnthalten(p.x, p.y); }, false);
+        if (!drin) continue;
         kandidat = Treffer{element, i};
         // The tap stops at the hit; the grab takes the last hit of the walk, the element added
         // first.
@@ -513,13 +576,23 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         const std::uint64_t vorher = abwischungen;
         if (!geschuetzt([&] { return anruf.angeklickt(); }, false)) return;
         if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
+        // Taken again after the receiver: it may have moved the figure or changed the zoom. A
+        // figure that cannot say where it is is not taken.
+        const Punktlage jetzt = punktUnter(ev);
+        Ganzzahl figurX = 0, figurY = 0;
+        const bool lage = geschuetzt(
+            [&] {
+                figurX = anruf.figur->GetX();
+                figurY = anruf.figur->GetY();
+                return true;
+            },
+            false);
+        if (!lage) return;
         Dragging = true;
         DragEv = ev;
         Selektiert = hit->element;
-        // Taken again after the receiver: it may have moved the figure or changed the zoom.
-        const Punktlage jetzt = punktUnter(ev);
-        DragX = differenz(jetzt.x, anruf.figur->GetX());
-        DragY = differenz(jetzt.y, anruf.figur->GetY());
+        DragX = differenz(jetzt.x, figurX);
+        DragY = differenz(jetzt.y, figurY);
     }
     // From now on the element moves; the raster lists it again where it is at its next test.
     if (raster.gilt(Klickbar)) raster.verlegt(hit->index);
@@ -645,15 +718,34 @@ void Malflaeche::taste(const Tastenereignis& k) {
 bool Malflaeche::TasteGehalten(std::string_view name) const {
     auto lock = ansehen();
     if (!Tasten::IstTastenname(name)) {
-        if (gemeldeteNamen.emplace(name).second) {
-            std::cerr << "Wirktafel: TasteGehalten(\"" << name
-                      << "\"): keine Taste hat diesen Namen. Die Namen stehen in "
-                         "wirktafel/Tasten.h, etwa Tasten::Left oder Tasten::A."
-                      << std::endl;
-        }
+        unbekannteTasteMelden(name);
         return false;
     }
     return gehalteneTasten.find(name) != gehalteneTasten.end();
+}
+
+void Malflaeche::unbekannteTasteMelden(std::string_view name) const {
+    // A program that asks for made-up names in a loop must neither flood standard error nor
+    // fill the memory: each name once (by its first bytes), up to a bound, then one line for all
+    // the rest.
+    if (weitereNamenVerschwiegen) return;
+    const std::string_view kurz = name.substr(0, GemeldeteTastennamenLaenge);
+    if (gemeldeteNamen.find(kurz) != gemeldeteNamen.end()) return;
+    if (gemeldeteNamen.size() >= GemeldeteTastennamen) {
+        weitereNamenVerschwiegen = true;
+        detail::meldungSchreiben(
+            "Wirktafel: TasteGehalten: weitere unbekannte Tastennamen werden nicht gemeldet. Die "
+            "Namen stehen in wirktafel/Tasten.h, etwa Tasten::Left oder Tasten::A.");
+        return;
+    }
+    gemeldeteNamen.emplace(kurz);
+    std::string zeile = "Wirktafel: TasteGehalten(\"";
+    zeile += kurz;
+    if (kurz.size() < name.size()) zeile += "...";
+    zeile +=
+        "\"): keine Taste hat diesen Namen. Die Namen stehen in wirktafel/Tasten.h, etwa "
+        "Tasten::Left oder Tasten::A.";
+    detail::meldungSchreiben(zeile);
 }
 
 void Malflaeche::zeigerMelden(Ereignis::Arten art, const Zeigerereignis& ev, Mausknopf knopf) {

@@ -226,19 +226,26 @@ public:
     /// Whether the button is held after a press on the surface. Keiner: whether none is.
     [[nodiscard]] bool KnopfGehalten(Mausknopf knopf) const;
     /// Whether the key is held (see taste and TasteHoch). A name no key has (see
-    /// Tasten::IstTastenname) is false, and is reported once on standard error. Safe from any
-    /// thread.
+    /// Tasten::IstTastenname) is false, and is reported once on standard error: the first
+    /// GemeldeteTastennamen such names (told apart by their first GemeldeteTastennamenLaenge
+    /// bytes) a line each, then one line that says no more are reported. Safe from any thread.
     [[nodiscard]] bool TasteGehalten(std::string_view name) const;
+    static constexpr std::size_t GemeldeteTastennamen = 32;
+    static constexpr std::size_t GemeldeteTastennamenLaenge = 64;
 
     // Errors. A receiver's exception ends that one call: the surface goes on as if the receiver
     // had refused (a grab, a drag step or a drop does not take effect) or had returned, and the
-    // error is shown.
+    // error is shown. The same for every call the surface makes of a figure of a program's own
+    // kind: a drawing that throws keeps what it drew and the other figures are drawn, a hit
+    // test that throws is a miss, a move that throws leaves the figure where it got to, and a
+    // figure whose GetX or GetY throws at a grab is not taken. Whatever was thrown is shown,
+    // also a what() that gives a null pointer or an exception of a type of the program's own.
 
     /// What shows an error: called with "Fehler: " and the exception's message, on the thread
     /// of the call that threw, with the surface's lock held. Without one, the message goes to
     /// standard error only.
     void SetzeFehleranzeige(std::function<void(const std::string& meldung)> anzeige);
-    /// How many receiver calls ended with an exception so far.
+    /// How many receiver and figure calls ended with an exception so far.
     [[nodiscard]] Ganzzahl Fehlerzahl() const;
 
     /// Adds a keyboard receiver: from now on it is told the name of every key pressed on the
@@ -382,8 +389,11 @@ private:
     std::array<bool, 4> knoepfe{};
     // The names of the keys held now.
     std::set<std::string, std::less<>> gehalteneTasten;
-    // The unknown key names TasteGehalten has reported.
+    // The unknown key names TasteGehalten has reported (their first bytes), and whether it has
+    // said that it reports no more.
     mutable std::set<std::string, std::less<>> gemeldeteNamen;
+    mutable bool weitereNamenVerschwiegen = false;
+    void unbekannteTasteMelden(std::string_view name) const;
     std::function<void(const std::string&)> fehleranzeige;
     Ganzzahl fehlerzahl = 0;
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn

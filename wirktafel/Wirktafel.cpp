@@ -5,6 +5,8 @@
 #include <iostream>
 #include <type_traits>
 
+#include "wirktafel/Meldungen.h"
+#include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 
@@ -107,12 +109,13 @@ Ereignis Wirktafel::NaechstesEreignis() {
 
 Ereignis Wirktafel::WarteAufEreignis() {
     // A board without a surface gets no events: waiting for ever would hang its program.
-    if (!Mal) return {};
+    if (!Mal || wartenAbgelehnt("WarteAufEreignis")) return {};
     return Mal->Ereignisse.Warten();
 }
 
 Ereignis Wirktafel::WarteAufEreignis(Ganzzahl ms) {
     if (!Mal) return {};
+    if (ms > 0 && wartenAbgelehnt("WarteAufEreignis")) return {};
     return Mal->Ereignisse.Warten(std::chrono::milliseconds(ms)).value_or(Ereignis{});
 }
 
@@ -142,7 +145,20 @@ void Wirktafel::Abwischen() {
 }
 
 void Wirktafel::Pause(Ganzzahl ms) const {
+    if (ms <= 0 || wartenAbgelehnt("Pause")) return;
     zeitWarten(ms);
+}
+
+bool Wirktafel::wartenAbgelehnt(const char* warten) const {
+    using detail::Wartegrund;
+    const Wartegrund grund = detail::wartegrund();
+    if (grund == Wartegrund::Erlaubt) return false;
+    const std::string meldung = detail::wartefehler(warten, grund);
+    // Shown once for each wait and reason: a receiver that pauses at every key would fill the
+    // console otherwise.
+    const unsigned bit = 1u << (static_cast<unsigned>(grund) * 2 + (warten[0] == 'P' ? 0 : 1));
+    if ((abgelehnteWarten.fetch_or(bit) & bit) == 0) fehlerZeigen(meldung);
+    return true;
 }
 
 std::string detail::uhrText(Ganzzahl sekunden) {
@@ -224,11 +240,44 @@ Ganzzahl Wirktafel::Textlaenge(const std::string& text) const {
     return static_cast<Ganzzahl>(detail::ganzeZeichen(text, maxLaenge));
 }
 
-void Wirktafel::fehlerZeigen(const std::string& meldung) {
-    fehler = true;
-    std::cerr << meldung << std::endl;
-    TextZeigen(meldung);
+namespace {
+// Held while an error is shown and while the process's status is settled (see
+// detail::endstatus). Never destroyed: a program task may show an error while the process ends.
+std::mutex& anzeigeSperre() {
+    static auto* const sperre = new std::mutex;
+    return *sperre;
+}
+// Whether the status is settled; changed with the lock held.
+bool statusSteht = false;
+// Whether an error of no board was shown (see detail::fehlerOhneTafelZeigen).
+bool fehlerOhneTafel = false;
+}  // namespace
+
+void detail::fehlerOhneTafelZeigen(const std::string& meldung) {
+    std::lock_guard lock(anzeigeSperre());
+    if (statusSteht) return;
+    fehlerOhneTafel = true;
+    detail::meldungSchreiben(meldung);
+}
+
+void Wirktafel::fehlerZeigen(const std::string& meldung) const {
+    {
+        std::lock_guard lock(anzeigeSperre());
+        // What would show now would come too late for the status: it is not shown.
+        if (statusSteht) return;
+        fehler = true;
+        detail::meldungSchreiben(meldung);
+        if (LabelText)
+            LabelText->SetzeText(meldung.substr(0, detail::ganzeZeichen(meldung, maxLaenge)));
+    }
+    // Outside the lock, which the listener's own locks must never wait behind.
     if (fehlerhoerer) fehlerhoerer(meldung);
+}
+
+int detail::endstatus(const Wirktafel& tafel) {
+    std::lock_guard lock(anzeigeSperre());
+    statusSteht = true;
+    return tafel.fehler || fehlerOhneTafel ? 1 : 0;
 }
 
 void detail::flaecheVerbinden(Wirktafel& tafel) {

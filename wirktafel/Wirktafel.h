@@ -81,6 +81,13 @@ void flaecheVerbinden(Wirktafel& tafel);
 void programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
 // Whether an exception escaped the program function or a receiver of this board.
 [[nodiscard]] bool fehlerGezeigt(const Wirktafel& tafel);
+// The status the process ends with once the window is closed: 1 if an error of this board was
+// shown, else 0. From this call on no error of any board is shown any more, so an error that
+// shows is always one that counted.
+[[nodiscard]] int endstatus(const Wirktafel& tafel);
+// Shows an error that belongs to no board (the console reader's) on standard error; it counts
+// for the status as a board's does.
+void fehlerOhneTafelZeigen(const std::string& meldung);
 
 // What a front end (the window, the check kit) makes for a board: the toolkit's side of it.
 struct Tafelteile {
@@ -249,10 +256,13 @@ public:
     /// The oldest event not yet taken, taken out; an Ereignis with Art Keins if there is none.
     /// Never waits: for a loop that also does other things (see TasteGehalten).
     [[nodiscard]] Ereignis NaechstesEreignis();
-    /// The oldest event not yet taken; waits for one as long as it takes.
+    /// The oldest event not yet taken; waits for one as long as it takes. Only in the program
+    /// task: called in a receiver, on the window's thread, or while holding Sperren(), it would
+    /// wait for ever, as no event comes while the window waits; it shows "Fehler: ..." instead
+    /// and gives Art Keins at once.
     [[nodiscard]] Ereignis WarteAufEreignis();
     /// The oldest event not yet taken; waits at most ms milliseconds for one, and gives Art Keins
-    /// if none came.
+    /// if none came. Refused like the wait above where that one is.
     [[nodiscard]] Ereignis WarteAufEreignis(Ganzzahl ms);
 
     // The text line in the toolbar's middle.
@@ -302,8 +312,10 @@ public:
     [[nodiscard]] Ganzzahl LeseUhrMillisekunden() const;
     /// Whether the clock runs: true from StarteUhr to StoppeUhr.
     [[nodiscard]] bool UhrLaeuft() const;
-    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Meant
-    /// for the program task: called from a receiver, it holds up the whole window meanwhile.
+    /// Sleeps the calling task for ms milliseconds; 0 or a negative ms returns at once. Only in
+    /// the program task: called in a receiver, on the window's thread, or while holding
+    /// Sperren(), it would hold up the whole window; it shows "Fehler: ..." instead and returns
+    /// at once.
     void Pause(Ganzzahl ms) const;
 
     // The window.
@@ -321,7 +333,10 @@ public:
     /// (empty path, missing folder, no permission, a full disk or a file-size limit, no surface,
     /// something there that is no regular file: a folder, FIFO, device or dangling link, a name
     /// with a NUL or with bytes that are not valid UTF-8); on failure an existing file of that
-    /// name stays as it was.
+    /// name stays as it was. The new picture is a new file that takes the name: another name of
+    /// the old file (a hard link) keeps showing the old picture. When the window closes or the
+    /// program calls exit() meanwhile, the process ends once the save is done; a save that
+    /// begins after that returns false.
     /// Available when the program links the board with its window (the library wirktafel) or the
     /// check kit (wirktafelPruefen), not with the core alone (wirktafelKern).
     bool BildSpeichern(const std::string& pfad) const;
@@ -362,9 +377,13 @@ private:
     friend void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
     friend bool detail::fehlerGezeigt(const Wirktafel& tafel);
     friend void detail::tafelZusammensetzen(Wirktafel& tafel, detail::Tafelteile teile);
+    friend int detail::endstatus(const Wirktafel& tafel);
 
     // Shows an error: on standard error, and in the text line.
-    void fehlerZeigen(const std::string& meldung);
+    void fehlerZeigen(const std::string& meldung) const;
+    // Whether the calling thread must not wait now (see Wartepruefung.h): then the error that
+    // says so is shown, the first time for each wait and reason, and the wait returns at once.
+    [[nodiscard]] bool wartenAbgelehnt(const char* warten) const;
 
     // The whole seconds on the clock; with uhrSperre held.
     [[nodiscard]] Ganzzahl uhrSekunden() const;
@@ -385,9 +404,11 @@ private:
     // What Sperren locks on a board without a surface.
     mutable Flaechensperre eigeneSperre;
     // Whether an error was shown (see detail::fehlerGezeigt).
-    std::atomic<bool> fehler{false};
+    mutable std::atomic<bool> fehler{false};
     // Who else hears of an error shown; set once, before the board is used.
     std::function<void(const std::string& meldung)> fehlerhoerer;
+    // The refused waits shown so far, a bit for each wait and reason.
+    mutable std::atomic<unsigned> abgelehnteWarten{0};
 };
 
 }  // namespace wirktafel

@@ -120,7 +120,7 @@ inline std::vector<Zeilenfall> zeilenfaelle() {
         vieleErwartet.push_back(std::to_string(i));
         vieleZeilen += std::to_string(i) + "\n";
     }
-    return {
+    std::vector<Zeilenfall> faelle{
         {"empty input", "", {}},
         {"LF ends a line", "a\nbc\n", {"a", "bc"}},
         {"CR LF ends a line", "42\r\n", {"42"}},
@@ -162,7 +162,23 @@ inline std::vector<Zeilenfall> zeilenfaelle() {
         {"65536 bytes at end of input are no line", zeileAus(65536), {""}},
         {"70000 bytes at end of input are no line", zeileAus(70000), {""}},
         {"a megabyte without a line end is no line", zeileAus(1 << 20), {""}},
+        {"NUL bytes in a too long line are skipped with it",
+         zeileAus(70000) + std::string(70000, '\0') + "x\nweiter\n",
+         {"", "weiter"}},
+        {"a too long line ending in NUL bytes",
+         zeileAus(70000) + std::string(5, '\0') + "\nweiter\n",
+         {"", "weiter"}},
     };
+    // Too long lines whose LF falls on, just before and just after the edges of the pieces in
+    // which a reader may skip them (64 KiB and 4 KiB pieces).
+    for (const std::size_t laenge :
+         {65536u + 65535u, 65536u + 65536u, 65536u + 65537u, 65536u * 3 - 1, 65536u * 3,
+          65536u * 3 + 1, 65536u * 3 + 4095u}) {
+        faelle.push_back({"a too long line of " + std::to_string(laenge) + " bytes",
+                          zeileAus(laenge) + "\nweiter\n",
+                          {"", "weiter"}});
+    }
+    return faelle;
 }
 
 /// Reads fall's lines with two records that neu makes, taking turns: each reads the one stream

@@ -201,6 +201,78 @@ TEST(Tasten, HeldArrowKeyReadsAsHeldAndThenAsReleased) {
     EXPECT_EQ(p.schliessen(), std::optional<int>(0));
 }
 
+// Sets the X server's auto-repeat: its default (no arguments) or "rate <delay ms> <per second>".
+bool wiederholungSetzen(XSitzung& x, const QStringList& argumente) {
+    QProcess xset;
+    xset.setProcessEnvironment(x.umgebung());
+    xset.start("xset", QStringList{"r", "rate"} + argumente);
+    return xset.waitForFinished(10000) && xset.exitStatus() == QProcess::NormalExit &&
+           xset.exitCode() == 0;
+}
+
+struct Halten {
+    const char* name;
+    const char* taste;    // as xdotool names it
+    const char* gehoert;  // as the board names it
+    QStringList rate;     // xset's, none for the server's default (660 ms, 25 a second)
+};
+
+void PrintTo(const Halten& h, std::ostream* aus) {
+    *aus << h.name;
+}
+
+class TasteHalten : public testing::TestWithParam<Halten> {};
+
+// A key held for two seconds, far past the X server's auto-repeat delay, which repeats it as
+// releases and presses that Qt mostly leaves unmarked here: the keyboard receiver hears one
+// press and one release, the program's poll changes twice, and a program that takes its keys
+// from the event queue gets one press.
+TEST_P(TasteHalten, GivesOnePressAndOneReleaseHowLongItIsHeld) {
+    const Halten& h = GetParam();
+    for (const QString& art : {QString(), QString("schlange")}) {
+        SCOPED_TRACE(art.isEmpty() ? "receivers" : "event queue");
+        Zeigerprobe p(art);
+        ASSERT_TRUE(p.bereit);
+        ASSERT_TRUE(wiederholungSetzen(p.x, h.rate));
+        const QPoint stelle = p.bildschirm({300, 450});
+        ASSERT_TRUE(p.x.klick(stelle.x(), stelle.y()));
+        if (art.isEmpty()) {
+            ASSERT_EQ(p.naechste(2).size(), 2u);
+        }
+        ASSERT_TRUE(p.x.xdotool({"keydown", h.taste}));
+        const std::string taste = h.gehoert;
+        if (art.isEmpty()) {
+            EXPECT_THAT(
+                p.naechste(taste == "Left" ? 2 : 1),
+                testing::UnorderedElementsAreArray(
+                    taste == "Left" ? std::vector<std::string>{"taste Left", "gehalten Left"}
+                                    : std::vector<std::string>{"taste " + taste}));
+        } else {
+            EXPECT_EQ(p.naechste(taste == "Left" ? 1 : 0),
+                      taste == "Left" ? std::vector<std::string>{"bei 170 230"}
+                                      : std::vector<std::string>{});
+        }
+        EXPECT_EQ(p.naechste(milliseconds(2000)), std::nullopt) << "a repeat came through";
+        ASSERT_TRUE(p.x.xdotool({"keyup", h.taste}));
+        if (art.isEmpty()) {
+            EXPECT_THAT(p.naechste(taste == "Left" ? 2 : 1),
+                        testing::UnorderedElementsAreArray(
+                            taste == "Left" ? std::vector<std::string>{"los Left", "frei Left"}
+                                            : std::vector<std::string>{"los " + taste}));
+        }
+        EXPECT_EQ(p.naechste(milliseconds(300)), std::nullopt);
+        EXPECT_EQ(p.schliessen(), std::optional<int>(0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wiederholung, TasteHalten,
+    testing::Values(Halten{"LeftAtTheDefaultRepeat", "Left", "Left", {}},
+                    Halten{"AAtTheDefaultRepeat", "a", "A", {}},
+                    Halten{"LeftAt200ms30PerSecond", "Left", "Left", {"200", "30"}},
+                    Halten{"AAt200ms30PerSecond", "a", "A", {"200", "30"}}),
+    [](const testing::TestParamInfo<Halten>& p) { return p.param.name; });
+
 // A program that takes its keys from the event queue moves a circle with the arrow keys.
 TEST(Ereignisschlange, ProgramTakesTheArrowKeysFromTheQueueAndMovesTheCircle) {
     Zeigerprobe p("schlange");

@@ -1,6 +1,12 @@
 // Exceptions from a receiver or from the program function: shown, and the surface goes on.
 #include <gmock/gmock.h>
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -170,7 +176,7 @@ TEST(Fehler, OneReceiversExceptionLeavesTheOthersTheirCalls) {
     EXPECT_TRUE(t.wt.MausknopfGehalten(Mausknopf::Links));
     EXPECT_THAT(*t.log, ElementsAre("werfer Left", "T:Left", "werfer gedrueckt"));
     EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 2);
-    EXPECT_THAT(fehler.text(), HasSubstr("Fehler: eine unbekannte Ausnahme\n"));
+    EXPECT_THAT(fehler.text(), HasSubstr("Fehler: eine unbekannte Ausnahme (int)\n"));
     EXPECT_THAT(fehler.text(), HasSubstr("Fehler: Maus\n"));
 }
 
@@ -180,7 +186,7 @@ TEST(Fehler, SurfaceOfItsOwnWritesStandardErrorOnly) {
     mal->NeuerTastaturEmpfaenger(werfer);
     Fehlerausgabe fehler;
     mal->TasteRunter({"A"});
-    EXPECT_EQ(fehler.text(), "Fehler: eine unbekannte Ausnahme\n");
+    EXPECT_EQ(fehler.text(), "Fehler: eine unbekannte Ausnahme (int)\n");
     EXPECT_EQ(mal->Fehlerzahl(), 1);
 }
 
@@ -267,6 +273,179 @@ TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
                 ElementsAre("Fehler: ein sehr langer Fehler beim Klicken", "Fehler: im Programm"));
     EXPECT_TRUE(detail::fehlerGezeigt(wt));
 }
+
+// Exceptions of every kind: what the error line says for each.
+struct OhneText : std::exception {
+    [[nodiscard]] const char* what() const noexcept override { return nullptr; }
+};
+struct Eigenes {};
+
+TEST(Fehler, EveryKindOfExceptionIsShownWithWhatItSays) {
+    struct Fall {
+        const char* name;
+        std::exception_ptr fehler;
+        const char* text;
+    };
+    const char* ohneZeiger = nullptr;
+    const Fall faelle[] = {
+        {"runtime_error", std::make_exception_ptr(std::runtime_error("kaputt")), "Fehler: kaputt"},
+        {"what() gives null", std::make_exception_ptr(OhneText{}),
+         "Fehler: eine Ausnahme ohne Text (wirktafel::(anonymous namespace)::OhneText)"},
+        {"a null C string", std::make_exception_ptr(ohneZeiger),
+         "Fehler: eine Ausnahme ohne Text (char const*)"},
+        {"a C string", std::make_exception_ptr("so nicht"), "Fehler: so nicht"},
+        {"an int", std::make_exception_ptr(42), "Fehler: eine unbekannte Ausnahme (int)"},
+        {"a type of its own", std::make_exception_ptr(Eigenes{}),
+         "Fehler: eine unbekannte Ausnahme (wirktafel::(anonymous namespace)::Eigenes)"},
+        {"nothing", nullptr, "Fehler: eine unbekannte Ausnahme"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(detail::fehlertext(f.fehler), f.text) << f.name;
+}
+
+// A figure of a program's own kind that throws from the call named in wirft: a box as Kasten,
+// the surface asks it everything itself, as it does every kind but its own.
+class Wackelkasten : public Kasten {
+public:
+    Wackelkasten() : Kasten(100, 100, 20, 20) {}
+    std::string wirft;
+    [[nodiscard]] Ganzzahl GetX() const override {
+        werfen("GetX");
+        return Kasten::GetX();
+    }
+    [[nodiscard]] bool IstEnthalten(Ganzzahl x, Ganzzahl y) const override {
+        werfen("IstEnthalten");
+        return Kasten::IstEnthalten(x, y);
+    }
+    void SetX(Ganzzahl x) override {
+        werfen("SetX");
+        Kasten::SetX(x);
+    }
+    void Zeichnen(Matrix& punkte) const override {
+        Kasten::Zeichnen(punkte);
+        werfen("Zeichnen");
+    }
+
+private:
+    void werfen(const std::string& aufruf) const {
+        if (aufruf != wirft) return;
+        // Not a std::exception, and one whose what() gives null, in turn.
+        if (aufruf == "SetX" || aufruf == "GetX") throw OhneText{};
+        throw 7;
+    }
+};
+
+TEST(Fehler, FigureOfAProgramsOwnKindThatThrowsIsShownInEveryCallOfTheSurface) {
+    // The call that throws, and what the gesture below leaves: the element's x at the end and
+    // whether it was held at all.
+    struct Fall {
+        const char* wirft;
+        const char* text;
+        Ganzzahl x;
+        bool gegriffen;
+    };
+    const Fall faelle[] = {
+        // Every redraw draws the box and then throws: it moves all the same.
+        {"Zeichnen", "Fehler: eine unbekannte Ausnahme (int)", 145, true},
+        // Every hit test throws, so the box is never hit.
+        {"IstEnthalten", "Fehler: eine unbekannte Ausnahme (int)", 100, false},
+        // The moves throw before they take effect.
+        {"SetX", "Fehler: eine Ausnahme ohne Text (wirktafel::(anonymous namespace)::OhneText)",
+         100, true},
+        // The receiver's own calls pass GetX; the grab cannot take it.
+        {"GetX", "Fehler: eine Ausnahme ohne Text (wirktafel::(anonymous namespace)::OhneText)",
+         100, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wirft);
+        Wirktafel wt;
+        wt.Mal = NewMalflaeche();
+        auto textzeile = std::make_shared<Knopf>();
+        wt.LabelText = textzeile;
+        detail::flaecheVerbinden(wt);
+        auto log = std::make_shared<Log>();
+        auto figur = std::make_shared<Wackelkasten>();
+        Fehlerausgabe fehler;
+        wt.NeuesRechteck(10, 10, 30, 30);
+        wt.NeuesElementHinzu(std::make_shared<Protokollempfaenger>(log), "A", figur);
+        figur->wirft = f.wirft;
+        Malflaeche& mal = *wt.Mal;
+        // A grab, two steps, the release and its tap; then a tap on the box, a redraw and an add.
+        EXPECT_NO_THROW({
+            mal.Gezogen({105, 105});
+            mal.Gezogen({130, 130});
+            mal.Gezogen({150, 150});
+            mal.ZiehenBeendet();
+            mal.Angetippt({150, 150});
+            mal.Angetippt({110, 110});
+            wt.NeuZeichen();
+            wt.Hinzu(figur);
+        });
+        EXPECT_FALSE(mal.Dragging);
+        EXPECT_GT(mal.Fehlerzahl(), 0);
+        EXPECT_TRUE(detail::fehlerGezeigt(wt));
+        EXPECT_THAT(fehler.text(), HasSubstr(std::string(f.text) + "\n"));
+        figur->wirft.clear();
+        EXPECT_EQ(figur->GetX(), f.x);
+        EXPECT_EQ(!log->empty() && log->front() == "angeklickt A 100 100", f.gegriffen)
+            << testing::PrintToString(*log);
+        // The board's own rectangle is drawn by every redraw, whatever the box did.
+        wt.NeuZeichen();
+        EXPECT_TRUE(mal.Matrix->IstGesetzt(10, 10));
+        EXPECT_TRUE(mal.Matrix->IstGesetzt(f.x, f.x));
+    }
+}
+
+TEST(Fehler, UnknownKeyNamesAreReportedOnceEachUpToABoundThenInOneLine) {
+    auto mal = NewMalflaeche();
+    Fehlerausgabe fehler;
+    const auto zeilen = [&] {
+        const std::string text = fehler.text();
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int runde = 0; runde < 3; ++runde) {
+        for (int i = 0; i < 1000; ++i)
+            EXPECT_FALSE(mal->TasteGehalten("Taste" + std::to_string(i)));
+    }
+    EXPECT_EQ(zeilen(), static_cast<long>(Malflaeche::GemeldeteTastennamen) + 1);
+    EXPECT_THAT(fehler.text(), HasSubstr("TasteGehalten(\"Taste0\"): keine Taste"));
+    EXPECT_THAT(fehler.text(), HasSubstr("weitere unbekannte Tastennamen werden nicht gemeldet"));
+    // Names told apart by their first bytes: a huge name is kept and shown cut.
+    auto andere = NewMalflaeche();
+    Fehlerausgabe zweite;
+    const std::string lang(100000, 'x');
+    EXPECT_FALSE(andere->TasteGehalten(lang));
+    EXPECT_FALSE(andere->TasteGehalten(lang + "y"));
+    EXPECT_EQ(zweite.text(), "Wirktafel: TasteGehalten(\"" +
+                                 lang.substr(0, Malflaeche::GemeldeteTastennamenLaenge) +
+                                 "...\"): keine Taste hat diesen Namen. Die Namen stehen in "
+                                 "wirktafel/Tasten.h, etwa Tasten::Left oder Tasten::A.\n");
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// The board's lines on a standard error that is a pipe without reader, with SIGPIPE at its
+// default action: they are dropped and the program goes on, its own std::cerr as before.
+TEST(FehlerDeathTest, LinesOnAClosedStandardErrorDoNotEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int rohr[2];
+            if (::pipe(rohr) != 0) std::_Exit(3);
+            ::close(rohr[0]);
+            ::dup2(rohr[1], 2);
+            std::signal(SIGPIPE, SIG_DFL);
+            Wirktafel wt;
+            wt.Mal = NewMalflaeche();
+            detail::flaecheVerbinden(wt);
+            auto werfer = std::make_shared<Werfer>(std::make_shared<Log>());
+            wt.NeuerTastaturEmpfaenger(werfer);
+            wt.Mal->TasteRunter({"A"});       // an error of a receiver
+            (void)wt.TasteGehalten("Keine");  // a note about a name
+            detail::programmAusfuehren(wt, [](Wirktafel&) { throw std::runtime_error("x"); });
+            std::_Exit(std::cerr.good() && detail::fehlerGezeigt(wt) ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace wirktafel

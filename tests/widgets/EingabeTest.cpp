@@ -315,8 +315,8 @@ TEST(Tafelwidget, PositionIsTheNearestScreenPixelOfTheImage) {
         {5, -1, 5},
     };
     for (const Fall& f : faelle) {
-        const Zeigerereignis ev = Tafelwidget::inPixeln({f.logisch, -f.logisch}, f.verhaeltnis,
-                                                        {f.versatz, -f.versatz});
+        const Zeigerereignis ev =
+            Tafelwidget::inPixeln({f.logisch, -f.logisch}, f.verhaeltnis, {f.versatz, -f.versatz});
         EXPECT_EQ(ev.X, f.pixel) << f.logisch << " at ratio " << f.verhaeltnis;
         EXPECT_EQ(ev.Y, -f.pixel) << -f.logisch << " at ratio " << f.verhaeltnis;
     }
@@ -331,9 +331,8 @@ TEST(Tafelwidget, AsksForTheUnitsThatHoldTheMatrixOnePixelAPoint) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Fall faelle[] = {
-        {1, 400, 500},   {1.0000001, 400, 500}, {1.25, 320, 400}, {1.5, 267, 334},
-        {1.75, 229, 286}, {2, 200, 250},        {3, 134, 167},    {0.5, 800, 1000},
-        {nan, 400, 500}, {0, 400, 500},
+        {1, 400, 500}, {1.0000001, 400, 500}, {1.25, 320, 400}, {1.5, 267, 334}, {1.75, 229, 286},
+        {2, 200, 250}, {3, 134, 167},         {0.5, 800, 1000}, {nan, 400, 500}, {0, 400, 500},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(Tafelwidget::einheitenFuer(400, f.verhaeltnis), f.breite) << f.verhaeltnis;
@@ -542,6 +541,87 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    {}}),
     [](const testing::TestParamInfo<Tastenfall>& fall) { return std::string(fall.param.name); });
+
+// Key events on the focused surface with the display server's times, as X11 sends a held key's
+// repeats: a release and a press at the same moment, which Qt does not always mark. Here, on
+// Qt's offscreen platform, the server's key state cannot be asked, so a release waits for the
+// press of a repeat.
+struct Tastenschritt {
+    bool druck;
+    int taste;
+    quint64 zeit;
+    bool markiert = false;
+};
+
+struct Tastenfolge {
+    const char* name;
+    std::vector<Tastenschritt> schritte;
+    std::vector<std::string> erwartet;  // the event queue: "+A" a press, "-A" a release
+};
+
+void PrintTo(const Tastenfolge& t, std::ostream* aus) {
+    *aus << t.name;
+}
+
+class Tastenwiederholung : public testing::TestWithParam<Tastenfolge> {};
+
+TEST_P(Tastenwiederholung, GivesOnePressAndOneReleaseForAKeyHeldDown) {
+    const Tastenfolge& t = GetParam();
+    Fenster f;
+    ASSERT_TRUE(f.bereit);
+    f.flaeche()->setFocus();
+    for (const Tastenschritt& s : t.schritte) {
+        const QString text = s.taste == Qt::Key_A ? "a" : s.taste == Qt::Key_B ? "b" : "";
+        QKeyEvent ereignis(s.druck ? QEvent::KeyPress : QEvent::KeyRelease, s.taste, Qt::NoModifier,
+                           0, 0, 0, text, s.markiert);
+        ereignis.setTimestamp(s.zeit);
+        QApplication::sendEvent(f.flaeche(), &ereignis);
+    }
+    // Longer than a release waits for its repeat's press.
+    QTest::qWait(Tafelwidget::Wiederholungsfrist * 3);
+    std::vector<std::string> gesehen;
+    while (const auto e = f.tafel.Mal->Ereignisse.Holen()) {
+        gesehen.push_back((e->Art == Ereignis::TasteGedrueckt ? "+" : "-") + e->Taste);
+    }
+    EXPECT_EQ(gesehen, t.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tafelwidget, Tastenwiederholung,
+                         testing::Values(Tastenfolge{"UnmarkedRepeatsAtTheSameMoment",
+                                                     {{true, Qt::Key_A, 100},
+                                                      {false, Qt::Key_A, 760},
+                                                      {true, Qt::Key_A, 760},
+                                                      {false, Qt::Key_A, 800},
+                                                      {true, Qt::Key_A, 800},
+                                                      {false, Qt::Key_A, 2100}},
+                                                     {"+A", "-A"}},
+                                         Tastenfolge{"MarkedRepeats",
+                                                     {{true, Qt::Key_A, 100},
+                                                      {false, Qt::Key_A, 760, true},
+                                                      {true, Qt::Key_A, 760, true},
+                                                      {false, Qt::Key_A, 2100}},
+                                                     {"+A", "-A"}},
+                                         Tastenfolge{"PressedAgainAfterARelease",
+                                                     {{true, Qt::Key_A, 100},
+                                                      {false, Qt::Key_A, 200},
+                                                      {true, Qt::Key_A, 230},
+                                                      {false, Qt::Key_A, 300}},
+                                                     {"+A", "-A", "+A", "-A"}},
+                                         Tastenfolge{"EventsWithoutTimes",
+                                                     {{true, Qt::Key_A, 0},
+                                                      {false, Qt::Key_A, 0},
+                                                      {true, Qt::Key_A, 0},
+                                                      {false, Qt::Key_A, 0}},
+                                                     {"+A", "-A", "+A", "-A"}},
+                                         Tastenfolge{"AnotherKeysPressComesAfterTheRelease",
+                                                     {{true, Qt::Key_A, 100},
+                                                      {false, Qt::Key_A, 200},
+                                                      {true, Qt::Key_B, 200},
+                                                      {false, Qt::Key_B, 300}},
+                                                     {"+A", "-A", "+B", "-B"}}),
+                         [](const testing::TestParamInfo<Tastenfolge>& fall) {
+                             return std::string(fall.param.name);
+                         });
 
 TEST(Tafelwidget, TabFromTheFocusedSurfaceMovesTheFocusOn) {
     Fenster f;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QTest>
@@ -13,6 +14,35 @@ namespace wirktafel {
 namespace {
 
 using Leerempfaenger = test::Einverstanden;
+
+// Long texts of wide letters in the text line: the window keeps its width, the text line stays
+// inside it, and what does not fit shows cut with "…"; the board still has the whole text.
+TEST(Tafelfenster, TextLineCutsALongTextInsteadOfWideningTheWindow) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const int breite = fenster.width();
+    const std::string faelle[] = {
+        std::string(23, 'W'),
+        "\xef\xbc\xb7\xef\xbc\xb7\xef\xbc\xb7\xef\xbc\xb7\xef\xbc\xb7\xef\xbc\xb7\xef\xbc\xb7",
+        "Treffer: 12",
+    };
+    for (const std::string& text : faelle) {
+        tafel.TextZeigen(text);
+        QTest::qWait(50);
+        QApplication::processEvents();
+        EXPECT_EQ(fenster.width(), breite) << text;
+        EXPECT_LE(fenster.textzeile->geometry().right(), fenster.zoomLabel->geometry().left())
+            << text;
+        EXPECT_EQ(tafel.LabelText->Text(), text);
+    }
+    EXPECT_EQ(fenster.textzeile->text(), "Treffer: 12") << "a short text shows whole";
+    tafel.TextZeigen(std::string(23, 'W'));
+    QTest::qWait(50);
+    EXPECT_TRUE(fenster.textzeile->text().endsWith(QChar(0x2026))) << "cut with an ellipsis";
+    fenster.trennen();
+}
 
 TEST(Tafelfenster, HasTitleToolbarAndA400By500Surface) {
     Wirktafel tafel;

@@ -914,7 +914,8 @@ void Pruefstand::Starten(Ort wo) {
             status = zu.status;
         } catch (const Abbruch&) {
         } catch (const std::exception& e) {
-            fehler = std::string("main endete mit einer Ausnahme: ") + e.what();
+            fehler = std::string("main endete mit einer Ausnahme: ") +
+                     (e.what() != nullptr ? e.what() : "(ohne Text)");
         } catch (...) {
             fehler = "main endete mit einer Ausnahme.";
         }

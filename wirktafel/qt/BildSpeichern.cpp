@@ -10,12 +10,17 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "wirktafel/Speicherlaeufe.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {
 
 bool Wirktafel::BildSpeichern(const std::string& pfad) const {
     if (!Mal || pfad.empty()) return false;
+    // The end of the process waits for a save that runs, and refuses those that come later, so
+    // that Qt is never taken down under one: the file is written whole, or not at all.
+    const detail::Speicherlauf lauf;
+    if (!lauf.erlaubt()) return false;
     // The name's bytes must come back unchanged through Qt's file names: a NUL would cut the
     // name short, and bytes that are not valid in the file-name encoding would be replaced, so
     // either would write a file under another name.
@@ -43,7 +48,8 @@ bool Wirktafel::BildSpeichern(const std::string& pfad) const {
     }
 
     // Written to a temporary file beside the target and renamed over it only when complete, so
-    // that a failure never leaves half a picture or spoils the file that was there.
+    // that a failure never leaves half a picture or spoils the file that was there. The rename
+    // gives the name to a new file: a hard link to the old one keeps the old picture.
     QSaveFile datei(name);
     if (!datei.open(QIODevice::WriteOnly)) return false;
     QImageWriter schreiber(&datei, "png");

@@ -1,13 +1,30 @@
 #include "wirktafel/qt/Bruecken.h"
 
+#include <QStyle>
 #include <algorithm>
 
 #include "wirktafel/qt/Tafelwidget.h"
 
 namespace wirktafel {
 
-KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, QPushButton* knopf_)
-    : zugang(std::move(zugang_)), knopf(knopf_), text(knopf_->text().toStdString()) {}
+KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, QPushButton* knopf_,
+                           bool kuerzen_)
+    : zugang(std::move(zugang_)),
+      knopf(knopf_),
+      kuerzen(kuerzen_),
+      text(knopf_->text().toStdString()) {}
+
+namespace {
+// The text as it fits into the button at its maximum width, less the style's margins.
+QString gekuerzt(const QPushButton& knopf, const QString& text) {
+    if (knopf.maximumWidth() >= QWIDGETSIZE_MAX) return text;
+    const QStyle* stil = knopf.style();
+    const int rand = 2 * (stil->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &knopf) +
+                          stil->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &knopf));
+    return knopf.fontMetrics().elidedText(text, Qt::ElideRight,
+                                          std::max(knopf.maximumWidth() - rand, 0));
+}
+}  // namespace
 
 void KnopfBruecke::SetzeText(const std::string& neu) {
     {
@@ -17,7 +34,9 @@ void KnopfBruecke::SetzeText(const std::string& neu) {
     // setText repaints the button and has the toolbar lay it out for its new width.
     QPushButton* ziel = knopf;
     const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
-    zugang->spaeter(ziel, [ziel, anzeige] { ziel->setText(anzeige); });
+    const bool kurz = kuerzen;
+    zugang->spaeter(
+        ziel, [ziel, anzeige, kurz] { ziel->setText(kurz ? gekuerzt(*ziel, anzeige) : anzeige); });
 }
 
 std::string KnopfBruecke::Text() const {

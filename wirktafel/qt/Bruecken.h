@@ -52,16 +52,19 @@ private:
     bool offen = true;
 };
 
-/// A toolbar button used as a label.
+/// A toolbar button used as a label. With kuerzen, a text wider than the button's maximum width
+/// shows cut, with "…" at its end, so that the label never widens the window; Text gives the
+/// whole text all the same.
 class KnopfBruecke : public KnopfAnbindung {
 public:
-    KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf);
+    KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf, bool kuerzen = false);
     void SetzeText(const std::string& text) override;
     [[nodiscard]] std::string Text() const override;
 
 private:
     std::shared_ptr<Fensterzugang> zugang;
     QPushButton* knopf;
+    bool kuerzen;
     mutable std::mutex sperre;
     std::string text;
 };

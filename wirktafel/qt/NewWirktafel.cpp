@@ -1,13 +1,18 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +25,9 @@
 #endif
 
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Meldungen.h"
+#include "wirktafel/Speicherlaeufe.h"
+#include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
 #include "wirktafel/qt/Bildschirmskala.h"
@@ -54,6 +62,39 @@ void standardkanaeleBelegen() {
 #endif
 }
 
+// A process that may open only a few descriptors (ulimit -n 7). Qt's X11 platform paints
+// through shared memory, whose descriptor it passes to the X server; without a descriptor left
+// for it Qt waits for a reply that never comes: the window never paints, and a close does
+// nothing. With so few descriptors it paints through the connection itself, which is all the
+// board needs. Fewer than the window needs at all (its display connection and the event loop's
+// wake-ups) and Qt hangs or aborts somewhere on the way: the program says so and ends with
+// status 2, as without a display.
+void wenigeDeskriptoren() {
+#if defined(__unix__) || defined(__APPLE__)
+    constexpr rlim_t wenige = 64;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's runtime needs two more while Qt starts (found by trying).
+    constexpr int gebraucht = 6;
+#else
+    constexpr int gebraucht = 4;
+#endif
+    rlimit grenze{};
+    if (getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur >= wenige) return;
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    const int erlaubt = static_cast<int>(grenze.rlim_cur);
+    int frei = 0;
+    for (int d = 0; d < erlaubt; ++d) frei += fcntl(d, F_GETFD) == -1 && errno == EBADF;
+    if (frei >= gebraucht) return;
+    const std::string zahl = std::to_string(erlaubt);
+    detail::meldungSchreiben("Fehler: Die Wirktafel kann so nicht starten: das Programm darf nur " +
+                             zahl + " Dateien zugleich offen haben (ulimit -n " + zahl +
+                             "), und nur " + std::to_string(frei) +
+                             " davon sind frei; das Fenster braucht " + std::to_string(gebraucht) +
+                             ". Starte es mit einer höheren Grenze, etwa nach \"ulimit -n 1024\".");
+    std::_Exit(2);
+#endif
+}
+
 // glibc gives every further thread that allocates an arena of its own, and grows that arena a
 // page at a time, each page with a system call (mprotect): a program task that adds 100,000
 // circles made about 4,000 of them, a tenth of its time. With one arena for the whole process
@@ -76,29 +117,83 @@ void einSpeicherbereich() {
 // missing, and ends with status 2.
 QtMessageHandler qtsMeldungen = nullptr;
 
+[[noreturn]] void keinBildschirm() {
+    detail::meldungSchreiben(
+        "Kein Bildschirm gefunden: die Wirktafel braucht eine grafische Sitzung (X11 oder "
+        "Wayland; DISPLAY oder WAYLAND_DISPLAY).\n"
+        "No display found: the board needs a graphical session (X11 or Wayland; DISPLAY or "
+        "WAYLAND_DISPLAY).");
+    std::_Exit(2);
+}
+
 void startmeldung(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
-    if (art == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-        std::fputs(
-            "Kein Bildschirm gefunden: die Wirktafel braucht eine grafische Sitzung (X11 oder "
-            "Wayland; DISPLAY oder WAYLAND_DISPLAY).\n"
-            "No display found: the board needs a graphical session (X11 or Wayland; DISPLAY or "
-            "WAYLAND_DISPLAY).\n",
-            stderr);
-        std::fflush(stderr);
-        std::_Exit(2);
-    }
+    if (art == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) keinBildschirm();
     if (qtsMeldungen) qtsMeldungen(art, ort, text);
 }
 
+// A display whose socket takes the connection but never answers (a server that hangs, a
+// forwarded socket whose other end is gone) would hold Qt's start for good: Qt waits for the
+// server's first reply without a limit. Qt starts within a second on any display that answers;
+// one that has not answered after startfrist counts as none.
+constexpr std::chrono::seconds startfrist(5);
+
+struct Startwache {
+    std::mutex sperre;
+    std::condition_variable wecker;
+    bool gestartet = false;
+};
+
+// Watches the start from a thread of its own; the returned object says that Qt has started.
+// Never destroyed, and kept where a leak checker sees it: the watching thread may still look at
+// it.
+Startwache& startBewachen() {
+    static auto* const wache = new Startwache;
+    std::thread([] {
+        std::unique_lock lock(wache->sperre);
+        if (!wache->wecker.wait_for(lock, startfrist, [&] { return wache->gestartet; }))
+            keinBildschirm();
+    }).detach();
+    return *wache;
+}
+
+// The board's application. The surface catches what a program's receivers and figures throw;
+// whatever else escapes an event handler of the window's thread would end the process through
+// Qt, which does not let exceptions pass its event loop: it is shown as the board's error
+// instead, and the window stays open.
+class Tafelanwendung : public QApplication {
+public:
+    using QApplication::QApplication;
+    Wirktafel* tafel = nullptr;
+
+    bool notify(QObject* empfaenger, QEvent* ereignis) override {
+        try {
+            return QApplication::notify(empfaenger, ereignis);
+        } catch (...) {
+            // Shown as an exception of the program function is shown.
+            if (tafel)
+                detail::programmAusfuehren(*tafel, [fehler = std::current_exception()](Wirktafel&) {
+                    std::rethrow_exception(fehler);
+                });
+            return true;
+        }
+    }
+};
+
 // The board's application, made after the display scale is known. The window opens on the
 // screen whose scale was undone.
-QApplication* anwendungStarten(QString& bildschirm) {
+Tafelanwendung* anwendungStarten(QString& bildschirm) {
     qtsMeldungen = qInstallMessageHandler(startmeldung);
+    Startwache& wache = startBewachen();
     bildschirm = skalierungEinstellen();
     static int argc = 1;
     static char name[] = "wirktafel";
     static char* argv[] = {name, nullptr};
-    auto* anwendung = new QApplication(argc, argv);
+    auto* anwendung = new Tafelanwendung(argc, argv);
+    {
+        std::lock_guard lock(wache.sperre);
+        wache.gestartet = true;
+    }
+    wache.wecker.notify_all();
     qInstallMessageHandler(qtsMeldungen);
     return anwendung;
 }
@@ -119,38 +214,172 @@ void aufBildschirm(QWidget& fenster, const QString& name) {
     }
 }
 
+// Ending the process with exit() from anywhere.
+//
+// exit() destroys the process's static objects, Qt's among them, on the thread that calls it,
+// while the other threads run on. Called on the program task while the window is open, it would
+// take Qt down under the window's thread, which is inside show() or the event loop. But the
+// C++ runtime first destroys the calling thread's thread_local objects: the program task keeps
+// one whose destructor, when the task did not simply return, closes the window and waits until
+// the window's thread has taken Qt down and stopped for good; exit() then goes on alone, and
+// ends the process with the status it was given. A thread of the program's own gets the same
+// from a handler that exit() runs, a little later. Called on the window's thread (from a
+// receiver), exit() first runs the window's own thread_local object, which ends as the close
+// does: the gate to the widgets shut, the saves waited for, stdin's lock taken.
+// std::quick_exit and std::_Exit take nothing down, and need none of this.
+struct Ende {
+    std::mutex sperre;
+    std::condition_variable wecker;
+    Wirktafel* tafel = nullptr;
+    Tafelfenster* fenster = nullptr;
+    std::thread::id fensterfaden;
+    // The thread other than the window's that is in exit(), if any.
+    std::thread::id fremderFaden;
+    bool fremd = false;
+    // The window's thread has taken Qt down (or is in exit() itself).
+    bool abgebaut = false;
+    bool fensterEndet = false;
+};
+
+// Never destroyed: the threads meet here while the process ends.
+Ende& ende() {
+    static auto* const einziges = new Ende;
+    return *einziges;
+}
+
+// How long a thread in exit() waits for the window's thread to take Qt down. The window's
+// thread may itself wait for the surface's lock, should the caller hold it (exit() inside a
+// Sperren block): then exit() goes on after this long.
+constexpr std::chrono::seconds abbauFrist(3);
+
+[[noreturn]] void fuerImmerWarten(std::unique_lock<std::mutex>& lock) {
+    for (;;) ende().wecker.wait(lock);
+}
+
+// A thread other than the window's calls exit().
+void fremdesEnde() noexcept {
+    Ende& e = ende();
+    std::unique_lock lock(e.sperre);
+    if (e.fremd && e.fremderFaden == std::this_thread::get_id()) return;  // said already
+    // Another thread ends the process, or the window's thread does: this one waits for it.
+    if (e.fremd || e.fensterEndet) fuerImmerWarten(lock);
+    e.fremd = true;
+    e.fremderFaden = std::this_thread::get_id();
+    if (!e.abgebaut) {
+        Wirktafel* tafel = e.tafel;
+        lock.unlock();
+        if (tafel) tafel->Schliessen();
+        lock.lock();
+        (void)e.wecker.wait_for(lock, abbauFrist, [&] { return e.abgebaut; });
+    }
+    lock.unlock();
+    // exit() flushes every stream, stdin too, with its lock (see Konsolenfreigabe.h).
+    detail::programmaufgabeEndet();
+    (void)detail::standardeingabeUebernehmen();
+}
+
+// The program task's: when it is destroyed without the task having returned, the task is in
+// exit().
+struct Aufgabenwache {
+    bool zurueck = false;
+    ~Aufgabenwache() {
+        if (!zurueck) fremdesEnde();
+    }
+};
+
+// For the threads of the program's own, which have no such guard: a handler of exit(),
+// registered once the window runs, after most of what Qt keeps in static objects.
+void fremdesEndeImHandler() {
+    if (std::this_thread::get_id() != ende().fensterfaden) fremdesEnde();
+}
+
+// The window's thread ends the process: from a receiver while the window is open, or after
+// NewWirktafel returned.
+struct Fensterwache {
+    ~Fensterwache() {
+        Ende& e = ende();
+        std::unique_lock lock(e.sperre);
+        e.fensterEndet = true;
+        if (e.abgebaut) return;  // NewWirktafel's end did all of it
+        e.abgebaut = true;
+        Tafelfenster* fenster = e.fenster;
+        lock.unlock();
+        // The program task, which runs on, no longer reaches a widget or Qt's image writer.
+        if (fenster) fenster->trennen();
+        (void)detail::speichernBeenden(abbauFrist);
+        (void)detail::standardeingabeUebernehmen();
+    }
+};
+
 }  // namespace
 
 Wirktafel& NewWirktafel(Programmfunktion f) {
     einSpeicherbereich();
     standardkanaeleBelegen();
+    wenigeDeskriptoren();
     zufallAusUhrSaeen();
 
     QString bildschirmName;
-    QApplication* anwendung = anwendungStarten(bildschirmName);
+    Tafelanwendung* anwendung = anwendungStarten(bildschirmName);
 
     auto* tafel = detail::bleibendeTafel = new Wirktafel;
+    anwendung->tafel = tafel;
     auto* fenster = new Tafelfenster(*tafel);
     aufBildschirm(*fenster, bildschirmName);
+    {
+        Ende& e = ende();
+        std::lock_guard lock(e.sperre);
+        e.tafel = tafel;
+        e.fenster = fenster;
+        e.fensterfaden = std::this_thread::get_id();
+    }
+    static thread_local Fensterwache fensterwache;
 
     // An exception that escapes f is shown in the window, which stays open. What f drew last
     // shows at once when it returns, not at the end of the window's frame.
     if (f) {
         std::thread([tafel, f, fertig = fenster->programmEndeMelder()] {
+            static thread_local Aufgabenwache wache;
             detail::programmaufgabeBeginnt();
             detail::programmAusfuehren(*tafel, f);
             fertig();
             detail::programmaufgabeEndet();
+            wache.zurueck = true;
         }).detach();
     }
 
+    // From here on a program's wait on this thread would hold up the window (see Wartepruefung.h).
+    detail::fensterfadenMerken(true);
     fenster->show();
+    // Registered a fifth of a second into the event loop, after the objects that Qt makes at
+    // the window's first events and paints (registered at once, it came after them and left
+    // Qt's warnings about timers stopped from another thread): exit() runs it before their
+    // destructors. An exit() of a thread of the program's own before then, or after Qt made
+    // more such objects, still meets them destroyed under the window.
+    QTimer::singleShot(200, anwendung, [] { std::atexit(fremdesEndeImHandler); });
     QApplication::exec();
+    detail::fensterfadenMerken(false);
 
-    // From here on the program task may still run, but no longer reaches a widget.
+    // From here on the program task may still run, but no longer reaches a widget, nor Qt's
+    // image writer once the saves that run have ended.
     fenster->trennen();
+    {
+        Ende& e = ende();
+        std::lock_guard lock(e.sperre);
+        e.fenster = nullptr;
+    }
     delete fenster;
+    (void)detail::speichernBeenden(abbauFrist);
     delete anwendung;
+    {
+        // A thread in exit() ends the process with its status once Qt is down: this one stops
+        // here for good.
+        Ende& e = ende();
+        std::unique_lock lock(e.sperre);
+        e.abgebaut = true;
+        e.wecker.notify_all();
+        if (e.fremd) fuerImmerWarten(lock);
+    }
     // A program task that still waits for console input must not keep the process from ending.
     // Should another thread of the program wait there, the process ends here, with the status
     // it would have had, after writing out what the standard streams hold.
@@ -160,10 +389,11 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
         std::clog.flush();
         std::fflush(stdout);
         std::fflush(stderr);
-        std::_Exit(detail::fehlerGezeigt(*tafel) ? 1 : 0);
+        std::_Exit(detail::endstatus(*tafel));
     }
-    // A program whose function or receivers failed ends with status 1, once the window is closed.
-    if (detail::fehlerGezeigt(*tafel)) std::exit(1);
+    // A program whose function or receivers failed ends with status 1, once the window is closed;
+    // also when the error shows only now, while the window closes.
+    if (detail::endstatus(*tafel) != 0) std::exit(1);
     return *tafel;
 }
 

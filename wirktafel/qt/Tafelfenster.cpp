@@ -82,7 +82,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     uhrfeld->setStyleSheet("text-align: left;");
     tafel.LabelTime = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
     textzeile = neuesLabel("Wirktafel", this);
-    tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile);
+    tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile, true);
     zoomLabel = neuesLabel("Zoom:", this);
 
     bodenzeile = new QHBoxLayout;
@@ -100,10 +100,18 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     lo->addLayout(bodenzeile);
 
     resize(natuerlicheGroesse());
+    // The text line gets the room that the toolbar has beside the other labels and the zoom
+    // field at the window's own width, and no more: a long text shows cut instead of widening
+    // the window.
+    textzeile->setMaximumWidth(textzeilenRaum());
     // Once the window shows, the compositor may give it a ratio of its own (on Wayland), and it
     // may move to an output of another scale: the surface keeps one pixel a point.
     connect(
-        flaeche, &Tafelwidget::verhaeltnisGeaendert, this, [this] { resize(natuerlicheGroesse()); },
+        flaeche, &Tafelwidget::verhaeltnisGeaendert, this,
+        [this] {
+            resize(natuerlicheGroesse());
+            textzeile->setMaximumWidth(textzeilenRaum());
+        },
         Qt::QueuedConnection);
 
     // The clock field follows the board's clock. A tick only reads the clock and changes the
@@ -136,6 +144,15 @@ QSize Tafelfenster::natuerlicheGroesse() const {
         return einheiten;
     };
     return {ganz(breite), ganz(hoehe)};
+}
+
+int Tafelfenster::textzeilenRaum() const {
+    const QMargins rand = layout()->contentsMargins();
+    int andere = rand.left() + rand.right() + uhrfeld->sizeHint().width() +
+                 zoomLabel->sizeHint().width() + zoomfeld->minimumWidth();
+    // The gaps between the six items of the toolbar, spacers included.
+    andere += 5 * std::max(bodenzeile->spacing(), 0);
+    return std::max(natuerlicheGroesse().width() - andere, textzeile->sizeHint().width());
 }
 
 void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {

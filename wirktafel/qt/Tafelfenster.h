@@ -49,6 +49,8 @@ private:
     // The window's size for a surface of the matrix's points one pixel each, at the window's
     // device pixel ratio, in whole screen pixels.
     [[nodiscard]] QSize natuerlicheGroesse() const;
+    // The widest the text line may be without widening the window of that size.
+    [[nodiscard]] int textzeilenRaum() const;
 
     Wirktafel& tafel;
     QHBoxLayout* bodenzeile = nullptr;

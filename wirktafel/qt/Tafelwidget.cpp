@@ -14,6 +14,15 @@
 
 #include "wirktafel/qt/Tastennamen.h"
 
+#if defined(__unix__) && QT_CONFIG(xcb) && __has_include(<xcb/xcb.h>)
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#define WIRKTAFEL_XCB_TASTEN 1
+#endif
+
 namespace wirktafel {
 
 Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
@@ -34,6 +43,8 @@ Tafelwidget::Tafelwidget(std::shared_ptr<Malflaeche> mal_, QWidget* eltern)
     bildtakt.setSingleShot(true);
     bildtakt.setTimerType(Qt::PreciseTimer);
     connect(&bildtakt, &QTimer::timeout, this, &Tafelwidget::jetztNeuMalen);
+    loslassTakt.setSingleShot(true);
+    connect(&loslassTakt, &QTimer::timeout, this, &Tafelwidget::loslassungenMelden);
 }
 
 bool Tafelwidget::bildVeraltet() {
@@ -304,9 +315,102 @@ void Tafelwidget::wheelEvent(QWheelEvent* ereignis) {
 
 // Keys.
 
+namespace {
+
+// Whether the key with the X keycode code is down on the X server now; nothing where that
+// cannot be asked (not on X11). Through the connection of Qt's X11 platform, with libxcb's
+// functions as the platform has loaded them, so that the board links no X library of its own.
+std::optional<bool> xTasteUnten(quint32 code) {
+#if defined(WIRKTAFEL_XCB_TASTEN)
+    if (code == 0 || code > 255 || qGuiApp == nullptr) return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+    using Anfrage = xcb_query_keymap_cookie_t (*)(xcb_connection_t*);
+    using Antwort = xcb_query_keymap_reply_t* (*)(xcb_connection_t*, xcb_query_keymap_cookie_t,
+                                                  xcb_generic_error_t**);
+    static const auto anfrage = reinterpret_cast<Anfrage>(dlsym(RTLD_DEFAULT, "xcb_query_keymap"));
+    static const auto antwort =
+        reinterpret_cast<Antwort>(dlsym(RTLD_DEFAULT, "xcb_query_keymap_reply"));
+    if (anfrage == nullptr || antwort == nullptr) return std::nullopt;
+    xcb_connection_t* verbindung = x11->connection();
+    xcb_query_keymap_reply_t* tasten = antwort(verbindung, anfrage(verbindung), nullptr);
+    if (tasten == nullptr) return std::nullopt;
+    const bool unten = (tasten->keys[code / 8] >> (code % 8)) & 1;
+    std::free(tasten);
+    return unten;
+#else
+    (void)code;
+    return std::nullopt;
+#endif
+}
+
+// The same key and, on the display server's clock, the same moment: the two halves of a
+// repeat. A millisecond apart at most, for servers that take the time anew for the press.
+bool gleicherMoment(const QKeyEvent& druck, const std::string& name, quint32 code, quint64 zeit) {
+    const bool gleicheTaste = code != 0 ? druck.nativeScanCode() == code : true;
+    const quint64 t = druck.timestamp();
+    // A time of 0 is a source that gives none (a synthesised event): never a repeat.
+    return zeit != 0 && gleicheTaste && t >= zeit && t - zeit <= 1 && tastenname(druck) == name;
+}
+
+}  // namespace
+
 void Tafelwidget::tasteRunter(const QKeyEvent& ereignis) {
     if (ereignis.isAutoRepeat()) return;
-    if (const auto name = tastenname(ereignis)) mal->TasteRunter(Tastenereignis{*name});
+    const auto name = tastenname(ereignis);
+    if (!name) return;
+    if (wiederholungsdruck(ereignis)) return;
+    loslassungenMelden();
+    mal->TasteRunter(Tastenereignis{*name});
+}
+
+bool Tafelwidget::wiederholungsdruck(const QKeyEvent& druck) {
+    for (auto* liste : {&offeneLoslassungen, &letzteLoslassungen}) {
+        for (auto it = liste->begin(); it != liste->end(); ++it) {
+            if (!gleicherMoment(druck, it->name, it->code, it->zeit)) continue;
+            liste->erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tafelwidget::tasteHoch(const QKeyEvent& ereignis) {
+    if (ereignis.isAutoRepeat()) return;
+    const auto name = tastenname(ereignis);
+    if (!name) return;
+    Loslassung los{*name, ereignis.nativeScanCode(), ereignis.timestamp()};
+    // The surface's own release comes here twice: from the window's filter and the handler.
+    for (const Loslassung& l : offeneLoslassungen) {
+        if (l.name == los.name && l.zeit == los.zeit) return;
+    }
+    const auto merken = [&] {
+        std::erase_if(letzteLoslassungen, [&](const Loslassung& l) { return l.name == los.name; });
+        letzteLoslassungen.push_back(los);
+    };
+    const std::optional<bool> unten = xTasteUnten(los.code);
+    if (unten == std::optional<bool>(true)) {
+        merken();  // a repeat: the key is still down, and its press follows
+        return;
+    }
+    if (unten == std::optional<bool>(false)) {
+        loslassungenMelden();
+        merken();  // a repeat's press may still come, after the key went up meanwhile
+        mal->TasteHoch(Tastenereignis{los.name});
+        return;
+    }
+    offeneLoslassungen.push_back(std::move(los));
+    loslassTakt.start(Wiederholungsfrist);
+}
+
+void Tafelwidget::loslassungenMelden() {
+    loslassTakt.stop();
+    // Taken out first: a receiver told of one release may run the event loop.
+    const std::vector<Loslassung> alle = std::exchange(offeneLoslassungen, {});
+    for (const Loslassung& l : alle) {
+        std::erase_if(letzteLoslassungen, [&](const Loslassung& x) { return x.name == l.name; });
+        mal->TasteHoch(Tastenereignis{l.name});
+    }
 }
 
 bool Tafelwidget::event(QEvent* ereignis) {
@@ -346,8 +450,7 @@ void Tafelwidget::keyPressEvent(QKeyEvent* ereignis) {
 
 void Tafelwidget::keyReleaseEvent(QKeyEvent* ereignis) {
     ereignis->accept();
-    if (ereignis->isAutoRepeat()) return;
-    if (const auto name = tastenname(*ereignis)) mal->TasteHoch(Tastenereignis{*name});
+    tasteHoch(*ereignis);
 }
 
 void Tafelwidget::focusInEvent(QFocusEvent* ereignis) {
@@ -369,12 +472,12 @@ bool Tafelwidget::eventFilter(QObject* objekt, QEvent* ereignis) {
     // the focus; and when the window loses the keyboard, the releases go elsewhere.
     if (art == QEvent::KeyRelease && objekt->isWidgetType() &&
         static_cast<QWidget*>(objekt)->window() == window()) {
-        const auto& taste = static_cast<const QKeyEvent&>(*ereignis);
-        if (!taste.isAutoRepeat()) {
-            if (const auto name = tastenname(taste)) mal->TasteHoch(Tastenereignis{*name});
-        }
+        tasteHoch(static_cast<const QKeyEvent&>(*ereignis));
     }
-    if (art == QEvent::WindowDeactivate && objekt == window()) mal->AlleTastenLos();
+    if (art == QEvent::WindowDeactivate && objekt == window()) {
+        loslassungenMelden();
+        mal->AlleTastenLos();
+    }
     const bool knopf = art == QEvent::MouseButtonPress || art == QEvent::MouseButtonRelease ||
                        art == QEvent::MouseButtonDblClick;
     if (knopf && objekt->isWidgetType()) {

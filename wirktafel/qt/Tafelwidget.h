@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/Malflaeche.h"
@@ -47,6 +49,14 @@ namespace wirktafel {
 /// typed-key handler. Keys without a name are not passed on; none reaches the window. A release
 /// anywhere in the window goes to the key-up handler, whoever has the focus, and the window's
 /// loss of the keyboard to another window releases every key held.
+///
+/// Repeats. A key held down repeats as a release and a press of the same key at the same
+/// moment of the display server's clock. Qt marks such a pair as a repeat when it sees both at
+/// once, but not always on X11 (on Xvfb most pairs come unmarked). A release that Qt does not
+/// mark is therefore taken for a repeat when the X server says the key is still down, and the
+/// press that follows with the release's time is swallowed too. Where the server's key state
+/// cannot be asked, a release waits up to Wiederholungsfrist for its press before it goes to the
+/// key-up handler; any other key event, and the loss of the keyboard, send it on at once.
 class Tafelwidget : public QWidget {
     Q_OBJECT
 
@@ -120,6 +130,28 @@ private:
     // A Qt pointer event as the gesture takes it.
     [[nodiscard]] Zeigerstand zeigerstand(const QMouseEvent& ereignis) const;
     void tasteRunter(const QKeyEvent& ereignis);
+    void tasteHoch(const QKeyEvent& ereignis);
+    // Whether the press is the second half of an automatic repeat that Qt did not mark.
+    [[nodiscard]] bool wiederholungsdruck(const QKeyEvent& ereignis);
+    // Sends the releases that wait for a press on to the key-up handler.
+    void loslassungenMelden();
+    // A release of a key: its name, X keycode (0 if none) and the display server's time.
+    struct Loslassung {
+        std::string name;
+        quint32 code = 0;
+        quint64 zeit = 0;
+    };
+    // Releases that wait for the press of a repeat, and the last release of each key that went
+    // on or was taken for a repeat: its press may come later.
+    std::vector<Loslassung> offeneLoslassungen;
+    std::vector<Loslassung> letzteLoslassungen;
+    QTimer loslassTakt;
+
+public:
+    /// How long a release waits for the press of a repeat where the key state cannot be asked.
+    static constexpr int Wiederholungsfrist = 40;
+
+private:
     [[nodiscard]] static bool nimmtKlickfokus(const QWidget* ziel);
 
     std::shared_ptr<Malflaeche> mal;
