@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "WestonSitzung.h"
 #include "XSitzung.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Matrix.h"
@@ -272,6 +273,54 @@ INSTANTIATE_TEST_SUITE_P(
                     Halten{"LeftAt200ms30PerSecond", "Left", "Left", {"200", "30"}},
                     Halten{"AAt200ms30PerSecond", "a", "A", {"200", "30"}}),
     [](const testing::TestParamInfo<Halten>& p) { return p.param.name; });
+
+// The same on Wayland, where Qt repeats a held key itself at the compositor's rate (weston's:
+// after 400 ms, 40 a second) and marks those repeats: one press and one release.
+TEST(TasteHaltenWayland, GivesOnePressAndOneReleaseHowLongItIsHeld) {
+    WestonSitzung w(WestonSitzung::Art::verschachtelt, 1);
+    ASSERT_TRUE(w.laeuft()) << w.fehler();
+    auto programm = w.starten(ZEIGERPROBE_PFAD);
+    std::string puffer;
+    const auto naechste = [&](milliseconds frist) -> std::optional<std::string> {
+        QElapsedTimer uhr;
+        uhr.start();
+        for (;;) {
+            if (const auto ende = puffer.find('\n'); ende != std::string::npos) {
+                std::string zeile = puffer.substr(0, ende);
+                puffer.erase(0, ende + 1);
+                return zeile;
+            }
+            if (uhr.elapsed() >= frist.count()) return std::nullopt;
+            programm->waitForReadyRead(50);
+            puffer += programm->readAllStandardOutput().toStdString();
+        }
+    };
+    const auto zeilen = [&](std::size_t n) {
+        std::vector<std::string> gelesen;
+        while (gelesen.size() < n) {
+            const auto z = naechste(milliseconds(10000));
+            if (!z) break;
+            gelesen.push_back(*z);
+        }
+        return gelesen;
+    };
+    ASSERT_EQ(naechste(milliseconds(10000)), std::optional<std::string>("bereit"));
+    ASSERT_TRUE(w.zeigerParken());
+    const QRect rahmen = schwarzerRahmen(w.x()->ruhigesFoto(), w.fensterbereich());
+    ASSERT_EQ(rahmen.size(), QSize(400, 500)) << "the surface's frame";
+    // A press on the surface gives it the keyboard.
+    ASSERT_TRUE(w.klick(rahmen.left() + 300, rahmen.top() + 450));
+    ASSERT_EQ(zeilen(2).size(), 2u) << "the press and the release";
+
+    ASSERT_TRUE(w.x()->xdotool({"keydown", "Left"}));
+    EXPECT_THAT(zeilen(2), UnorderedElementsAre("taste Left", "gehalten Left"));
+    EXPECT_EQ(naechste(milliseconds(2000)), std::nullopt) << "a repeat came through";
+    ASSERT_TRUE(w.x()->xdotool({"keyup", "Left"}));
+    EXPECT_THAT(zeilen(2), UnorderedElementsAre("los Left", "frei Left"));
+    EXPECT_EQ(naechste(milliseconds(300)), std::nullopt);
+    programm->terminate();
+    programm->waitForFinished(3000);
+}
 
 // A program that takes its keys from the event queue moves a circle with the arrow keys.
 TEST(Ereignisschlange, ProgramTakesTheArrowKeysFromTheQueueAndMovesTheCircle) {
