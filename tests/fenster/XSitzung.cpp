@@ -308,8 +308,12 @@ const char* windowsProgramm(const char* relativ) {
     return pfad.c_str();
 }
 
-bool weinDpiSetzen(int dpi) {
+bool XSitzung::weinDpiSetzen(int dpi) {
+    // In this server's environment: the Wine server that reg starts stays for the programs of
+    // this session (Wine's desktop process then draws on this display), and ends with it.
+    wein = true;
     QProcess reg;
+    reg.setProcessEnvironment(umgebung());
     reg.start("wine", {"reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels", "/t",
                        "REG_DWORD", "/d", QString::number(dpi), "/f"});
     return reg.waitForFinished(30000) && reg.exitStatus() == QProcess::NormalExit &&

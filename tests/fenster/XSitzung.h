@@ -73,6 +73,10 @@ public:
     /// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void schliessen(std::uint32_t fenster);
 
+    /// Sets Wine's screen resolution (LogPixels, 96 by default) in the prefix WINEPREFIX for the
+    /// Windows programs started after it; true if that worked. The setting stays in the prefix.
+    bool weinDpiSetzen(int dpi);
+
     /// Runs xdotool with the arguments given, in this server; true if it succeeded.
     bool xdotool(const QStringList& argumente);
 
@@ -108,9 +112,7 @@ private:
 /// e.g. windowsProgramm("klickSpur/klickSpur.exe"); it stays valid to the end of the process.
 const char* windowsProgramm(const char* relativ);
 
-/// Sets Wine's screen resolution (LogPixels, 96 by default) in the prefix WINEPREFIX, for the
-/// programs started after it; true if that worked.
-bool weinDpiSetzen(int dpi);
+
 
 /// Waits for the process to end; its exit code, or nothing if it did not end in time or crashed.
 std::optional<int> endeAbwarten(QProcess& prozess,

@@ -71,8 +71,12 @@ std::optional<double> windowsSystemskala(std::int64_t logischeHoehe, std::int64_
 
 QString skalierungEinstellen() {
     // Asked before any Qt application exists: Qt's first one makes the process aware of display
-    // scaling, and Windows then reports the physical height in both places.
-    if (const auto windows = windowsSystemskalaErfragen(); windows && umkehrbar(*windows)) {
+    // scaling, and Windows then reports the physical height in both places. Where Windows gives
+    // both heights alike (at 100 %, in a process made aware by its manifest, and under Wine,
+    // which does not scale the metrics of unaware processes) Qt's answer decides, as on the
+    // other systems; at 100 % that is 1 as well.
+    if (const auto windows = windowsSystemskalaErfragen();
+        windows && umkehrbar(*windows) && *windows != 1.0) {
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(skalierungsText(*windows)));
         return {};
     }

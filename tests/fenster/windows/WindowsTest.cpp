@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,10 +45,7 @@ void PrintTo(const Aufloesung& fall, std::ostream* aus) {
     *aus << fall.dpi << " DPI";
 }
 
-class WindowsSkala : public testing::TestWithParam<Aufloesung> {
-protected:
-    void TearDown() override { weinDpiSetzen(96); }
-};
+class WindowsSkala : public testing::TestWithParam<Aufloesung> {};
 
 // The scale probe: one circle K0 with its square at (40, 40); it prints the factor, then the
 // window's ratio, then each press on the circle.
@@ -54,7 +53,10 @@ TEST_P(WindowsSkala, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     const Aufloesung fall = GetParam();
     XSitzung x(1920, 1080);
     ASSERT_TRUE(x.laeuft()) << x.fehler();
-    ASSERT_TRUE(weinDpiSetzen(fall.dpi));
+    ASSERT_TRUE(x.weinDpiSetzen(fall.dpi));
+    // The other tests of the prefix expect Windows' default again.
+    const std::unique_ptr<void, std::function<void(void*)>> zurueck(
+        &x, [&](void*) { x.weinDpiSetzen(96); });
     auto probe = x.starten(windowsProgramm("tests/fenster/skalenprobe.exe"));
     EXPECT_EQ(zeile(*probe), std::optional<std::string>(fall.erwartet));
     EXPECT_THAT(zeile(*probe), Optional(EndsWith(" verhaeltnis 1.000000")))
