@@ -13,11 +13,12 @@
 #include <cstdint>
 
 #include "wirktafel/Ganzzahl.h"
+#include "wirktafel/Portabel.h"
 
 namespace wirktafel::ausschnitt {
 
 /// 128 bits: room for the squares and products of any two 64-bit values.
-__extension__ typedef unsigned __int128 Breit;
+using portabel::Breit;
 
 /// Calls besuche(u) in increasing order for every u from 0 to bis at which the coordinate
 /// c + richtung * u, in wrap-around arithmetic, lies in [0, laenge). richtung is 1 or -1,

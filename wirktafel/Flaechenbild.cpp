@@ -21,7 +21,9 @@
 #include <span>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !WIRKTAFEL_OHNE_AVX2
+#include "wirktafel/Portabel.h"
+
+#if defined(__x86_64__) && WIRKTAFEL_GNU && !WIRKTAFEL_OHNE_AVX2
 #define WIRKTAFEL_MIT_AVX2 1
 #include <immintrin.h>
 #else
@@ -156,7 +158,7 @@ struct Festspalten {
 };
 constexpr Festspalten festspalten;
 
-#if defined(__GNUC__)
+#if WIRKTAFEL_GNU
 // GCC's and Clang's vectors of 16 and 32 bytes, as bytes and as words of two bytes. (Spelled
 // out for each size: GCC takes no vector size that depends on a template's parameter.)
 template <std::size_t bytes>
@@ -239,7 +241,7 @@ private:
             std::uint8_t* ziel = &bytes[g * schritt];
             const std::uint8_t neben = ziel[nebenZeile];
             std::size_t y = yVon / 8 * 8;
-#if defined(__GNUC__)
+#if WIRKTAFEL_GNU
             for (; y + block <= MatrixHoehe && y <= yBis; y += block)
                 blockZeilen<block>(acht, y, ziel, neben);
 #endif
@@ -289,7 +291,7 @@ private:
         std::memcpy(&anders[y], &verschieden, zeilen);
     }
 
-#if defined(__GNUC__)
+#if WIRKTAFEL_GNU
     // The same for block rows at once, in a vector of block bytes (GCC and Clang make it SSE2
     // or AVX2 on x86-64 and NEON on ARM).
     template <std::size_t block>

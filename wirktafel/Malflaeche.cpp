@@ -15,6 +15,7 @@
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Meldungen.h"
+#include "wirktafel/Portabel.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/Tasten.h"
 #include "wirktafel/Wartepruefung.h"
@@ -56,7 +57,7 @@ struct Bereich {
 // around, so its points may lie anywhere: then the whole range.
 void spanne(Ganzzahl a, Ganzzahl d, Ganzzahl grenze, Ganzzahl& von, Ganzzahl& bis) {
     Ganzzahl ende = 0;
-    if (__builtin_add_overflow(a, d, &ende)) {
+    if (portabel::summeUeberlaeuft(a, d, ende)) {
         von = 0;
         bis = grenze - 1;
         return;
@@ -85,7 +86,7 @@ Bereich umriss(const Geo& figur) {
         const auto* c = static_cast<const Kreis*>(&figur);
         if (c->Radius < 0) return k;  // draws nothing
         // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r.
-        if (__builtin_mul_overflow(c->Radius, Ganzzahl{2}, &dx)) {
+        if (portabel::produktUeberlaeuft(c->Radius, Ganzzahl{2}, dx)) {
             return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
         }
         dy = dx;

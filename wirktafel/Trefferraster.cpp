@@ -7,6 +7,7 @@
 
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
+#include "wirktafel/Portabel.h"
 #include "wirktafel/Rechteck.h"
 
 namespace wirktafel {
@@ -58,8 +59,8 @@ std::optional<Kasten> trefferKasten(const Geo& figur) {
         const auto& rechteck = static_cast<const Rechteck&>(figur);
         if (rechteck.Breite < 0 || rechteck.Hoehe < 0) return Kasten{1, 1, 0, 0};
         Ganzzahl rechts = 0, unten = 0;
-        if (__builtin_add_overflow(x, rechteck.Breite, &rechts) ||
-            __builtin_add_overflow(y, rechteck.Hoehe, &unten))
+        if (portabel::summeUeberlaeuft(x, rechteck.Breite, rechts) ||
+            portabel::summeUeberlaeuft(y, rechteck.Hoehe, unten))
             return std::nullopt;
         return Kasten{x, y, rechts, unten};
     }
@@ -69,8 +70,8 @@ std::optional<Kasten> trefferKasten(const Geo& figur) {
         const auto& linie = static_cast<const Linie&>(figur);
         if (linie.Breite == kleinst || linie.Hoehe == kleinst) return std::nullopt;
         Ganzzahl x2 = 0, y2 = 0;
-        if (__builtin_add_overflow(x, linie.Breite, &x2) ||
-            __builtin_add_overflow(y, linie.Hoehe, &y2))
+        if (portabel::summeUeberlaeuft(x, linie.Breite, x2) ||
+            portabel::summeUeberlaeuft(y, linie.Hoehe, y2))
             return std::nullopt;
         const Kasten k{std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
         if (k.x0 == kleinst || k.y0 == kleinst || k.x1 == groesst || k.y1 == groesst)

@@ -451,5 +451,64 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
     FAIL() << "eight starts without two lone circles";
 }
 
+// What a learner does first: a click on one circle, a click on another, and a drag of the first;
+// each press shows as a crossed square in its circle's row.
+TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwoRows) {
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        XSitzung x;
+        ASSERT_TRUE(x.laeuft()) << x.fehler();
+        auto programm = x.starten(KLICKSPUR_PFAD);
+        const auto fenster = x.fensterFinden("Wirktafel");
+        ASSERT_TRUE(fenster.has_value());
+        programm->waitForReadyRead(10000);
+        ASSERT_EQ(programm->read(15).toStdString(), "Anzahl Kreise: ");
+        programm->write("3\n");
+        programm->waitForBytesWritten(1000);
+        const QRect fensterRechteck = x.fensterRechteck(*fenster);
+        QThread::msleep(300);
+        QImage foto = x.ruhigesFoto();
+        const QRect rahmen = schwarzerRahmen(
+            foto, QRect(fensterRechteck.topLeft(), QSize(fensterRechteck.width(), 500 + 8)));
+        ASSERT_EQ(rahmen.size(), QSize(400, 500));
+        const auto kreise = einzelneKreise(foto, rahmen);
+        if (kreise.size() < 2) {
+            x.schliessen(*fenster);
+            endeAbwarten(*programm);
+            continue;
+        }
+        const auto mitte = [&](QPoint kreis) { return rahmen.topLeft() + kreis + QPoint(20, 20); };
+        const auto warteAufStriche = [&](int summe, bool gekreuzt = true) {
+            QElapsedTimer uhr;
+            uhr.start();
+            std::vector<int> liste;
+            do {
+                foto = x.ruhigesFoto();
+                liste = strichliste(foto, rahmen, gekreuzt);
+            } while (liste[0] + liste[1] + liste[2] != summe && uhr.elapsed() < 10000);
+            return liste;
+        };
+        ASSERT_TRUE(x.klick(mitte(kreise[0]).x(), mitte(kreise[0]).y()));
+        warteAufStriche(1);
+        ASSERT_TRUE(x.klick(mitte(kreise[1]).x(), mitte(kreise[1]).y()));
+        warteAufStriche(2);
+        const QPoint von = mitte(kreise[0]);
+        // The drag waits for the press's square before it moves on (as above).
+        ASSERT_TRUE(x.ziehen(von.x(), von.y(), von.x() + 50, von.y() + 30, 25, 1, [&] {
+            const auto gezaehlt = warteAufStriche(3, false);
+            return gezaehlt[0] + gezaehlt[1] + gezaehlt[2] == 3;
+        }));
+        std::vector<int> liste = warteAufStriche(3);
+        foto.copy(fensterRechteck).save(fotoOrdner() + "/klickspur-zwei-klicks-ein-zug.png");
+        std::sort(liste.begin(), liste.end());
+        EXPECT_EQ(liste, (std::vector<int>{0, 1, 2}))
+            << "two presses on one circle, one on another";
+        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(48, 29))) << "the dragged circle";
+        x.schliessen(*fenster);
+        EXPECT_EQ(endeAbwarten(*programm, milliseconds(3000)), std::optional<int>(0));
+        return;
+    }
+    FAIL() << "eight starts without two lone circles";
+}
+
 }  // namespace
 }  // namespace fenster

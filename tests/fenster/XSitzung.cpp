@@ -8,6 +8,9 @@
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace fenster {
@@ -69,6 +72,12 @@ XSitzung::XSitzung(int breite, int hoehe) {
 }
 
 XSitzung::~XSitzung() {
+    if (wein) {
+        // Wine's desktop process holds a connection to this server; the next session's
+        // programs start with a Wine server of their own.
+        QProcess::execute("wineserver", {"-k"});
+        QProcess::execute("wineserver", {"-w"});
+    }
     if (verbindung) xcb_disconnect(verbindung);
     if (server.state() != QProcess::NotRunning) {
         server.terminate();
@@ -121,9 +130,23 @@ QProcessEnvironment XSitzung::umgebung() const {
 std::unique_ptr<QProcess> XSitzung::starten(const QString& programm, const QStringList& argumente,
                                             std::optional<QProcessEnvironment> env) {
     auto prozess = std::make_unique<QProcess>();
-    prozess->setProcessEnvironment(env ? *env : umgebung());
+    QProcessEnvironment umgebungDesProgramms = env ? *env : umgebung();
     prozess->setProcessChannelMode(QProcess::SeparateChannels);
-    prozess->start(programm, argumente);
+    if (programm.endsWith(QLatin1String(".exe"))) {
+        wein = true;
+        // The platform stays Windows' own; the X11 one of umgebung() is for Linux programs.
+        umgebungDesProgramms.remove("QT_QPA_PLATFORM");
+        for (const QString& name : umgebungDesProgramms.keys()) {
+            if (name.startsWith(QLatin1String("QT_")))
+                umgebungDesProgramms.insert("WINE" + name, umgebungDesProgramms.value(name));
+        }
+        prozess->setProcessEnvironment(umgebungDesProgramms);
+        prozess->start("wine", QStringList{programm} + argumente,
+                       QIODevice::ReadWrite | QIODevice::Text);
+    } else {
+        prozess->setProcessEnvironment(umgebungDesProgramms);
+        prozess->start(programm, argumente);
+    }
     prozess->waitForStarted(5000);
     return prozess;
 }
@@ -152,6 +175,20 @@ std::optional<std::uint32_t> XSitzung::fensterFinden(const QString& titel,
 }
 
 QRect XSitzung::fensterRechteck(std::uint32_t fenster) {
+    if (wein) {
+        // The X window holds the caption and border that Wine draws; Windows knows the content.
+        QProcess frage;
+        frage.setProcessEnvironment(umgebung());
+        frage.start("wine", {windowsProgramm("tests/fenster/fensterrahmen.exe")});
+        if (frage.waitForFinished(30000) && frage.exitStatus() == QProcess::NormalExit &&
+            frage.exitCode() == 0) {
+            const QStringList teile =
+                QString::fromLatin1(frage.readAllStandardOutput()).simplified().split(' ');
+            if (teile.size() == 4)
+                return QRect(teile[0].toInt(), teile[1].toInt(), teile[2].toInt(),
+                             teile[3].toInt());
+        }
+    }
     auto geo = xcb_get_geometry_reply(verbindung, xcb_get_geometry(verbindung, fenster), nullptr);
     if (!geo) return {};
     auto pos = xcb_translate_coordinates_reply(
@@ -258,6 +295,29 @@ std::optional<int> endeAbwarten(QProcess& prozess, std::chrono::milliseconds fri
     }
     if (prozess.exitStatus() != QProcess::NormalExit) return std::nullopt;
     return prozess.exitCode();
+}
+
+const char* windowsProgramm(const char* relativ) {
+    static std::mutex sperre;
+    static std::map<std::string, std::string> pfade;
+    const std::lock_guard<std::mutex> halten(sperre);
+    const char* bau = std::getenv("WIRKTAFEL_WINDOWS_BAU");
+    std::string& pfad = pfade[relativ];
+    if (pfad.empty())
+        pfad = std::string(bau ? bau : "(WIRKTAFEL_WINDOWS_BAU unset)") + "/" + relativ;
+    return pfad.c_str();
+}
+
+bool XSitzung::weinDpiSetzen(int dpi) {
+    // In this server's environment: the Wine server that reg starts stays for the programs of
+    // this session (Wine's desktop process then draws on this display), and ends with it.
+    wein = true;
+    QProcess reg;
+    reg.setProcessEnvironment(umgebung());
+    reg.start("wine", {"reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels", "/t",
+                       "REG_DWORD", "/d", QString::number(dpi), "/f"});
+    return reg.waitForFinished(30000) && reg.exitStatus() == QProcess::NormalExit &&
+           reg.exitCode() == 0;
 }
 
 QString fotoOrdner() {

@@ -49,7 +49,11 @@ public:
     /// its X11 platform.
     [[nodiscard]] QProcessEnvironment umgebung() const;
 
-    /// Starts a program in this server; its standard input stays open for schreiben().
+    /// Starts a program in this server; its standard input stays open for schreiben(). A
+    /// Windows program (.exe) runs under Wine, with Qt's variables of the environment passed
+    /// as Wine wants them (WINEQT_*, as Wine drops QT_*) but for the platform, which stays
+    /// Windows' own, and its console's CR LF line ends read
+    /// as LF; the session ends the Wine server of the prefix when it ends.
     std::unique_ptr<QProcess> starten(const QString& programm, const QStringList& argumente = {},
                                       std::optional<QProcessEnvironment> env = std::nullopt);
 
@@ -59,7 +63,8 @@ public:
         const QString& titel, std::chrono::milliseconds frist = std::chrono::seconds(20),
         const QString& merkmal = QStringLiteral("--name"));
 
-    /// The window's rectangle on the screen.
+    /// The window's rectangle on the screen; for a Windows program under Wine that of its
+    /// content, without the caption and border Wine draws (asked of Windows, by fensterrahmen).
     [[nodiscard]] QRect fensterRechteck(std::uint32_t fenster);
 
     /// A screenshot of the whole screen.
@@ -67,6 +72,10 @@ public:
 
     /// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void schliessen(std::uint32_t fenster);
+
+    /// Sets Wine's screen resolution (LogPixels, 96 by default) in the prefix WINEPREFIX for the
+    /// Windows programs started after it; true if that worked. The setting stays in the prefix.
+    bool weinDpiSetzen(int dpi);
 
     /// Runs xdotool with the arguments given, in this server; true if it succeeded.
     bool xdotool(const QStringList& argumente);
@@ -96,7 +105,14 @@ private:
     int bildBreite = 0;
     int bildHoehe = 0;
     std::string fehlertext;
+    bool wein = false;  // a program ran under Wine
 };
+
+/// The path of a program of the Windows build that script/test names in WIRKTAFEL_WINDOWS_BAU,
+/// e.g. windowsProgramm("klickSpur/klickSpur.exe"); it stays valid to the end of the process.
+const char* windowsProgramm(const char* relativ);
+
+
 
 /// Waits for the process to end; its exit code, or nothing if it did not end in time or crashed.
 std::optional<int> endeAbwarten(QProcess& prozess,

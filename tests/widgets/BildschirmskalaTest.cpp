@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "wirktafel/qt/Bildschirmskala.h"
 
@@ -45,6 +47,42 @@ TEST(Bildschirmskala, ScalesThatSixDecimalsCannotUndoAreRefusedAndWriteOne) {
     }
     EXPECT_TRUE(umkehrbar(0.01));
     EXPECT_TRUE(umkehrbar(100));
+}
+
+struct Hoehenfall {
+    std::int64_t logisch, echt;
+    std::optional<double> skala;
+    const char* text;  // the factor written for it
+};
+
+TEST(Bildschirmskala, WindowsScaleIsThePhysicalOverTheLogicalHeightOfTheScreen) {
+    const Hoehenfall faelle[] = {
+        {1440, 2160, 1.5, "0.666667"},  // 3840 by 2160 at 150 %
+        {864, 1080, 1.25, "0.800000"},  // 1920 by 1080 at 125 %
+        {1080, 1080, 1.0, "1.000000"},  // any display at 100 %
+        {540, 1080, 2.0, "0.500000"},   // 200 %
+        {768, 1152, 1.5, "0.666667"},   // 1152 pixels at 144 DPI
+        {0, 1080, std::nullopt, ""},    // the system call failed
+        {1080, 0, std::nullopt, ""},    // no display 0
+        {-5, 1080, std::nullopt, ""},
+    };
+    for (const Hoehenfall& fall : faelle) {
+        const auto skala = windowsSystemskala(fall.logisch, fall.echt);
+        EXPECT_EQ(skala, fall.skala) << fall.logisch << " over " << fall.echt;
+        if (skala) {
+            EXPECT_EQ(skalierungsText(*skala), fall.text) << fall.logisch;
+        }
+    }
+}
+
+// On Windows the system answers (script/test runs these tests under Wine at 96 DPI, a scale of
+// 1); elsewhere the board keeps to Qt's answer.
+TEST(Bildschirmskala, WindowsQueryAnswersOnWindowsOnly) {
+#if defined(_WIN32)
+    EXPECT_EQ(windowsSystemskalaErfragen(), std::optional<double>(1.0));
+#else
+    EXPECT_EQ(windowsSystemskalaErfragen(), std::nullopt);
+#endif
 }
 
 }  // namespace

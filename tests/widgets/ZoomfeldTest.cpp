@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../Gebietsschemata.h"
 #include "wirktafel/qt/Tafelfenster.h"
 
 namespace wirktafel {
@@ -25,7 +26,7 @@ namespace {
 class DeutschesGebietsschema {
 public:
     DeutschesGebietsschema() : vorherC(std::setlocale(LC_ALL, nullptr)) {
-        ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        ok = test::deutschesGebietsschemaSetzen() != nullptr;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
     ~DeutschesGebietsschema() {
@@ -136,7 +137,7 @@ TEST_P(Zoomfeld, KeysGiveTheTextCursorAndZoomsOfTheCase) {
     std::optional<DeutschesGebietsschema> gebiet;
     if (deutsch) {
         gebiet.emplace();
-        ASSERT_TRUE(gebiet->ok) << "de_DE.UTF-8 is not installed";
+        ASSERT_TRUE(gebiet->ok) << "no German locale is installed";
     }
     SCOPED_TRACE(std::string(fall.name) + (deutsch ? " in German" : ""));
 

@@ -1,6 +1,5 @@
 // Saving the board's picture. It lives in the Qt layer because it takes Qt's PNG writer; the
 // board's rules stay free of Qt.
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "wirktafel/Portabel.h"
 #include "wirktafel/Speicherlaeufe.h"
 #include "wirktafel/Wirktafel.h"
 
@@ -57,7 +57,8 @@ bool Wirktafel::BildSpeichern(const std::string& pfad) const {
     // file-size limit shows only when they go out; the file reaches the disk before it takes
     // the old one's name.
     const bool ganz = schreiber.write(bild) && datei.flush() &&
-                      datei.error() == QFileDevice::NoError && ::fsync(datei.handle()) == 0;
+                      datei.error() == QFileDevice::NoError &&
+                      portabel::aufDiePlatte(datei.handle());
     if (!ganz) {
         datei.cancelWriting();
         return false;

@@ -64,7 +64,22 @@ std::string alsText(double wert) {
 
 }  // namespace
 
+std::optional<double> windowsSystemskala(std::int64_t logischeHoehe, std::int64_t echteHoehe) {
+    if (logischeHoehe <= 0 || echteHoehe <= 0) return std::nullopt;
+    return static_cast<double>(static_cast<float>(echteHoehe) / static_cast<float>(logischeHoehe));
+}
+
 QString skalierungEinstellen() {
+    // Asked before any Qt application exists: Qt's first one makes the process aware of display
+    // scaling, and Windows then reports the physical height in both places. Where Windows gives
+    // both heights alike (at 100 %, in a process made aware by its manifest, and under Wine,
+    // which does not scale the metrics of unaware processes) Qt's answer decides, as on the
+    // other systems; at 100 % that is 1 as well.
+    if (const auto windows = windowsSystemskalaErfragen();
+        windows && umkehrbar(*windows) && *windows != 1.0) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(skalierungsText(*windows)));
+        return {};
+    }
     const std::optional<Bildschirmskala> skala = bildschirmskalaErfragen();
     if (!skala) return {};
     if (umkehrbar(skala->pixelProEinheit)) {

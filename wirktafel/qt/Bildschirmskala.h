@@ -6,6 +6,7 @@
 // whatever scaling the desktop asks for.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -43,8 +44,25 @@ struct Bildschirmskala {
 /// 300 %, "1.000000" without scaling). "1.000000" for a scale that umkehrbar() refuses.
 [[nodiscard]] std::string skalierungsText(double systemskala);
 
+/// Windows' display scale of the primary display from the two heights it reports to a process
+/// not yet aware of display scaling: display 0's physical pixel height (echteHoehe) over the
+/// primary screen's height as such a process sees it (logischeHoehe, already divided by the
+/// scale), as 32-bit floats. Nothing when either height is not positive: no monitor, or a
+/// failed query.
+[[nodiscard]] std::optional<double> windowsSystemskala(std::int64_t logischeHoehe,
+                                                       std::int64_t echteHoehe);
+
+/// On Windows, the scale of windowsSystemskala from the system itself: GetSystemMetrics(1)
+/// through User32.dll, loaded and looked up at the first call, and the height of display 0's
+/// current display mode (the monitor's rectangle when the mode cannot be read). Must run
+/// before Qt starts, which makes the process aware of display scaling. Nothing elsewhere, and
+/// nothing when the library, the procedure or a monitor is missing.
+[[nodiscard]] std::optional<double> windowsSystemskalaErfragen();
+
 /// Sets the process environment before the board's QApplication starts, so that one toolkit
-/// unit is one physical pixel on the window's screen: asks Qt for the scale and writes its
+/// unit is one physical pixel on the window's screen. On Windows the factor undoes the scale of
+/// windowsSystemskalaErfragen, and the window opens where Windows puts it (the name returned is
+/// empty); when that query gives nothing or no scaling, and on every other system, this asks Qt for the scale and writes its
 /// inverse as QT_SCALE_FACTOR; where the ratio is the window's own (verhaeltnisJeFenster) it
 /// writes "1.000000" and leaves the scale to the surface. For a scale that cannot be undone (a
 /// setting like QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's
