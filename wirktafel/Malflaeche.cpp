@@ -8,10 +8,6 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-#endif
-
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Meldungen.h"
@@ -396,29 +392,11 @@ void Malflaeche::fehlerMelden(std::exception_ptr fehler) {
     }
 }
 
-namespace {
-// The type of the exception being handled, as the source names it where the compiler can say
-// ("int", "Meins"), for an exception that carries no text of its own.
-std::string ausnahmetyp() {
-#if __has_include(<cxxabi.h>)
-    const std::type_info* typ = abi::__cxa_current_exception_type();
-    if (typ == nullptr) return {};
-    int fehler = 0;
-    char* klar = abi::__cxa_demangle(typ->name(), nullptr, nullptr, &fehler);
-    std::string name = fehler == 0 && klar != nullptr ? klar : typ->name();
-    std::free(klar);
-    return name;
-#else
-    return {};
-#endif
-}
-}  // namespace
-
 std::string detail::fehlertext(std::exception_ptr fehler) {
     // Whatever was thrown: what() may give a null pointer, and a program may throw any type.
     // Without a text of its own the exception's type says what it was.
     const auto mitTyp = [](std::string text) {
-        const std::string typ = ausnahmetyp();
+        const std::string typ = portabel::ausnahmetyp();
         return typ.empty() ? text : text + " (" + typ + ")";
     };
     try {

@@ -1,9 +1,9 @@
 #pragma once
 
 // What standard C++20 does not offer and the compilers offer each in their own way, in one
-// place: checked 64-bit sums and products, a 128-bit unsigned number, and writing a file out
-// to the disk. Everywhere else the board is standard C++ that MSVC compiles as well as GCC and
-// Clang.
+// place: checked 64-bit sums and products, a 128-bit unsigned number, writing a file out to the
+// disk, and the name of the type of the exception being handled. Everywhere else the board is
+// standard C++ that MSVC compiles as well as GCC and Clang.
 //
 // With GCC and Clang the compilers' built-ins are used (WIRKTAFEL_GNU is 1); elsewhere, and
 // whenever WIRKTAFEL_NUR_STANDARD is 1, the standard fallbacks below. script/test compiles and
@@ -31,7 +31,36 @@
 #define WIRKTAFEL_GNU 0
 #endif
 
+// Whether ausnahmetyp() can name the type: with the C++ runtime of GCC and Clang (the Itanium
+// ABI's <cxxabi.h>).
+#if WIRKTAFEL_GNU && __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define WIRKTAFEL_AUSNAHMETYP 1
+#else
+#define WIRKTAFEL_AUSNAHMETYP 0
+#endif
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
 namespace wirktafel::portabel {
+
+/// The type of the exception being handled, as the source names it ("int", "Meins"), where the
+/// C++ runtime can say (WIRKTAFEL_AUSNAHMETYP); empty elsewhere, and outside a handler.
+[[nodiscard]] inline std::string ausnahmetyp() {
+#if WIRKTAFEL_AUSNAHMETYP
+    const std::type_info* typ = abi::__cxa_current_exception_type();
+    if (typ == nullptr) return {};
+    int fehler = 0;
+    char* klar = abi::__cxa_demangle(typ->name(), nullptr, nullptr, &fehler);
+    std::string name = fehler == 0 && klar != nullptr ? klar : typ->name();
+    std::free(klar);
+    return name;
+#else
+    return {};
+#endif
+}
 
 /// The standard fallback of summeUeberlaeuft.
 [[nodiscard]] constexpr bool summeUeberlaeuftStandard(std::int64_t a, std::int64_t b,

@@ -14,6 +14,7 @@
 #include "tests/kern/Eingabeprotokoll.h"
 #include "tests/kern/Punktmengen.h"
 #include "wirktafel/Malflaeche.h"
+#include "wirktafel/Portabel.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {
@@ -24,6 +25,15 @@ using test::Log;
 using test::Protokollempfaenger;
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+// An error's text as the board shows it: with the exception's type in parentheses at its end
+// where the C++ runtime names the type being handled (wirktafel/Portabel.h), without elsewhere.
+std::string erwartet(std::string text) {
+    if (!WIRKTAFEL_AUSNAHMETYP && !text.empty() && text.back() == ')') {
+        text.erase(text.rfind(" ("));
+    }
+    return text;
+}
 
 class Knopf : public KnopfAnbindung {
 public:
@@ -176,7 +186,8 @@ TEST(Fehler, OneReceiversExceptionLeavesTheOthersTheirCalls) {
     EXPECT_TRUE(t.wt.MausknopfGehalten(Mausknopf::Links));
     EXPECT_THAT(*t.log, ElementsAre("werfer Left", "T:Left", "werfer gedrueckt"));
     EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 2);
-    EXPECT_THAT(fehler.text(), HasSubstr("Fehler: eine unbekannte Ausnahme (int)\n"));
+    EXPECT_THAT(fehler.text(),
+                HasSubstr(erwartet("Fehler: eine unbekannte Ausnahme (int)") + "\n"));
     EXPECT_THAT(fehler.text(), HasSubstr("Fehler: Maus\n"));
 }
 
@@ -186,7 +197,7 @@ TEST(Fehler, SurfaceOfItsOwnWritesStandardErrorOnly) {
     mal->NeuerTastaturEmpfaenger(werfer);
     Fehlerausgabe fehler;
     mal->TasteRunter({"A"});
-    EXPECT_EQ(fehler.text(), "Fehler: eine unbekannte Ausnahme (int)\n");
+    EXPECT_EQ(fehler.text(), erwartet("Fehler: eine unbekannte Ausnahme (int)") + "\n");
     EXPECT_EQ(mal->Fehlerzahl(), 1);
 }
 
@@ -299,7 +310,8 @@ TEST(Fehler, EveryKindOfExceptionIsShownWithWhatItSays) {
          "Fehler: eine unbekannte Ausnahme (wirktafel::(anonymous namespace)::Eigenes)"},
         {"nothing", nullptr, "Fehler: eine unbekannte Ausnahme"},
     };
-    for (const Fall& f : faelle) EXPECT_EQ(detail::fehlertext(f.fehler), f.text) << f.name;
+    for (const Fall& f : faelle)
+        EXPECT_EQ(detail::fehlertext(f.fehler), erwartet(f.text)) << f.name;
 }
 
 // A figure of a program's own kind that throws from the call named in wirft: a box as Kasten,
@@ -383,7 +395,7 @@ TEST(Fehler, FigureOfAProgramsOwnKindThatThrowsIsShownInEveryCallOfTheSurface) {
         EXPECT_FALSE(mal.Dragging);
         EXPECT_GT(mal.Fehlerzahl(), 0);
         EXPECT_TRUE(detail::fehlerGezeigt(wt));
-        EXPECT_THAT(fehler.text(), HasSubstr(std::string(f.text) + "\n"));
+        EXPECT_THAT(fehler.text(), HasSubstr(erwartet(f.text) + "\n"));
         figur->wirft.clear();
         EXPECT_EQ(figur->GetX(), f.x);
         EXPECT_EQ(!log->empty() && log->front() == "angeklickt A 100 100", f.gegriffen)
