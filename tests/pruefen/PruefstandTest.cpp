@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <QImage>
@@ -561,6 +563,7 @@ TEST(Pruefstand, AFastDragTakesNothingAsInTheWindow) {
     }
 }
 
+#if !defined(_WIN32)  // the kit sees a program's own threads start on POSIX systems only
 // A program's own threads would make what the check reads depend on chance: the check fails
 // with a message, and a thread that calls into the board's waits is stopped there.
 TEST(Pruefstand, AProgramsOwnThreadFailsTheCheckAndIsStopped) {
@@ -603,6 +606,9 @@ TEST(Pruefstand, AProgramsOwnThreadFailsTheCheckAndIsStopped) {
     }
 }
 
+#endif
+
+#if !defined(_WIN32)  // fork() is POSIX's
 TEST(Pruefstand, AProgramsForkEndsTheCopyAtOnceAndFailsTheCheck) {
     pid_t kind = 0;
     Pruefstand p([&](Wirktafel& wt) {
@@ -619,6 +625,7 @@ TEST(Pruefstand, AProgramsForkEndsTheCopyAtOnceAndFailsTheCheck) {
     EXPECT_TRUE(WIFEXITED(status)) << "the copy ended by itself";
     EXPECT_THAT(fehlerVon([&] { p.Laufen(10); }), HasSubstr("abgebrochen"));
 }
+#endif
 
 // What the check's own code writes to std::cout is the teacher's, not the program's; what a
 // receiver writes on the check's thread is the program's.

@@ -99,8 +99,13 @@ TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     std::thread programm([&] { tafel.TextZeigen("zuletzt K12345 an 100 200 und mehr"); });
     programm.join();
     EXPECT_EQ(tafel.LabelText->Text(), "zuletzt K12345 an 100 2");
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return fenster.textzeile->text() == "zuletzt K12345 an 100 2"; }));
+    // Whole, or cut with "…" where the font is too wide for the label (Wine's).
+    const QString ganz = "zuletzt K12345 an 100 2";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QString t = fenster.textzeile->text();
+        return t == ganz || (t.size() > 1 && t.endsWith(QChar(0x2026)) &&
+                             ganz.startsWith(t.chopped(1)));
+    })) << fenster.textzeile->text().toStdString();
 
     tafel.TextZeigen("");
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text().isEmpty(); }));

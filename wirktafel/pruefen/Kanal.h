@@ -79,12 +79,16 @@ inline constexpr const char* KanalVariable = "WIRKTAFEL_PRUEFEN_KANAL";
                    "fehlgeschlagenes assert oder eine Ausnahme, die nichts fängt";
         case SIGFPE:
             return "Rechenfehler, etwa eine ganzzahlige Division durch null";
-        case SIGBUS:
-            return "Busfehler: ein Zugriff auf Speicher, den es nicht gibt";
         case SIGILL:
             return "ungültiger Befehl";
+#if defined(SIGBUS)  // POSIX only, as the next
+        case SIGBUS:
+            return "Busfehler: ein Zugriff auf Speicher, den es nicht gibt";
+#endif
+#if defined(SIGKILL)
         case SIGKILL:
             return "von außen beendet (SIGKILL)";
+#endif
         default:
             return "Signal " + std::to_string(signal);
     }
