@@ -361,8 +361,8 @@ std::vector<int> strichliste(const QImage& foto, const QRect& rahmen, bool gekre
 }
 
 TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleasedOutside) {
-    // The circles lie at random; the test needs two that stand alone, and starts the program
-    // again (with new places) until it has them.
+    // The circles lie at random; the test needs two that stand alone, the first with room for
+    // its drag, and starts the program again (with new places) until it has them.
     for (int versuch = 0; versuch < 8; ++versuch) {
         XSitzung x;
         ASSERT_TRUE(x.laeuft()) << x.fehler();
@@ -384,7 +384,16 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
         const QRect rahmen = rahmenIn(foto);
         ASSERT_EQ(rahmen.size(), QSize(400, 500));
         const auto kreise = einzelneKreise(foto, rahmen);
-        if (kreise.size() < 2) {
+        // The first circle is dragged by (48, 29) below and then pressed again at its middle: a
+        // press there must not be one on another circle too, which would take it.
+        const auto frei = [&] {
+            const QPoint ziel = kreise[0] + QPoint(48, 29);
+            return std::all_of(kreise.begin() + 1, kreise.end(), [&](QPoint k) {
+                const QPoint d = k - ziel;
+                return d.x() * d.x() + d.y() * d.y() > 44 * 44;
+            });
+        };
+        if (kreise.size() < 2 || !frei()) {
             x.schliessen(*fenster);
             endeAbwarten(*programm);
             continue;
@@ -448,7 +457,7 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
         EXPECT_EQ(endeAbwarten(*programm, milliseconds(3000)), std::optional<int>(0));
         return;
     }
-    FAIL() << "eight starts without two lone circles";
+    FAIL() << "eight starts without two lone circles, the first with room for its drag";
 }
 
 // What a learner does first: a click on one circle, a click on another, and a drag of the first;
@@ -471,7 +480,16 @@ TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwo
             foto, QRect(fensterRechteck.topLeft(), QSize(fensterRechteck.width(), 500 + 8)));
         ASSERT_EQ(rahmen.size(), QSize(400, 500));
         const auto kreise = einzelneKreise(foto, rahmen);
-        if (kreise.size() < 2) {
+        // The first circle is dragged by (48, 29) below and then pressed again at its middle: a
+        // press there must not be one on another circle too, which would take it.
+        const auto frei = [&] {
+            const QPoint ziel = kreise[0] + QPoint(48, 29);
+            return std::all_of(kreise.begin() + 1, kreise.end(), [&](QPoint k) {
+                const QPoint d = k - ziel;
+                return d.x() * d.x() + d.y() * d.y() > 44 * 44;
+            });
+        };
+        if (kreise.size() < 2 || !frei()) {
             x.schliessen(*fenster);
             endeAbwarten(*programm);
             continue;
@@ -507,7 +525,7 @@ TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwo
         EXPECT_EQ(endeAbwarten(*programm, milliseconds(3000)), std::optional<int>(0));
         return;
     }
-    FAIL() << "eight starts without two lone circles";
+    FAIL() << "eight starts without two lone circles, the first with room for its drag";
 }
 
 }  // namespace
