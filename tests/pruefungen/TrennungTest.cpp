@@ -11,13 +11,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "wirktafel/pruefen/Auszeichnung.h"
 #include "wirktafel/pruefen/Kanal.h"
 
 namespace {
 
 using testing::HasSubstr;
+using wirktafel::pruefen::intern::auszeichnungsText;
 using wirktafel::pruefen::intern::kanalFelder;
 
 struct Pruefung {
@@ -130,6 +133,22 @@ TEST(Trennung, FailuresArePrintedAtTheChecksLineAndInTheJUnitReport) {
     EXPECT_THAT(
         bericht,
         HasSubstr("<failure message=\"FeindlichPruefung.cpp:15: Das Programm hat mit fork()"));
+}
+
+// A learner's message can hold any bytes; in the JUnit report and the class overview it stays
+// text: markup characters escaped, control characters that XML does not allow as spaces, UTF-8
+// and line ends as they are.
+TEST(Trennung, MessagesInTheReportsStayText) {
+    const struct {
+        std::string_view ein, aus;
+    } faelle[] = {
+        {"a < b && c > \"d\" 'e'", "a &lt; b &amp;&amp; c &gt; &quot;d&quot; &#39;e&#39;"},
+        {"&amp;", "&amp;amp;"},
+        {std::string_view("x\0y\x1b[31m\x7f", 9), "x y [31m\x7f"},
+        {"Zeile 1\nGröße\t2", "Zeile 1\nGröße\t2"},
+        {"", ""},
+    };
+    for (const auto& fall : faelle) EXPECT_EQ(auszeichnungsText(fall.ein), fall.aus) << fall.ein;
 }
 
 // The same hand-in gives the same results at every run, crash messages included.

@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "wirktafel/pruefen/Auszeichnung.h"
 #include "wirktafel/pruefen/Kanal.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -53,6 +54,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using wirktafel::pruefen::intern::auszeichnungsText;
 using wirktafel::pruefen::intern::kanalFelder;
 using wirktafel::pruefen::intern::signalText;
 
@@ -250,41 +252,6 @@ std::string mdZelle(const std::string& t) {
     return aus;
 }
 
-std::string html(const std::string& t) {
-    std::string aus;
-    for (const char c : t) {
-        switch (c) {
-            case '&':
-                aus += "&amp;";
-                break;
-            case '<':
-                aus += "&lt;";
-                break;
-            case '>':
-                aus += "&gt;";
-                break;
-            case '"':
-                aus += "&quot;";
-                break;
-            default:
-                aus += c;
-        }
-    }
-    return aus;
-}
-
-std::string xml(const std::string& t) {
-    std::string aus;
-    for (const char c : t) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
-            aus += ' ';
-        } else {
-            aus += std::string(1, c);
-        }
-    }
-    return html(aus);
-}
-
 // The checks of the class, in the order the first hand-in that ran lists them, then any others.
 std::vector<std::string> alleNamen(const std::vector<Abgabe>& abgaben) {
     std::vector<std::string> namen;
@@ -383,16 +350,17 @@ void klasseSchreiben(const fs::path& aus, const std::vector<Abgabe>& abgaben) {
       << "</style>\n</head>\n<body>\n<h1>Klassenübersicht</h1>\n<p>" << abgaben.size()
       << " Abgaben, " << namen.size()
       << " Prüfungen.</p>\n<table>\n<tr><th>Abgabe</th><th>Ergebnis</th>";
-    for (const std::string& n : namen) h << "<th>" << html(n) << "</th>";
+    for (const std::string& n : namen) h << "<th>" << auszeichnungsText(n) << "</th>";
     h << "</tr>\n";
     for (const Abgabe& a : abgaben) {
-        h << "<tr><td><a href=\"" << html(verweis("abgaben/" + a.name + "/bericht.md")) << "\">"
-          << html(a.name) << "</a></td><td>" << html(zusammenfassung(a)) << "</td>";
+        h << "<tr><td><a href=\"" << auszeichnungsText(verweis("abgaben/" + a.name + "/bericht.md"))
+          << "\">" << auszeichnungsText(a.name) << "</a></td><td>"
+          << auszeichnungsText(zusammenfassung(a)) << "</td>";
         for (const std::string& n : namen) {
             const Pruefung* p = finden(a, n);
             const char* klasse = p == nullptr ? "nichts" : p->art == "gescheitert" ? "nein" : "ja";
-            h << "<td class=\"" << klasse << "\" title=\"" << html(p ? p->meldung : "") << "\">"
-              << html(zeichen(p)) << "</td>";
+            h << "<td class=\"" << klasse << "\" title=\"" << auszeichnungsText(p ? p->meldung : "")
+              << "\">" << auszeichnungsText(zeichen(p)) << "</td>";
         }
         h << "</tr>\n";
     }
@@ -417,20 +385,24 @@ void junitSchreiben(const fs::path& aus, const std::vector<Abgabe>& abgaben) {
         if (!a.uebersetzt || !a.laufFehler.empty()) {
             const std::string text = !a.uebersetzt ? a.uebersetzungsfehler : a.laufFehler;
             const char* const fall = !a.uebersetzt ? "Uebersetzen" : "Starten";
-            x << "  <testsuite name=\"" << xml(a.name) << "\" tests=\"1\" failures=\"1\">\n"
-              << "    <testcase name=\"" << fall << "\" classname=\"" << xml(a.name) << "\">\n"
-              << "      <failure message=\"" << xml(zusammenfassung(a)) << "\">" << xml(text)
-              << "</failure>\n    </testcase>\n  </testsuite>\n";
+            x << "  <testsuite name=\"" << auszeichnungsText(a.name)
+              << "\" tests=\"1\" failures=\"1\">\n"
+              << "    <testcase name=\"" << fall << "\" classname=\"" << auszeichnungsText(a.name)
+              << "\">\n"
+              << "      <failure message=\"" << auszeichnungsText(zusammenfassung(a)) << "\">"
+              << auszeichnungsText(text) << "</failure>\n    </testcase>\n  </testsuite>\n";
             continue;
         }
-        x << "  <testsuite name=\"" << xml(a.name) << "\" tests=\"" << a.pruefungen.size()
-          << "\" failures=\"" << a.pruefungen.size() - bestanden(a) << "\">\n";
+        x << "  <testsuite name=\"" << auszeichnungsText(a.name) << "\" tests=\""
+          << a.pruefungen.size() << "\" failures=\"" << a.pruefungen.size() - bestanden(a)
+          << "\">\n";
         for (const Pruefung& p : a.pruefungen) {
-            x << "    <testcase name=\"" << xml(p.name) << "\" classname=\"" << xml(a.name)
-              << "\">\n";
+            x << "    <testcase name=\"" << auszeichnungsText(p.name) << "\" classname=\""
+              << auszeichnungsText(a.name) << "\">\n";
             if (p.art == "gescheitert")
-                x << "      <failure message=\"" << xml(p.meldung.substr(0, p.meldung.find('\n')))
-                  << "\">" << xml(p.meldung) << "</failure>\n";
+                x << "      <failure message=\""
+                  << auszeichnungsText(p.meldung.substr(0, p.meldung.find('\n'))) << "\">"
+                  << auszeichnungsText(p.meldung) << "</failure>\n";
             if (p.art == "uebersprungen") x << "      <skipped/>\n";
             x << "    </testcase>\n";
         }

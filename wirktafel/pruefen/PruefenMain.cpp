@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wirktafel/pruefen/Auszeichnung.h"
 #include "wirktafel/pruefen/Kanal.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -50,6 +51,7 @@ extern char** environ;
 
 namespace {
 
+using wirktafel::pruefen::intern::auszeichnungsText;
 using wirktafel::pruefen::intern::kanalFelder;
 using wirktafel::pruefen::intern::KanalVariable;
 using wirktafel::pruefen::intern::kanalZeile;
@@ -445,33 +447,6 @@ std::string teilText(const Teil& t) {
     return dateiname(t.datei) + ":" + std::to_string(t.zeile) + ": " + text;
 }
 
-std::string xmlText(std::string_view t) {
-    std::string aus;
-    for (const char c : t) {
-        switch (c) {
-            case '&':
-                aus += "&amp;";
-                break;
-            case '<':
-                aus += "&lt;";
-                break;
-            case '>':
-                aus += "&gt;";
-                break;
-            case '"':
-                aus += "&quot;";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
-                    aus += ' ';
-                } else {
-                    aus += c;
-                }
-        }
-    }
-    return aus;
-}
-
 void xmlSchreiben(const std::string& datei, const std::vector<Ergebnis>& ergebnisse) {
     std::ofstream aus(datei);
     std::size_t gescheitert = 0;
@@ -488,19 +463,19 @@ void xmlSchreiben(const std::string& datei, const std::vector<Ergebnis>& ergebni
             f += ergebnisse[j].art == "gescheitert";
             ++j;
         }
-        aus << "  <testsuite name=\"" << xmlText(gruppe) << "\" tests=\"" << (j - i)
+        aus << "  <testsuite name=\"" << auszeichnungsText(gruppe) << "\" tests=\"" << (j - i)
             << "\" failures=\"" << f << "\">\n";
         for (; i < j; ++i) {
             const Ergebnis& r = ergebnisse[i];
             const std::string name = r.name.substr(r.name.find('.') + 1);
-            aus << "    <testcase name=\"" << xmlText(name) << "\" classname=\"" << xmlText(gruppe)
-                << "\">\n";
+            aus << "    <testcase name=\"" << auszeichnungsText(name) << "\" classname=\""
+                << auszeichnungsText(gruppe) << "\">\n";
             if (r.art == "gescheitert") {
                 std::string text;
                 for (const Teil& t : r.teile) text += teilText(t) + "\n";
                 const std::string erste = text.substr(0, text.find('\n'));
-                aus << "      <failure message=\"" << xmlText(erste) << "\">" << xmlText(text)
-                    << "</failure>\n";
+                aus << "      <failure message=\"" << auszeichnungsText(erste) << "\">"
+                    << auszeichnungsText(text) << "</failure>\n";
             } else if (r.art == "uebersprungen") {
                 aus << "      <skipped/>\n";
             }
