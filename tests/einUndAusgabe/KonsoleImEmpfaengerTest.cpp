@@ -10,6 +10,7 @@
 #include "einUndAusgabe/EinUndAusgabe.h"
 #include "tests/einUndAusgabe/Deskriptoren.h"
 #include "tests/kern/Eingabeprotokoll.h"
+#include "tests/kern/Fehlerausgabe.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
@@ -17,17 +18,7 @@ namespace einUndAusgabe {
 namespace {
 
 using testing::HasSubstr;
-
-class Fehlerausgabe {
-public:
-    Fehlerausgabe() : alt(std::cerr.rdbuf(puffer.rdbuf())) {}
-    ~Fehlerausgabe() { std::cerr.rdbuf(alt); }
-    [[nodiscard]] std::string text() const { return puffer.str(); }
-
-private:
-    std::ostringstream puffer;
-    std::streambuf* alt;
-};
+using wirktafel::test::Fehlerausgabe;
 
 TEST(KonsoleImEmpfaenger, AReadInAReceiverOrUnderTheLockIsRefusedAndGivesTheEmptyLine) {
     test::Rohr rohr;

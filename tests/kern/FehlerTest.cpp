@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "tests/kern/Eingabeprotokoll.h"
+#include "tests/kern/Fehlerausgabe.h"
 #include "tests/kern/Punktmengen.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Portabel.h"
@@ -20,6 +21,7 @@
 namespace wirktafel {
 namespace {
 
+using test::Fehlerausgabe;
 using test::Kasten;
 using test::Log;
 using test::Protokollempfaenger;
@@ -40,17 +42,6 @@ public:
     void SetzeText(const std::string& t) override { text = t; }
     [[nodiscard]] std::string Text() const override { return text; }
     std::string text = "Wirktafel";
-};
-
-class Fehlerausgabe {
-public:
-    Fehlerausgabe() : alt(std::cerr.rdbuf(puffer.rdbuf())) {}
-    ~Fehlerausgabe() { std::cerr.rdbuf(alt); }
-    [[nodiscard]] std::string text() const { return puffer.str(); }
-
-private:
-    std::ostringstream puffer;
-    std::streambuf* alt;
 };
 
 // A board with a surface whose errors it shows, a text line, and one box element A at

@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "tests/kern/Eingabeprotokoll.h"
+#include "tests/kern/Fehlerausgabe.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {
 namespace {
 
+using test::Fehlerausgabe;
 using test::Log;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -29,18 +31,6 @@ public:
 private:
     std::shared_ptr<Log> log;
     std::string kennung;
-};
-
-// What the program writes to standard error while it lives.
-class Fehlerausgabe {
-public:
-    Fehlerausgabe() : alt(std::cerr.rdbuf(puffer.rdbuf())) {}
-    ~Fehlerausgabe() { std::cerr.rdbuf(alt); }
-    [[nodiscard]] std::string text() const { return puffer.str(); }
-
-private:
-    std::ostringstream puffer;
-    std::streambuf* alt;
 };
 
 TEST(Tasten, NamesAreThoseOfTheKeys) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/kern/Eingabeprotokoll.h"
+#include "tests/kern/Fehlerausgabe.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Wirktafel.h"
@@ -18,18 +19,8 @@ namespace wirktafel {
 namespace {
 
 using std::chrono::milliseconds;
+using test::Fehlerausgabe;
 using testing::HasSubstr;
-
-class Fehlerausgabe {
-public:
-    Fehlerausgabe() : alt(std::cerr.rdbuf(puffer.rdbuf())) {}
-    ~Fehlerausgabe() { std::cerr.rdbuf(alt); }
-    [[nodiscard]] std::string text() const { return puffer.str(); }
-
-private:
-    std::ostringstream puffer;
-    std::streambuf* alt;
-};
 
 // A figure of a program's own kind that runs a wait each time it is drawn.
 class WartendeFigur : public Punkt {
