@@ -1,7 +1,7 @@
 # Builds one target of the build folder BAU and checks what the compiler said: ERWARTET is
 # "fehler" (the build must fail) or "gut" (it must succeed); each regular expression MUSTER_1,
-# MUSTER_2, ... given must match the build's output. A "gut" build without any must give no
-# warning at all. The target's objects OBJEKTE are removed first, so that the compiler runs every time.
+# MUSTER_2, ... given must match the build's output, and none of NICHT_1, NICHT_2, ... A "gut"
+# build without either must give no warning at all. The target's objects OBJEKTE are removed first, so that the compiler runs every time.
 #
 #     cmake -DBAU=... -DZIEL=... "-DOBJEKTE=..." -DERWARTET=fehler|gut "-DMUSTER_1=..." -P bauen.cmake
 if(OBJEKTE)
@@ -27,6 +27,13 @@ foreach(i RANGE 1 9)
         if(NOT ausgabe MATCHES "${MUSTER_${i}}")
             message(FATAL_ERROR "the compiler's output for ${ZIEL} has nothing like "
                                 "'${MUSTER_${i}}':\n${ausgabe}")
+        endif()
+    endif()
+    if(DEFINED NICHT_${i})
+        set(muster ON)
+        if(ausgabe MATCHES "${NICHT_${i}}")
+            message(FATAL_ERROR "the compiler's output for ${ZIEL} has '${CMAKE_MATCH_0}', want "
+                                "nothing like '${NICHT_${i}}':\n${ausgabe}")
         endif()
     endif()
 endforeach()
