@@ -1,9 +1,11 @@
 # Builds one target of the build folder BAU and checks what the compiler said: ERWARTET is
 # "fehler" (the build must fail) or "gut" (it must succeed); each regular expression MUSTER_1,
 # MUSTER_2, ... given must match the build's output, and none of NICHT_1, NICHT_2, ... A "gut"
-# build without either must give no warning at all. The target's objects OBJEKTE are removed first, so that the compiler runs every time.
+# build without either must give no warning at all. The target's objects OBJEKTE are removed
+# first, so that the compiler runs every time.
 #
-#     cmake -DBAU=... -DZIEL=... "-DOBJEKTE=..." -DERWARTET=fehler|gut "-DMUSTER_1=..." -P bauen.cmake
+#     cmake -DBAU=... -DZIEL=... "-DOBJEKTE=..." -DERWARTET=fehler|gut "-DMUSTER_1=..." \
+#           -P bauen.cmake
 if(OBJEKTE)
     file(REMOVE ${OBJEKTE})
 endif()
