@@ -31,6 +31,11 @@ if(TARGET wirktafelPruefenMain)
     list(APPEND wirktafelZiele wirktafelPruefenMain)
     set(WIRKTAFEL_MIT_PRUEFEN_MAIN ON)
 endif()
+# The board's headers stay ordinary (not system) headers for the programs that use the package:
+# GCC says nothing of a receiver's operation hidden by a learner's wrong parameter list when the
+# receiver is declared in a system header. (EXPORT_NO_SYSTEM needs CMake 3.25 where the package
+# is used; older ones take the headers as system headers, as before.)
+set_target_properties(${wirktafelZiele} PROPERTIES EXPORT_NO_SYSTEM ON)
 install(TARGETS ${wirktafelZiele}
         EXPORT wirktafelZiele
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
