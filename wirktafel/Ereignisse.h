@@ -32,8 +32,8 @@ enum class Mausknopf {
     Mitte,   ///< the middle button, or the wheel pressed
 };
 
-/// What happened, as the program task takes it from the board's queue (Wirktafel::Warten,
-/// Wirktafel::NaechstesEreignis).
+/// What happened, as the program task takes it from the board's queue
+/// (Wirktafel::WarteAufEreignis, Wirktafel::NaechstesEreignis).
 struct Ereignis {
     enum Arten {
         Keins,             ///< nothing happened (the queue was empty, or the wait ran out)
