@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "../Kontrast.h"
 #include "WestonSitzung.h"
 #include "XSitzung.h"
 #include "wirktafel/Kreis.h"
@@ -97,36 +98,9 @@ private:
     std::string puffer;
 };
 
-// Relative luminance of an sRGB colour, and the contrast ratio of two, as WCAG 2 defines them.
-double leuchtdichte(QRgb farbe) {
-    const auto kanal = [](int wert) {
-        const double c = wert / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * kanal(qRed(farbe)) + 0.7152 * kanal(qGreen(farbe)) +
-           0.0722 * kanal(qBlue(farbe));
-}
-double kontrast(QRgb a, QRgb b) {
-    const double la = leuchtdichte(a), lb = leuchtdichte(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of a label's text: inside its button (less a border of 3 pixels), the colour
-// most pixels have is the background, and the text is the pixel that stands out most from it.
+// The contrast of a label's text: inside its button, less a border of 3 pixels.
 double textkontrast(const QImage& foto, const QRect& knopf) {
-    const QRect innen = knopf.adjusted(3, 3, -3, -3);
-    std::map<QRgb, int> haeufigkeit;
-    for (int y = innen.top(); y <= innen.bottom(); ++y)
-        for (int x = innen.left(); x <= innen.right(); ++x)
-            ++haeufigkeit[foto.pixel(x, y) | 0xff000000];
-    if (haeufigkeit.empty()) return 0;
-    const QRgb grund =
-        std::max_element(haeufigkeit.begin(), haeufigkeit.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        })->first;
-    double best = 1;
-    for (const auto& [farbe, anzahl] : haeufigkeit) best = std::max(best, kontrast(farbe, grund));
-    return best;
+    return wirktafel::test::textkontrast(foto, knopf.adjusted(3, 3, -3, -3));
 }
 
 // The clock field, the text line and the label "Zoom:" are disabled buttons that ignore taps;

@@ -1,6 +1,7 @@
 #include "wirktafel/qt/Tafelfenster.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -54,6 +55,66 @@ int zoomfeldBreite(QLineEdit* feld) {
     return stil->sizeFromContents(QStyle::CT_LineEdit, &option, inhalt, feld).width();
 }
 
+// Relative luminance of an sRGB colour and the contrast ratio of two, as WCAG 2 defines them.
+double leuchtdichte(const QColor& farbe) {
+    const auto kanal = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) +
+           0.0722 * kanal(farbe.blueF());
+}
+double kontrast(const QColor& a, const QColor& b) {
+    const double la = leuchtdichte(a), lb = leuchtdichte(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Qt draws a line edit's placeholder in its text colour at half opacity: grey #7F7F7F on white,
+// 4.0 to 1, too faint to read well. It gets the colour halfway between text and background
+// instead, moved towards the text until it stands out at least 5 to 1 (4.5 is the least for
+// text, the rest is room for the glyphs' smoothed edges); it still looks apart from typed text.
+// Recoloured whenever the field's palette changes, light or dark, unless it is the field's own.
+class Platzhalterfarbe : public QObject {
+public:
+    explicit Platzhalterfarbe(QLineEdit* feld_) : QObject(feld_), feld(feld_) {
+        faerben();
+        feld->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (objekt == feld && ereignis->type() == QEvent::PaletteChange) faerben();
+        return QObject::eventFilter(objekt, ereignis);
+    }
+
+private:
+    void faerben() {
+        QPalette farben = feld->palette();
+        bool geaendert = false;
+        for (const auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor schrift = farben.color(gruppe, QPalette::Text);
+            const QColor grund = farben.color(gruppe, QPalette::Base);
+            QColor platzhalter = schrift;
+            for (int anteil = 50; anteil <= 100; anteil += 5) {
+                const auto mischen = [anteil](int s, int g) {
+                    return (s * anteil + g * (100 - anteil)) / 100;
+                };
+                platzhalter = QColor(mischen(schrift.red(), grund.red()),
+                                     mischen(schrift.green(), grund.green()),
+                                     mischen(schrift.blue(), grund.blue()));
+                if (kontrast(platzhalter, grund) >= 5) break;
+            }
+            if (farben.color(gruppe, QPalette::PlaceholderText) != platzhalter) {
+                farben.setColor(gruppe, QPalette::PlaceholderText, platzhalter);
+                geaendert = true;
+            }
+        }
+        // Setting the palette sends the field another PaletteChange, which then changes nothing.
+        if (geaendert) feld->setPalette(farben);
+    }
+
+    QLineEdit* feld;
+};
+
 }  // namespace
 
 Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
@@ -69,6 +130,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
+    new Platzhalterfarbe(zoomfeld);
     zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
     auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
     FensterAnbindung& fenster = *tafel.Fenster;
