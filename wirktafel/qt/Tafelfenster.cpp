@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -155,11 +156,27 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     bodenzeile->addWidget(zoomLabel);
     bodenzeile->addWidget(zoomfeld);
 
+    // The whole error, where the learner looks for it: selectable, wrapped anywhere a word is too
+    // long for a line, in the palette's text and base colours. It never takes the keyboard, so
+    // that a click into it, like one on a label, leaves the keys to the window's hook.
+    fehlerfeld = new QTextEdit(this);
+    fehlerfeld->setReadOnly(true);
+    fehlerfeld->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fehlerfeld->setFocusPolicy(Qt::NoFocus);
+    fehlerfeld->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    fehlerfeld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fehlerfeld->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    fehlerfeld->hide();
+    detail::fehlerhoererSetzen(tafel, [this, zugang = zugang](const std::string& meldung) {
+        zugang->spaeter(this, [this, meldung] { fehlerAnzeigen(meldung); });
+    });
+
     auto* lo = new QVBoxLayout(this);
     lo->setContentsMargins(4, 4, 4, 4);
     lo->setSpacing(4);
     lo->addWidget(flaeche, 1);
     lo->addLayout(bodenzeile);
+    lo->addWidget(fehlerfeld);
 
     resize(natuerlicheGroesse());
     // The text line gets the room that the toolbar has beside the other labels and the zoom
@@ -194,6 +211,7 @@ QSize Tafelfenster::natuerlicheGroesse() const {
     int hoehe = rand.top() + flaechenEinheiten.height() + lo->spacing() +
                 bodenzeile->sizeHint().height() + rand.bottom();
     breite = std::max(breite, minimumSizeHint().width());
+    if (!fehlerfeld->isHidden()) hoehe += lo->spacing() + fehlerfeld->maximumHeight();
     // A window whose size in units times the ratio is no whole number of pixels would be shown
     // scaled by the compositor, every pixel a little off: it grows by the few units up to the
     // next size that is whole (at 1.5 an even number, at 1.25 and 1.75 a multiple of four).
@@ -215,6 +233,34 @@ int Tafelfenster::textzeilenRaum() const {
     // The gaps between the six items of the toolbar, spacers included.
     andere += 5 * std::max(bodenzeile->spacing(), 0);
     return std::max(natuerlicheGroesse().width() - andere, textzeile->sizeHint().width());
+}
+
+int Tafelfenster::fehlerfeldHoehe(int breite) const {
+    constexpr int zeilen = 5;
+    const int rahmen = 2 * fehlerfeld->frameWidth();
+    // The text laid out as the field lays it out, at the width of its viewport.
+    const std::unique_ptr<QTextDocument> probe(fehlerfeld->document()->clone());
+    probe->setTextWidth(std::max(breite - rahmen, 1));
+    const int ganz = static_cast<int>(std::ceil(probe->size().height()));
+    const int hoechstens = static_cast<int>(std::ceil(
+        zeilen * fehlerfeld->fontMetrics().lineSpacing() + 2 * probe->documentMargin()));
+    return std::min(ganz, hoechstens) + rahmen;
+}
+
+void Tafelfenster::fehlerAnzeigen(const std::string& meldung) {
+    const QString ganz = QString::fromUtf8(meldung.data(), static_cast<qsizetype>(meldung.size()));
+    fehlerfeld->setPlainText(ganz);
+    // The text line shows the error's start unless the program has written it since.
+    const std::string zeile = tafel.LabelText ? tafel.LabelText->Text() : std::string();
+    if (!zeile.empty() && meldung.compare(0, zeile.size(), zeile) == 0) textzeile->setToolTip(ganz);
+    // The window grows by the field, to at least its natural size with it: a window that the
+    // user made larger keeps its size where that still holds the surface whole.
+    const QMargins rand = layout()->contentsMargins();
+    const int breite = std::max(width(), natuerlicheGroesse().width());
+    fehlerfeld->setFixedHeight(fehlerfeldHoehe(breite - rand.left() - rand.right()));
+    fehlerfeld->show();
+    const QSize natuerlich = natuerlicheGroesse();
+    resize(std::max(width(), natuerlich.width()), std::max(height(), natuerlich.height()));
 }
 
 void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {
