@@ -366,12 +366,53 @@ TEST(Fehler, ExceptionInTheProgramIsShownAndEndsTheProcessWithOneAfterTheClose) 
     EXPECT_THAT(fehlerzeilen(*p.programm, 1), ElementsAre("Fehler: kaputt"));
     QElapsedTimer uhr;
     uhr.start();
-    QImage ist = textzeileIn(p);
-    while (ist != soll && uhr.elapsed() < 10000) ist = textzeileIn(p);
+    // The toolbar only: the error field below it is the window's, not the text line's.
+    const auto leiste = [&] { return textzeileIn(p).copy(0, 0, soll.width(), soll.height()); };
+    QImage ist = leiste();
+    while (ist != soll && uhr.elapsed() < 10000) ist = leiste();
     ist.save(fotoOrdner() + "/fehler-textzeile.png");
     EXPECT_TRUE(ist == soll) << "the text line shows \"Fehler: kaputt\"";
     QThread::msleep(300);
     EXPECT_EQ(p.programm->state(), QProcess::Running) << "the window stays open";
+    EXPECT_EQ(p.schliessen(), std::optional<int>(1));
+}
+
+// A long error shows whole in the field that appears below the toolbar: the window grows by it,
+// the surface keeps its place and its 400 by 500 pixels, and the field's text reads well.
+TEST(Fehler, LongErrorShowsWholeBelowTheToolbarAndTheSurfaceStaysWhole) {
+    // The window without an error.
+    QRect ohne;
+    {
+        Zeigerprobe text("text");
+        ASSERT_TRUE(text.bereit);
+        ohne = text.fensterRechteck;
+        EXPECT_EQ(text.schliessen(), std::optional<int>(0));
+    }
+    Zeigerprobe p("langerfehler");
+    ASSERT_TRUE(p.bereit);
+    const auto zeilen = fehlerzeilen(*p.programm, 1);
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_GT(zeilen[0].size(), 40u) << zeilen[0];
+    QElapsedTimer uhr;
+    uhr.start();
+    QRect neu = p.x.fensterRechteck(p.fenster);
+    while (neu.height() <= ohne.height() && uhr.elapsed() < 10000) {
+        QThread::msleep(50);
+        neu = p.x.fensterRechteck(p.fenster);
+    }
+    const QImage foto = p.x.ruhigesFoto();
+    foto.copy(neu).save(fotoOrdner() + "/fehlerfeld.png");
+    ASSERT_GT(neu.height(), ohne.height()) << "the window did not grow";
+    EXPECT_EQ(neu.width(), ohne.width());
+    EXPECT_EQ(schwarzerRahmen(foto, QRect(neu.topLeft(), QSize(neu.width(), 500 + 8))).size(),
+              QSize(400, 500))
+        << "the surface, unscaled";
+    // The field fills what the window grew by, less the gap above it and the window's margin.
+    const QRect feld(neu.left() + 4, neu.top() + ohne.height() + 4, neu.width() - 8,
+                     neu.height() - ohne.height() - 8);
+    const double k = wirktafel::test::textkontrast(foto, feld.adjusted(3, 3, -3, -3));
+    std::printf("contrast of the error field: %.2f : 1\n", k);
+    EXPECT_GE(k, 4.5);
     EXPECT_EQ(p.schliessen(), std::optional<int>(1));
 }
 

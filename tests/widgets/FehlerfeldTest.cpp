@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -134,6 +136,13 @@ TEST_P(Fehlerfeld, ShowsTheWholeErrorBelowTheToolbarWhileTheTextLineShowsItCut) 
     // The field and the tooltip: all of it.
     EXPECT_EQ(fenster.fehlerfeld->toPlainText(), ganz);
     EXPECT_EQ(fenster.textzeile->toolTip(), ganz);
+    // The text line is a disabled button; its tooltip shows all the same.
+    const QPoint mitte = fenster.textzeile->rect().center();
+    QHelpEvent frage(QEvent::ToolTip, mitte, fenster.textzeile->mapToGlobal(mitte));
+    QApplication::sendEvent(fenster.textzeile, &frage);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), ganz);
+    QToolTip::hideText();
 
     // Below the toolbar, inside the window, and all of the text in view without scrolling.
     const QRect feld = fenster.fehlerfeld->geometry();
