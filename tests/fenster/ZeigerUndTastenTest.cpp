@@ -104,7 +104,8 @@ double textkontrast(const QImage& foto, const QRect& knopf) {
 }
 
 // The clock field, the text line and the label "Zoom:" are disabled buttons that ignore taps;
-// their text stands out from their background at least 4.5 to 1.
+// their text stands out from their background at least 4.5 to 1, as does the zoom field's
+// placeholder "1.0".
 TEST(Werkzeugleiste, LabelsShowTheirTextAtAContrastOfAtLeastFourAndAHalf) {
     Zeigerprobe p("knoepfe");
     ASSERT_TRUE(p.x.laeuft());
@@ -120,7 +121,7 @@ TEST(Werkzeugleiste, LabelsShowTheirTextAtAContrastOfAtLeastFourAndAHalf) {
         EXPECT_GE(k, 4.5) << text;
         gemessen.insert(text);
     }
-    EXPECT_THAT(gemessen, UnorderedElementsAre("0000", "Wirktafel", "Zoom:"));
+    EXPECT_THAT(gemessen, UnorderedElementsAre("0000", "Wirktafel", "Zoom:", "1.0"));
 
     // Still labels: a click on the text line changes nothing and the window stays.
     const QRect zeile = p.knoepfe.at("Wirktafel").translated(p.fensterRechteck.topLeft());
