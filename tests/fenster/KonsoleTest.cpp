@@ -67,9 +67,8 @@ struct MitKonsole {
         EXPECT_TRUE(x.fenstermanagerStarten()) << x.fehler();
         // Once started, the shell waits for a Return, so that the test can see the terminal
         // focused before the program starts.
-        konsole = x.starten("xterm", QStringList{"-T", "Konsole", "-geometry", "80x20+600+40",
-                                                  "-e", "sh", "-c", "read weiter && exec \"$@\"",
-                                                  "sh"} +
+        konsole = x.starten("xterm", QStringList{"-T", "Konsole", "-geometry", "80x20+600+40", "-e",
+                                                 "sh", "-c", "read weiter && exec \"$@\"", "sh"} +
                                          befehl);
         const auto gefunden = x.fensterFinden("Konsole");
         EXPECT_TRUE(gefunden.has_value()) << "no terminal (is xterm installed?)";

@@ -9,9 +9,10 @@
 // (180, 230) ten points per arrow key, taking the keys from the board's event queue, and writes
 // "bei 190 230" after each move. "fehler" throws from the program function after "bereit";
 // "tastenfehler" throws from a keyboard receiver at each key; "langerfehler" from the program
-// function, with the long message of std::string::at for index 7 of "abc"; "text" shows "Fehler: kaputt"
-// in the text line as a program would. "knoepfe" writes where the toolbar's buttons and the zoom field
-// (named by its placeholder) are in the window, for measuring them on a screenshot:
+// function, with the long message of std::string::at for index 7 of "abc"; "text" shows
+// "Fehler: kaputt" in the text line as a program would. "knoepfe" writes where the toolbar's
+// buttons and the zoom field (named by its placeholder) are in the window, for measuring them on
+// a screenshot:
 //     knopf Wirktafel 145 507 80 24   the text, then x, y, width and height in the window
 #include <QApplication>
 #include <QLineEdit>

@@ -71,9 +71,8 @@ const Fehlerweg fehlerwege[] = {
     {"ProgramFunctionThrows",
      [](Fenster& f) {
          std::thread programm([&] {
-             detail::programmAusfuehren(f.tafel, [](Wirktafel&) {
-                 throw std::out_of_range(langerText);
-             });
+             detail::programmAusfuehren(f.tafel,
+                                        [](Wirktafel&) { throw std::out_of_range(langerText); });
          });
          programm.join();
      },
@@ -130,8 +129,8 @@ TEST_P(Fehlerfeld, ShowsTheWholeErrorBelowTheToolbarWhileTheTextLineShowsItCut) 
     // The text line: cut as ever, to the bytes that fit, whole UTF-8 characters only.
     const std::string kurz = weg.meldung.substr(0, detail::ganzeZeichen(weg.meldung, maxLaenge));
     EXPECT_EQ(f.tafel.LabelText->Text(), kurz);
-    EXPECT_TRUE(QString::fromStdString(kurz).startsWith(fenster.textzeile->text().remove(
-        QChar(0x2026))))
+    EXPECT_TRUE(
+        QString::fromStdString(kurz).startsWith(fenster.textzeile->text().remove(QChar(0x2026))))
         << fenster.textzeile->text().toStdString();
     // The field and the tooltip: all of it.
     EXPECT_EQ(fenster.fehlerfeld->toPlainText(), ganz);
@@ -224,8 +223,7 @@ TEST(Fehlerfeld, TextIsSelectableReadableAndTakesNoKeys) {
     Fenster f;
     ASSERT_TRUE(f.bereit);
     Tafelfenster& fenster = f.fenster;
-    detail::programmAusfuehren(f.tafel,
-                               [](Wirktafel&) { throw std::out_of_range(langerText); });
+    detail::programmAusfuehren(f.tafel, [](Wirktafel&) { throw std::out_of_range(langerText); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fenster.fehlerfeld->isVisible(); }));
     QApplication::processEvents();
 

@@ -337,9 +337,9 @@ TEST(ZoomfeldAnzeige, PlaceholderAndTextShowAtAContrastOfAtLeastFourAndAHalf) {
         QPalette farben;
         bool dunkel;
     };
-    for (const Palettenfall& fall : {Palettenfall{"light", hell, false},
-                                     Palettenfall{"dark", dunklePalette(), true},
-                                     Palettenfall{"light again", hell, false}}) {
+    for (const Palettenfall& fall :
+         {Palettenfall{"light", hell, false}, Palettenfall{"dark", dunklePalette(), true},
+          Palettenfall{"light again", hell, false}}) {
         SCOPED_TRACE(fall.name);
         QApplication::setPalette(fall.farben);
         QApplication::processEvents();
@@ -350,8 +350,7 @@ TEST(ZoomfeldAnzeige, PlaceholderAndTextShowAtAContrastOfAtLeastFourAndAHalf) {
         EXPECT_EQ(test::leuchtdichte(grund) < 0.2, fall.dunkel) << std::hex << grund;
         const double kPlatzhalter = test::textkontrast(platzhalter, inhalt);
         const double kFaktor = test::textkontrast(faktor, inhalt);
-        std::printf("%s: placeholder %.2f : 1, text %.2f : 1\n", fall.name, kPlatzhalter,
-                    kFaktor);
+        std::printf("%s: placeholder %.2f : 1, text %.2f : 1\n", fall.name, kPlatzhalter, kFaktor);
         EXPECT_GE(kPlatzhalter, 4.5);
         EXPECT_GE(kFaktor, 4.5);
         // Still a placeholder: fainter than a typed factor.

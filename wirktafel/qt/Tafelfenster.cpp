@@ -73,7 +73,8 @@ double kontrast(const QColor& a, const QColor& b) {
 // 4.0 to 1, too faint to read well. It gets the colour halfway between text and background
 // instead, moved towards the text until it stands out at least 5 to 1 (4.5 is the least for
 // text, the rest is room for the glyphs' smoothed edges); it still looks apart from typed text.
-// Recoloured whenever the field's palette changes, light or dark, unless it is the field's own.
+// Recoloured whenever the field's palette changes (a light or dark desktop theme): only the
+// placeholder's colour is the field's own, the others follow the application's.
 class Platzhalterfarbe : public QObject {
 public:
     explicit Platzhalterfarbe(QLineEdit* feld_) : QObject(feld_), feld(feld_) {
@@ -242,8 +243,8 @@ int Tafelfenster::fehlerfeldHoehe(int breite) const {
     const std::unique_ptr<QTextDocument> probe(fehlerfeld->document()->clone());
     probe->setTextWidth(std::max(breite - rahmen, 1));
     const int ganz = static_cast<int>(std::ceil(probe->size().height()));
-    const int hoechstens = static_cast<int>(std::ceil(
-        zeilen * fehlerfeld->fontMetrics().lineSpacing() + 2 * probe->documentMargin()));
+    const int hoechstens = static_cast<int>(
+        std::ceil(zeilen * fehlerfeld->fontMetrics().lineSpacing() + 2 * probe->documentMargin()));
     return std::min(ganz, hoechstens) + rahmen;
 }
 
