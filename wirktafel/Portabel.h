@@ -2,8 +2,8 @@
 
 // What standard C++20 does not offer and the compilers offer each in their own way, in one
 // place: checked 64-bit sums and products, a 128-bit unsigned number, writing a file out to the
-// disk, and the name of the type of the exception being handled. Everywhere else the board is
-// standard C++ that MSVC compiles as well as GCC and Clang.
+// disk, whether a file is a terminal, and the name of the type of the exception being handled.
+// Everywhere else the board is standard C++ that MSVC compiles as well as GCC and Clang.
 //
 // With GCC and Clang the compilers' built-ins are used (WIRKTAFEL_GNU is 1); elsewhere, and
 // whenever WIRKTAFEL_NUR_STANDARD is 1, the standard fallbacks below. script/test compiles and
@@ -207,6 +207,15 @@ using Breit = Breit128;
     return _commit(handle) == 0;
 #else
     return ::fsync(handle) == 0;
+#endif
+}
+
+/// Whether the open file with descriptor handle is a terminal (a console on Windows).
+[[nodiscard]] inline bool istTerminal(int handle) noexcept {
+#if defined(_WIN32)
+    return _isatty(handle) != 0;
+#else
+    return ::isatty(handle) != 0;
 #endif
 }
 

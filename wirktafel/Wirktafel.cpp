@@ -300,6 +300,11 @@ void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
     tafel.LabelText = std::move(teile.Textzeile);
 }
 
+void detail::fehlerhoererSetzen(Wirktafel& tafel,
+                                std::function<void(const std::string& meldung)> hoerer) {
+    tafel.fehlerhoerer = std::move(hoerer);
+}
+
 void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f) {
     if (!f) return;
     try {

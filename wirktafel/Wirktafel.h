@@ -104,6 +104,9 @@ struct Tafelteile {
 // clock field and the text line, the clock stopped, zoom 1, and the surface's receiver errors
 // shown as the board's own (flaecheVerbinden). Call it before the board is used.
 void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
+// Has hoerer told of every error shown, as Tafelteile::Fehlerhoerer is, on a board that a front
+// end wires itself (the window). Call it before the board is used.
+void fehlerhoererSetzen(Wirktafel& tafel, std::function<void(const std::string& meldung)> hoerer);
 
 // The length of the longest start of text, at most hoechstens bytes, that ends between two
 // UTF-8 characters.
@@ -377,6 +380,8 @@ private:
     friend void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
     friend bool detail::fehlerGezeigt(const Wirktafel& tafel);
     friend void detail::tafelZusammensetzen(Wirktafel& tafel, detail::Tafelteile teile);
+    friend void detail::fehlerhoererSetzen(Wirktafel& tafel,
+                                           std::function<void(const std::string&)> hoerer);
     friend int detail::endstatus(const Wirktafel& tafel);
 
     // Shows an error: on standard error, and in the text line.

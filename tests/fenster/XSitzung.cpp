@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,11 @@ XSitzung::~XSitzung() {
         QProcess::execute("wineserver", {"-k"});
         QProcess::execute("wineserver", {"-w"});
     }
+    if (fenstermanager && fenstermanager->state() != QProcess::NotRunning) {
+        fenstermanager->terminate();
+        if (!fenstermanager->waitForFinished(3000)) fenstermanager->kill();
+        fenstermanager->waitForFinished(1000);
+    }
     if (verbindung) xcb_disconnect(verbindung);
     if (server.state() != QProcess::NotRunning) {
         server.terminate();
@@ -92,6 +98,49 @@ void XSitzung::ressourcenSetzen(const std::string& ressourcen) {
                         ressourcen.data());
     // A round trip, so that the property is set before the caller goes on.
     free(xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr));
+}
+
+bool XSitzung::fenstermanagerStarten() {
+    if (!laeuft()) return false;
+    // Openbox's defaults, not the settings of whoever runs the tests.
+    static QTemporaryDir leer;
+    QProcessEnvironment env = umgebung();
+    env.insert("XDG_CONFIG_HOME", leer.path());
+    env.insert("XDG_CACHE_HOME", leer.path());
+    fenstermanager = std::make_unique<QProcess>();
+    fenstermanager->setProcessEnvironment(env);
+    fenstermanager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fenstermanager->setStandardOutputFile(QProcess::nullDevice());
+    fenstermanager->start("openbox", {"--sm-disable"});
+    if (!fenstermanager->waitForStarted(5000)) {
+        fehlertext = "openbox did not start (is it installed?)";
+        return false;
+    }
+    // A window manager owns the selection WM_S<screen> (ICCCM).
+    return warteAufSelektion("WM_S0");
+}
+
+namespace {
+// The window id that xdotool prints, if it prints one.
+std::optional<std::uint32_t> fensterAusgabe(const QProcessEnvironment& env,
+                                            const QStringList& argumente) {
+    QProcess werkzeug;
+    werkzeug.setProcessEnvironment(env);
+    werkzeug.start("xdotool", argumente);
+    if (!werkzeug.waitForFinished(10000) || werkzeug.exitCode() != 0) return std::nullopt;
+    bool ok = false;
+    const std::uint32_t id =
+        QString::fromLocal8Bit(werkzeug.readAllStandardOutput()).trimmed().toUInt(&ok);
+    return ok ? std::optional(id) : std::nullopt;
+}
+}  // namespace
+
+std::optional<std::uint32_t> XSitzung::aktivesFenster() {
+    return fensterAusgabe(umgebung(), {"getactivewindow"});
+}
+
+std::optional<std::uint32_t> XSitzung::fokusfenster() {
+    return fensterAusgabe(umgebung(), {"getwindowfocus", "-f"});
 }
 
 bool XSitzung::xrandr(const QStringList& argumente) {

@@ -35,6 +35,17 @@ public:
     /// ":N", for the DISPLAY of programs started here.
     [[nodiscard]] QString display() const { return QStringLiteral(":%1").arg(nummer); }
 
+    /// Starts a window manager in this server (openbox, with its default settings: focus by
+    /// click, new windows focused unless they ask not to be) and waits until it manages the
+    /// screen; true if it does. It ends with the session. Without one, as by default, the
+    /// windows keep the places and sizes they ask for, and nobody gives the keyboard focus.
+    bool fenstermanagerStarten();
+
+    /// The window the window manager calls active (xdotool getactivewindow), if any.
+    [[nodiscard]] std::optional<std::uint32_t> aktivesFenster();
+    /// The window that has the keyboard focus (xdotool getwindowfocus), if any.
+    [[nodiscard]] std::optional<std::uint32_t> fokusfenster();
+
     /// Sets the X resources (the root window's RESOURCE_MANAGER), e.g. "Xft.dpi:\t144\n".
     void ressourcenSetzen(const std::string& ressourcen);
 
@@ -100,6 +111,7 @@ public:
 private:
     int nummer = -1;
     QProcess server;
+    std::unique_ptr<QProcess> fenstermanager;
     xcb_connection_t* verbindung = nullptr;
     std::uint32_t wurzel = 0;
     int bildBreite = 0;

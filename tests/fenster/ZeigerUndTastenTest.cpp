@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "../Kontrast.h"
 #include "WestonSitzung.h"
 #include "XSitzung.h"
 #include "wirktafel/Kreis.h"
@@ -97,40 +98,14 @@ private:
     std::string puffer;
 };
 
-// Relative luminance of an sRGB colour, and the contrast ratio of two, as WCAG 2 defines them.
-double leuchtdichte(QRgb farbe) {
-    const auto kanal = [](int wert) {
-        const double c = wert / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * kanal(qRed(farbe)) + 0.7152 * kanal(qGreen(farbe)) +
-           0.0722 * kanal(qBlue(farbe));
-}
-double kontrast(QRgb a, QRgb b) {
-    const double la = leuchtdichte(a), lb = leuchtdichte(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of a label's text: inside its button (less a border of 3 pixels), the colour
-// most pixels have is the background, and the text is the pixel that stands out most from it.
+// The contrast of a label's text: inside its button, less a border of 3 pixels.
 double textkontrast(const QImage& foto, const QRect& knopf) {
-    const QRect innen = knopf.adjusted(3, 3, -3, -3);
-    std::map<QRgb, int> haeufigkeit;
-    for (int y = innen.top(); y <= innen.bottom(); ++y)
-        for (int x = innen.left(); x <= innen.right(); ++x)
-            ++haeufigkeit[foto.pixel(x, y) | 0xff000000];
-    if (haeufigkeit.empty()) return 0;
-    const QRgb grund =
-        std::max_element(haeufigkeit.begin(), haeufigkeit.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        })->first;
-    double best = 1;
-    for (const auto& [farbe, anzahl] : haeufigkeit) best = std::max(best, kontrast(farbe, grund));
-    return best;
+    return wirktafel::test::textkontrast(foto, knopf.adjusted(3, 3, -3, -3));
 }
 
 // The clock field, the text line and the label "Zoom:" are disabled buttons that ignore taps;
-// their text stands out from their background at least 4.5 to 1.
+// their text stands out from their background at least 4.5 to 1, as does the zoom field's
+// placeholder "1.0".
 TEST(Werkzeugleiste, LabelsShowTheirTextAtAContrastOfAtLeastFourAndAHalf) {
     Zeigerprobe p("knoepfe");
     ASSERT_TRUE(p.x.laeuft());
@@ -146,7 +121,7 @@ TEST(Werkzeugleiste, LabelsShowTheirTextAtAContrastOfAtLeastFourAndAHalf) {
         EXPECT_GE(k, 4.5) << text;
         gemessen.insert(text);
     }
-    EXPECT_THAT(gemessen, UnorderedElementsAre("0000", "Wirktafel", "Zoom:"));
+    EXPECT_THAT(gemessen, UnorderedElementsAre("0000", "Wirktafel", "Zoom:", "1.0"));
 
     // Still labels: a click on the text line changes nothing and the window stays.
     const QRect zeile = p.knoepfe.at("Wirktafel").translated(p.fensterRechteck.topLeft());
@@ -392,12 +367,53 @@ TEST(Fehler, ExceptionInTheProgramIsShownAndEndsTheProcessWithOneAfterTheClose) 
     EXPECT_THAT(fehlerzeilen(*p.programm, 1), ElementsAre("Fehler: kaputt"));
     QElapsedTimer uhr;
     uhr.start();
-    QImage ist = textzeileIn(p);
-    while (ist != soll && uhr.elapsed() < 10000) ist = textzeileIn(p);
+    // The toolbar only: the error field below it is the window's, not the text line's.
+    const auto leiste = [&] { return textzeileIn(p).copy(0, 0, soll.width(), soll.height()); };
+    QImage ist = leiste();
+    while (ist != soll && uhr.elapsed() < 10000) ist = leiste();
     ist.save(fotoOrdner() + "/fehler-textzeile.png");
     EXPECT_TRUE(ist == soll) << "the text line shows \"Fehler: kaputt\"";
     QThread::msleep(300);
     EXPECT_EQ(p.programm->state(), QProcess::Running) << "the window stays open";
+    EXPECT_EQ(p.schliessen(), std::optional<int>(1));
+}
+
+// A long error shows whole in the field that appears below the toolbar: the window grows by it,
+// the surface keeps its place and its 400 by 500 pixels, and the field's text reads well.
+TEST(Fehler, LongErrorShowsWholeBelowTheToolbarAndTheSurfaceStaysWhole) {
+    // The window without an error.
+    QRect ohne;
+    {
+        Zeigerprobe text("text");
+        ASSERT_TRUE(text.bereit);
+        ohne = text.fensterRechteck;
+        EXPECT_EQ(text.schliessen(), std::optional<int>(0));
+    }
+    Zeigerprobe p("langerfehler");
+    ASSERT_TRUE(p.bereit);
+    const auto zeilen = fehlerzeilen(*p.programm, 1);
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_GT(zeilen[0].size(), 40u) << zeilen[0];
+    QElapsedTimer uhr;
+    uhr.start();
+    QRect neu = p.x.fensterRechteck(p.fenster);
+    while (neu.height() <= ohne.height() && uhr.elapsed() < 10000) {
+        QThread::msleep(50);
+        neu = p.x.fensterRechteck(p.fenster);
+    }
+    const QImage foto = p.x.ruhigesFoto();
+    foto.copy(neu).save(fotoOrdner() + "/fehlerfeld.png");
+    ASSERT_GT(neu.height(), ohne.height()) << "the window did not grow";
+    EXPECT_EQ(neu.width(), ohne.width());
+    EXPECT_EQ(schwarzerRahmen(foto, QRect(neu.topLeft(), QSize(neu.width(), 500 + 8))).size(),
+              QSize(400, 500))
+        << "the surface, unscaled";
+    // The field fills what the window grew by, less the gap above it and the window's margin.
+    const QRect feld(neu.left() + 4, neu.top() + ohne.height() + 4, neu.width() - 8,
+                     neu.height() - ohne.height() - 8);
+    const double k = wirktafel::test::textkontrast(foto, feld.adjusted(3, 3, -3, -3));
+    std::printf("contrast of the error field: %.2f : 1\n", k);
+    EXPECT_GE(k, 4.5);
     EXPECT_EQ(p.schliessen(), std::optional<int>(1));
 }
 

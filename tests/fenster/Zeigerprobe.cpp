@@ -8,11 +8,14 @@
 // With the argument "schlange" the program task instead moves a circle of radius 20 from
 // (180, 230) ten points per arrow key, taking the keys from the board's event queue, and writes
 // "bei 190 230" after each move. "fehler" throws from the program function after "bereit";
-// "tastenfehler" throws from a keyboard receiver at each key; "text" shows "Fehler: kaputt"
-// in the text line as a program would. "knoepfe" writes where the toolbar's buttons are in the
-// window, for measuring them on a screenshot:
+// "tastenfehler" throws from a keyboard receiver at each key; "langerfehler" from the program
+// function, with the long message of std::string::at for index 7 of "abc"; "text" shows
+// "Fehler: kaputt" in the text line as a program would. "knoepfe" writes where the toolbar's
+// buttons and the zoom field (named by its placeholder) are in the window, for measuring them on
+// a screenshot:
 //     knopf Wirktafel 145 507 80 24   the text, then x, y, width and height in the window
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
 #include <memory>
@@ -112,12 +115,17 @@ void knoepfeMelden() {
         qApp,
         [] {
             for (QWidget* fenster : QApplication::topLevelWidgets()) {
-                for (QPushButton* knopf : fenster->findChildren<QPushButton*>()) {
-                    const QPoint lage = knopf->mapTo(fenster, QPoint(0, 0));
-                    zeile("knopf " + knopf->text().toStdString() + " " + std::to_string(lage.x()) +
-                          " " + std::to_string(lage.y()) + " " + std::to_string(knopf->width()) +
-                          " " + std::to_string(knopf->height()));
-                }
+                const auto melden = [fenster](QWidget* w, const QString& text) {
+                    const QPoint lage = w->mapTo(fenster, QPoint(0, 0));
+                    zeile("knopf " + text.toStdString() + " " + std::to_string(lage.x()) + " " +
+                          std::to_string(lage.y()) + " " + std::to_string(w->width()) + " " +
+                          std::to_string(w->height()));
+                };
+                for (QPushButton* knopf : fenster->findChildren<QPushButton*>())
+                    melden(knopf, knopf->text());
+                // The zoom field, empty, by the placeholder it shows.
+                for (QLineEdit* feld : fenster->findChildren<QLineEdit*>())
+                    melden(feld, feld->placeholderText());
             }
             zeile("bereit");
         },
@@ -133,6 +141,12 @@ int main(int argc, char** argv) {
         if (art == "fehler") {
             zeile("bereit");
             throw std::runtime_error("kaputt");
+        }
+        if (art == "langerfehler") {
+            zeile("bereit");
+            const std::string kurz = "abc";
+            // Out of range, as a learner's loop runs past the end: std::out_of_range.
+            static_cast<void>(kurz.at(static_cast<std::size_t>(wt.Zufall(7, 8))));
         }
         if (art == "tastenfehler") {
             wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>(true));

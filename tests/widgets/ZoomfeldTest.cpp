@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../Gebietsschemata.h"
+#include "../Kontrast.h"
 #include "wirktafel/qt/Tafelfenster.h"
 
 namespace wirktafel {
@@ -289,6 +290,75 @@ TEST_P(ZoomfeldBreite, IsNarrowButShowsTheLargestFactorsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Stile, ZoomfeldBreite, testing::ValuesIn(alleStile()),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
+
+// A dark palette as a desktop's dark theme gives it: light text on dark grey, and Qt's own
+// placeholder colour, the text at half opacity.
+QPalette dunklePalette() {
+    QPalette farben(QColor(0x35, 0x35, 0x35));  // window and button
+    for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        farben.setColor(gruppe, QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        farben.setColor(gruppe, QPalette::Text, QColor(0xee, 0xee, 0xee));
+        farben.setColor(gruppe, QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        farben.setColor(gruppe, QPalette::PlaceholderText, QColor(0xee, 0xee, 0xee, 128));
+    }
+    return farben;
+}
+
+// The placeholder "1.0" and a typed factor stand out from the field's background at least 4.5 to
+// 1 on the field's image, under a light palette and a dark one, also when the palette changes
+// while the window is open.
+TEST(ZoomfeldAnzeige, PlaceholderAndTextShowAtAContrastOfAtLeastFourAndAHalf) {
+    const QPalette vorher = QApplication::palette();
+    const QPalette hell = QApplication::style()->standardPalette();
+    QApplication::setPalette(hell);
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QLineEdit* feld = fenster.zoomfeld;
+    feld->clearFocus();  // no cursor in the picture
+
+    // Inside the field's frame, where the text is.
+    QStyleOptionFrame option;
+    option.initFrom(feld);
+    option.rect = feld->rect();
+    option.lineWidth = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, feld);
+    option.state |= QStyle::State_Sunken;
+    const QRect inhalt = feld->style()->subElementRect(QStyle::SE_LineEditContents, &option, feld);
+    ASSERT_FALSE(inhalt.isEmpty());
+    const auto bild = [&](const char* text) {
+        const QSignalBlocker stumm(feld);  // shown only, not handed to the zoom handler
+        feld->setText(text);
+        return feld->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    struct Palettenfall {
+        const char* name;
+        QPalette farben;
+        bool dunkel;
+    };
+    for (const Palettenfall& fall :
+         {Palettenfall{"light", hell, false}, Palettenfall{"dark", dunklePalette(), true},
+          Palettenfall{"light again", hell, false}}) {
+        SCOPED_TRACE(fall.name);
+        QApplication::setPalette(fall.farben);
+        QApplication::processEvents();
+        const QImage platzhalter = bild("");
+        const QImage faktor = bild("2.0");
+        // The palette reached the field: its background right of the text is light or dark.
+        const QRgb grund = platzhalter.pixel(inhalt.right() - 1, inhalt.center().y());
+        EXPECT_EQ(test::leuchtdichte(grund) < 0.2, fall.dunkel) << std::hex << grund;
+        const double kPlatzhalter = test::textkontrast(platzhalter, inhalt);
+        const double kFaktor = test::textkontrast(faktor, inhalt);
+        std::printf("%s: placeholder %.2f : 1, text %.2f : 1\n", fall.name, kPlatzhalter, kFaktor);
+        EXPECT_GE(kPlatzhalter, 4.5);
+        EXPECT_GE(kFaktor, 4.5);
+        // Still a placeholder: fainter than a typed factor.
+        EXPECT_LT(kPlatzhalter, kFaktor);
+    }
+    fenster.trennen();
+    QApplication::setPalette(vorher);
+}
 
 }  // namespace
 }  // namespace wirktafel

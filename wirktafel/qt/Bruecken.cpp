@@ -35,8 +35,12 @@ void KnopfBruecke::SetzeText(const std::string& neu) {
     QPushButton* ziel = knopf;
     const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
     const bool kurz = kuerzen;
-    zugang->spaeter(
-        ziel, [ziel, anzeige, kurz] { ziel->setText(kurz ? gekuerzt(*ziel, anzeige) : anzeige); });
+    zugang->spaeter(ziel, [ziel, anzeige, kurz] {
+        const QString gezeigt = kurz ? gekuerzt(*ziel, anzeige) : anzeige;
+        ziel->setText(gezeigt);
+        // A text shown cut shows whole as the button's tooltip; one shown whole needs none.
+        if (kurz) ziel->setToolTip(gezeigt == anzeige ? QString() : anzeige);
+    });
 }
 
 std::string KnopfBruecke::Text() const {

@@ -53,8 +53,8 @@ private:
 };
 
 /// A toolbar button used as a label. With kuerzen, a text wider than the button's maximum width
-/// shows cut, with "…" at its end, so that the label never widens the window; Text gives the
-/// whole text all the same.
+/// shows cut, with "…" at its end, so that the label never widens the window; the button's
+/// tooltip and Text give the whole text all the same.
 class KnopfBruecke : public KnopfAnbindung {
 public:
     KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf, bool kuerzen = false);

@@ -26,6 +26,7 @@
 
 #include "wirktafel/Konsolenfreigabe.h"
 #include "wirktafel/Meldungen.h"
+#include "wirktafel/Portabel.h"
 #include "wirktafel/Speicherlaeufe.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Wirktafel.h"
@@ -350,6 +351,11 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
 
     // From here on a program's wait on this thread would hold up the window (see Wartepruefung.h).
     detail::fensterfadenMerken(true);
+    // A program started from a terminal may ask there while its window opens: the window then
+    // shows without taking the keyboard from the terminal, so that the answer typed goes where
+    // the question is. A click into the window gives it the keyboard as ever. (The window
+    // manager or compositor has the last word; see README.)
+    if (portabel::istTerminal(0)) fenster->setAttribute(Qt::WA_ShowWithoutActivating);
     fenster->show();
     // Registered a fifth of a second into the event loop, after the objects that Qt makes at
     // the window's first events and paints (registered at once, it came after them and left

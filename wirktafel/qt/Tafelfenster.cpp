@@ -1,9 +1,11 @@
 #include "wirktafel/qt/Tafelfenster.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,67 @@ int zoomfeldBreite(QLineEdit* feld) {
     return stil->sizeFromContents(QStyle::CT_LineEdit, &option, inhalt, feld).width();
 }
 
+// Relative luminance of an sRGB colour and the contrast ratio of two, as WCAG 2 defines them.
+double leuchtdichte(const QColor& farbe) {
+    const auto kanal = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) +
+           0.0722 * kanal(farbe.blueF());
+}
+double kontrast(const QColor& a, const QColor& b) {
+    const double la = leuchtdichte(a), lb = leuchtdichte(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Qt draws a line edit's placeholder in its text colour at half opacity: grey #7F7F7F on white,
+// 4.0 to 1, too faint to read well. It gets the colour halfway between text and background
+// instead, moved towards the text until it stands out at least 5 to 1 (4.5 is the least for
+// text, the rest is room for the glyphs' smoothed edges); it still looks apart from typed text.
+// Recoloured whenever the field's palette changes (a light or dark desktop theme): only the
+// placeholder's colour is the field's own, the others follow the application's.
+class Platzhalterfarbe : public QObject {
+public:
+    explicit Platzhalterfarbe(QLineEdit* feld_) : QObject(feld_), feld(feld_) {
+        faerben();
+        feld->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (objekt == feld && ereignis->type() == QEvent::PaletteChange) faerben();
+        return QObject::eventFilter(objekt, ereignis);
+    }
+
+private:
+    void faerben() {
+        QPalette farben = feld->palette();
+        bool geaendert = false;
+        for (const auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor schrift = farben.color(gruppe, QPalette::Text);
+            const QColor grund = farben.color(gruppe, QPalette::Base);
+            QColor platzhalter = schrift;
+            for (int anteil = 50; anteil <= 100; anteil += 5) {
+                const auto mischen = [anteil](int s, int g) {
+                    return (s * anteil + g * (100 - anteil)) / 100;
+                };
+                platzhalter = QColor(mischen(schrift.red(), grund.red()),
+                                     mischen(schrift.green(), grund.green()),
+                                     mischen(schrift.blue(), grund.blue()));
+                if (kontrast(platzhalter, grund) >= 5) break;
+            }
+            if (farben.color(gruppe, QPalette::PlaceholderText) != platzhalter) {
+                farben.setColor(gruppe, QPalette::PlaceholderText, platzhalter);
+                geaendert = true;
+            }
+        }
+        // Setting the palette sends the field another PaletteChange, which then changes nothing.
+        if (geaendert) feld->setPalette(farben);
+    }
+
+    QLineEdit* feld;
+};
+
 }  // namespace
 
 Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
@@ -69,6 +132,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
+    new Platzhalterfarbe(zoomfeld);
     zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
     auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
     FensterAnbindung& fenster = *tafel.Fenster;
@@ -93,11 +157,27 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     bodenzeile->addWidget(zoomLabel);
     bodenzeile->addWidget(zoomfeld);
 
+    // The whole error, where the learner looks for it: selectable, wrapped anywhere a word is too
+    // long for a line, in the palette's text and base colours. It never takes the keyboard, so
+    // that a click into it, like one on a label, leaves the keys to the window's hook.
+    fehlerfeld = new QTextEdit(this);
+    fehlerfeld->setReadOnly(true);
+    fehlerfeld->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fehlerfeld->setFocusPolicy(Qt::NoFocus);
+    fehlerfeld->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    fehlerfeld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fehlerfeld->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    fehlerfeld->hide();
+    detail::fehlerhoererSetzen(tafel, [this, zugang = zugang](const std::string& meldung) {
+        zugang->spaeter(this, [this, meldung] { fehlerAnzeigen(meldung); });
+    });
+
     auto* lo = new QVBoxLayout(this);
     lo->setContentsMargins(4, 4, 4, 4);
     lo->setSpacing(4);
     lo->addWidget(flaeche, 1);
     lo->addLayout(bodenzeile);
+    lo->addWidget(fehlerfeld);
 
     resize(natuerlicheGroesse());
     // The text line gets the room that the toolbar has beside the other labels and the zoom
@@ -132,6 +212,7 @@ QSize Tafelfenster::natuerlicheGroesse() const {
     int hoehe = rand.top() + flaechenEinheiten.height() + lo->spacing() +
                 bodenzeile->sizeHint().height() + rand.bottom();
     breite = std::max(breite, minimumSizeHint().width());
+    if (!fehlerfeld->isHidden()) hoehe += lo->spacing() + fehlerfeld->maximumHeight();
     // A window whose size in units times the ratio is no whole number of pixels would be shown
     // scaled by the compositor, every pixel a little off: it grows by the few units up to the
     // next size that is whole (at 1.5 an even number, at 1.25 and 1.75 a multiple of four).
@@ -153,6 +234,34 @@ int Tafelfenster::textzeilenRaum() const {
     // The gaps between the six items of the toolbar, spacers included.
     andere += 5 * std::max(bodenzeile->spacing(), 0);
     return std::max(natuerlicheGroesse().width() - andere, textzeile->sizeHint().width());
+}
+
+int Tafelfenster::fehlerfeldHoehe(int breite) const {
+    constexpr int zeilen = 5;
+    const int rahmen = 2 * fehlerfeld->frameWidth();
+    // The text laid out as the field lays it out, at the width of its viewport.
+    const std::unique_ptr<QTextDocument> probe(fehlerfeld->document()->clone());
+    probe->setTextWidth(std::max(breite - rahmen, 1));
+    const int ganz = static_cast<int>(std::ceil(probe->size().height()));
+    const int hoechstens = static_cast<int>(
+        std::ceil(zeilen * fehlerfeld->fontMetrics().lineSpacing() + 2 * probe->documentMargin()));
+    return std::min(ganz, hoechstens) + rahmen;
+}
+
+void Tafelfenster::fehlerAnzeigen(const std::string& meldung) {
+    const QString ganz = QString::fromUtf8(meldung.data(), static_cast<qsizetype>(meldung.size()));
+    fehlerfeld->setPlainText(ganz);
+    // The text line shows the error's start unless the program has written it since.
+    const std::string zeile = tafel.LabelText ? tafel.LabelText->Text() : std::string();
+    if (!zeile.empty() && meldung.compare(0, zeile.size(), zeile) == 0) textzeile->setToolTip(ganz);
+    // The window grows by the field, to at least its natural size with it: a window that the
+    // user made larger keeps its size where that still holds the surface whole.
+    const QMargins rand = layout()->contentsMargins();
+    const int breite = std::max(width(), natuerlicheGroesse().width());
+    fehlerfeld->setFixedHeight(fehlerfeldHoehe(breite - rand.left() - rand.right()));
+    fehlerfeld->show();
+    const QSize natuerlich = natuerlicheGroesse();
+    resize(std::max(width(), natuerlich.width()), std::max(height(), natuerlich.height()));
 }
 
 void Tafelfenster::keyPressEvent(QKeyEvent* ereignis) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
@@ -16,6 +17,10 @@ namespace wirktafel {
 
 /// The board's window "Wirktafel": the surface above the toolbar with the clock field, the text
 /// line, the label "Zoom:" and the zoom field.
+///
+/// An error that the board shows ("Fehler: " and its message) shows cut in the text line, and
+/// whole in the error field below the toolbar, which appears with the first error, and as the
+/// text line's tooltip. The window grows by the field, so that the surface keeps its size.
 ///
 /// Building it fills in the board: its surface, window, clock field and text line, and the
 /// surface's raster and zoom field. It neither shows the window nor starts anything but the
@@ -39,6 +44,8 @@ public:
     QPushButton* textzeile = nullptr;
     QPushButton* zoomLabel = nullptr;
     QLineEdit* zoomfeld = nullptr;
+    /// The last error shown, whole: hidden until the board shows one.
+    QTextEdit* fehlerfeld = nullptr;
 
 protected:
     /// The typed-key hook: a key that reaches the window while nothing in it has the focus
@@ -51,6 +58,11 @@ private:
     [[nodiscard]] QSize natuerlicheGroesse() const;
     // The widest the text line may be without widening the window of that size.
     [[nodiscard]] int textzeilenRaum() const;
+    // On the window's thread: shows the error in the error field and as the text line's tooltip.
+    void fehlerAnzeigen(const std::string& meldung);
+    // The error field's height for its text at this width: the whole text up to a few lines,
+    // beyond which the field scrolls.
+    [[nodiscard]] int fehlerfeldHoehe(int breite) const;
 
     Wirktafel& tafel;
     QHBoxLayout* bodenzeile = nullptr;
