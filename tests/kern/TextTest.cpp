@@ -181,17 +181,34 @@ TEST(Text, MovesWithItsCornerAndChangesItsTextInPlace) {
 
 TEST(Text, PartlyOffTheMatrixShowsExactlyItsPointsOnIt) {
     // The same text, shifted: the points that stay on the matrix, and no others, however far
-    // out the first lines and characters lie.
-    const std::string inhalt = "Abc\nDefg\nhij";
-    const Lagen mitten = gezeichnet(Text(100, 100, inhalt));
+    // out the first lines and characters lie; also where only a cell's last column or row (a
+    // descender's) reaches the matrix.
     const struct {
+        const char* text;
         Ganzzahl x, y;
-    } lagen[] = {{-5, -8},   {-7, 0},    {0, -12},   {-13, -25},
-                 {396, 495}, {380, 480}, {-20, 490}, {398, -30}};
-    for (const auto& l : lagen) {
-        SCOPED_TRACE(std::to_string(l.x) + ", " + std::to_string(l.y));
-        EXPECT_EQ(gezeichnet(Text(l.x, l.y, inhalt)),
-                  aufDerMatrix(verschoben(mitten, l.x - 100, l.y - 100)));
+    } faelle[] = {
+        {"Abc\nDefg\nhij", -5, -8},
+        {"Abc\nDefg\nhij", -7, 0},
+        {"Abc\nDefg\nhij", 0, -12},
+        {"Abc\nDefg\nhij", -13, -25},
+        {"Abc\nDefg\nhij", 396, 495},
+        {"Abc\nDefg\nhij", 380, 480},
+        {"Abc\nDefg\nhij", -14, 490},
+        {"Abc\nDefg\nhij", 398, -30},
+        {"HHH", -10, 0},
+        {"HHH", -16, 0},
+        {"g\ng\ng", 0, -22},
+        {"g\ng\ng", 0, -34},
+        {"H\nH", 395, 0},
+        {"j", 0, 489},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.text) + " at " + std::to_string(f.x) + ", " +
+                     std::to_string(f.y));
+        const Lagen mitten = gezeichnet(Text(100, 100, f.text));
+        const Lagen soll = aufDerMatrix(verschoben(mitten, f.x - 100, f.y - 100));
+        EXPECT_FALSE(soll.empty()) << "a case that shows something";
+        EXPECT_EQ(gezeichnet(Text(f.x, f.y, f.text)), soll);
     }
 }
 
