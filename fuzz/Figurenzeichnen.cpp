@@ -1,14 +1,16 @@
 // Fuzz target: the figures' drawing and hit tests at any coordinates and sizes.
 //
-// The input gives a rectangle, a circle or a line with any position and size: small ones near
-// the matrix, huge ones, and ones at the ends of the 64-bit range. Every figure must draw in
-// time bounded by the matrix (libFuzzer's timeout catches a walk of the whole figure), and:
+// The input gives a rectangle, a circle, a line or a text with any position and size (any bytes
+// for a text): small ones near the matrix, huge ones, and ones at the ends of the 64-bit range.
+// Every figure must draw in time bounded by the matrix (libFuzzer's timeout catches a walk of the
+// whole figure), and:
 //   - where the walk is short, the clipped drawing sets exactly the walk's points, and the
 //     clipped hit test answers as the walk does, at points beside the figure and anywhere;
 //   - whatever the size, the drawing sets only points that the figure's own hit rules allow:
 //     a rectangle's points lie on its four side lines, a circle's are symmetric about its
-//     centre's row and column where the mirror image is on the matrix too, and a line hits
-//     every point it draws.
+//     centre's row and column where the mirror image is on the matrix too, a line hits every
+//     point it draws, and so does a text, whose drawing is that of each of its characters
+//     placed one by one.
 // The matrices are made once and cleared between inputs, so an input costs its figure alone.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,6 +27,7 @@
 #include "wirktafel/Linie.h"
 #include "wirktafel/Matrix.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Text.h"
 
 namespace {
 
@@ -210,18 +213,57 @@ void linie(FuzzedDataProvider& d, Matrizen& m) {
     });
 }
 
+void text(FuzzedDataProvider& d, Matrizen& m) {
+    const Ganzzahl x = koordinate(d), y = koordinate(d);
+    const std::string inhalt = d.ConsumeRandomLengthString(3000);
+    const Text t(x, y, inhalt);
+    const std::string fall =
+        "Text at " + lage(x, y) + " of " + std::to_string(inhalt.size()) + " bytes";
+    t.Zeichnen(m.geklippt);
+    // Near the matrix every cell's corner is plain arithmetic: each character's glyph drawn at
+    // its cell, all of them, on the matrix or not.
+    constexpr Ganzzahl nahe = Ganzzahl{1} << 40;
+    if (x > -nahe && x < nahe && y > -nahe && y < nahe) {
+        const auto glyphen = Schriftglyphen();
+        Ganzzahl zeile = 0, spalte = 0;
+        for (std::size_t stelle = 0; stelle < inhalt.size();) {
+            const char32_t zeichen = naechstesZeichen(inhalt, stelle);
+            if (zeichen == U'\r' && stelle < inhalt.size() && inhalt[stelle] == '\n') continue;
+            if (zeichen == U'\n') {
+                ++zeile;
+                spalte = 0;
+                continue;
+            }
+            const Glyphe& g = glyphen[glyphennummer(zeichen)];
+            for (Ganzzahl r = 0; r < Glyphenhoehe; ++r)
+                for (Ganzzahl c = 0; c < Glyphenbreite; ++c)
+                    if (g.IstGesetzt(c, r))
+                        m.gelaufen.setzePunkt(x + Zeichenschritt * spalte + c,
+                                              y + Zeilenschritt * zeile + r);
+            ++spalte;
+        }
+        m.vergleichen(fall);
+    }
+    fuerJedenPunkt(m.geklippt, [&](Ganzzahl px, Ganzzahl py) {
+        if (!t.IstEnthalten(px, py)) fehler(fall + ": does not hit its own point " + lage(px, py));
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     FuzzedDataProvider eingabe(daten, groesse);
     Matrizen& m = matrizen();
     m.leeren();
-    switch (eingabe.ConsumeIntegralInRange(0, 2)) {
+    switch (eingabe.ConsumeIntegralInRange(0, 3)) {
         case 0:
             rechteck(eingabe, m);
             break;
         case 1:
             kreis(eingabe, m);
+            break;
+        case 3:
+            text(eingabe, m);
             break;
         default:
             linie(eingabe, m);

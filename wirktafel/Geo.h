@@ -11,7 +11,7 @@ namespace wirktafel {
 ///
 /// Every figure has a reference point (X, Y) in surface points; what it means depends on the kind
 /// (the point itself, a rectangle's top-left corner, the top-left corner of a circle's bounding
-/// square, a line's start). Figures are shared: the surface and the program that made a figure
+/// square, a line's start, the top-left corner of a text's box). Figures are shared: the surface and the program that made a figure
 /// hold the same object, so a change of position shows at the next full redraw.
 ///
 /// A kind of your own implements these operations and nothing else: the surface draws it at

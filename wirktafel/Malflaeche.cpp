@@ -14,6 +14,7 @@
 #include "wirktafel/Portabel.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/Tasten.h"
+#include "wirktafel/Text.h"
 #include "wirktafel/Wartepruefung.h"
 
 namespace wirktafel {
@@ -78,6 +79,12 @@ Bereich umriss(const Geo& figur) {
         const auto* l = static_cast<const Linie*>(&figur);
         dx = l->Breite;
         dy = l->Hoehe;
+    } else if (art == typeid(Text)) {
+        // The text's box, which holds every glyph's cell; a text without one draws nothing.
+        const auto* t = static_cast<const Text*>(&figur);
+        dx = t->Breite();
+        dy = t->Hoehe();
+        if (dx < 0 || dy < 0) return k;
     } else if (art == typeid(Kreis)) {
         const auto* c = static_cast<const Kreis*>(&figur);
         if (c->Radius < 0) return k;  // draws nothing
@@ -833,6 +840,10 @@ void Malflaeche::NeuerPunkt(Ganzzahl x, Ganzzahl y) {
 
 void Malflaeche::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) {
     Hinzu(NewKreis(x, y, r));
+}
+
+void Malflaeche::NeuerText(Ganzzahl x, Ganzzahl y, std::string_view text) {
+    Hinzu(NewText(x, y, text));
 }
 
 void Malflaeche::Abwischen() {

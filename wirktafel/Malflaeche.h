@@ -275,6 +275,8 @@ public:
     void NeuerPunkt(Ganzzahl x, Ganzzahl y);
     /// Adds a static circle of radius r whose bounding square starts at (x, y): Hinzu of NewKreis.
     void NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r);
+    /// Adds a static text whose box starts at (x, y): Hinzu of NewText.
+    void NeuerText(Ganzzahl x, Ganzzahl y, std::string_view text);
     /// Removes every static figure and movable element, ends any drag (Dragging false,
     /// Selektiert and DragEv empty) and makes a full redraw: a blank matrix and one refresh.
     /// Keyboard receivers, the zoom, the raster and the zoom field stay. A receiver may call it

@@ -13,7 +13,8 @@ struct Matrix;
 
 namespace detail {
 // Counts the changes that a surface cannot see happen: a figure of the board's own kinds moving
-// (Koordinate), a point written into a matrix through Punkte. A surface compares it across its
+// (Koordinate), a text given a new text (Text::SetText), a point written into a matrix through
+// Punkte. A surface compares it across its
 // shortcuts, which hold only while it stays the same. Any matrix and any figure counts, those of
 // other surfaces too: a count too many costs a full redraw, never a wrong picture.
 inline std::atomic<std::uint64_t> aenderungen{0};

@@ -66,7 +66,7 @@ private:
 
 /// A single point, and the position part (X, Y) of every other figure kind.
 ///
-/// Rechteck, Kreis and Linie are built on Punkt and take their position operations from it.
+/// Rechteck, Kreis, Linie and Text are built on Punkt and take their position operations from it.
 /// A program may move a figure it keeps while the window draws it; see Koordinate.
 class Punkt : public Geo {
 public:

@@ -9,6 +9,7 @@
 #include "wirktafel/Linie.h"
 #include "wirktafel/Portabel.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Text.h"
 
 namespace wirktafel {
 
@@ -17,7 +18,7 @@ bool detail::vonDerTafel(const Geo& figur) {
     // would compare equal by name only at most costs a shortcut, never a wrong answer.
     const std::type_info* art = &typeid(figur);
     return art == &typeid(Kreis) || art == &typeid(Rechteck) || art == &typeid(Linie) ||
-           art == &typeid(Punkt);
+           art == &typeid(Punkt) || art == &typeid(Text);
 }
 
 namespace {
@@ -62,6 +63,17 @@ std::optional<Kasten> trefferKasten(const Geo& figur) {
         if (portabel::summeUeberlaeuft(x, rechteck.Breite, rechts) ||
             portabel::summeUeberlaeuft(y, rechteck.Hoehe, unten))
             return std::nullopt;
+        return Kasten{x, y, rechts, unten};
+    }
+    if (art == typeid(Text)) {
+        // The closed box, whose test is exact and ends at the end of the range; none for a
+        // text without a character.
+        const auto& text = static_cast<const Text&>(figur);
+        const Ganzzahl b = text.Breite(), h = text.Hoehe();
+        if (b < 0 || h < 0) return Kasten{1, 1, 0, 0};
+        Ganzzahl rechts = 0, unten = 0;
+        if (portabel::summeUeberlaeuft(x, b, rechts)) rechts = groesst;
+        if (portabel::summeUeberlaeuft(y, h, unten)) unten = groesst;
         return Kasten{x, y, rechts, unten};
     }
     if (art == typeid(Linie)) {

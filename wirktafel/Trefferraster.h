@@ -86,9 +86,10 @@ private:
 };
 
 namespace detail {
-// Whether figur is of exactly one of the board's own kinds (Punkt, Rechteck, Linie, Kreis).
-// They draw from nothing but their fields, only set points, never call back, and every change
-// of their position is counted (Koordinate; their other fields are constant). A kind of a
+// Whether figur is of exactly one of the board's own kinds (Punkt, Rechteck, Linie, Kreis,
+// Text). They draw from nothing but their fields, only set points, never call back, and every
+// change of their position is counted (Koordinate; their other fields are constant, but for a
+// Text's text, whose SetText counts as well). A kind of a
 // program's own, one derived from ours included, may draw from anything and change without a
 // trace.
 [[nodiscard]] bool vonDerTafel(const Geo& figur);

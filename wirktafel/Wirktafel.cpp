@@ -127,6 +127,10 @@ void Wirktafel::NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r) {
     if (Mal) Mal->NeuerKreis(x, y, r);
 }
 
+void Wirktafel::NeuerText(Ganzzahl x, Ganzzahl y, std::string_view text) {
+    if (Mal) Mal->NeuerText(x, y, text);
+}
+
 void Wirktafel::Hinzu(std::shared_ptr<Geo> figur) {
     if (Mal) Mal->Hinzu(std::move(figur));
 }

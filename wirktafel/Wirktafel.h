@@ -49,6 +49,7 @@
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/TastaturInterface.h"
 #include "wirktafel/Tasten.h"
+#include "wirktafel/Text.h"
 #include "wirktafel/Verschiebbar.h"
 
 namespace wirktafel {
@@ -170,9 +171,16 @@ public:
     void NeuerKreis(Ganzzahl x, Ganzzahl y, Ganzzahl r);
     /// Adds a single point at (x, y). A point off the surface is kept but shows nothing.
     void NeuerPunkt(Ganzzahl x, Ganzzahl y);
-    /// Adds a figure you made yourself (NewKreis, NewRechteck, NewLinie, a Punkt, or a kind of
-    /// your own). Keep it to move it later with SetX, SetY or Verschieben; the move shows at the
-    /// next NeuZeichen. Null is ignored.
+    /// Adds a text whose box starts at (x, y), its top-left corner: the first character's top
+    /// left. Each character is 5 points wide and 11 high, one every 6 points across; '\n'
+    /// starts a new line 12 points further down. The text is UTF-8 with ASCII and Ä Ö Ü ä ö ü ß;
+    /// any other character shows as a hollow box. Keep a text to change it: NewText and Hinzu.
+    ///
+    ///     wt.NeuerText(10, 10, "Punkte: 0");
+    void NeuerText(Ganzzahl x, Ganzzahl y, std::string_view text);
+    /// Adds a figure you made yourself (NewKreis, NewRechteck, NewLinie, NewText, a Punkt, or a
+    /// kind of your own). Keep it to move it later with SetX, SetY or Verschieben; the move shows
+    /// at the next NeuZeichen. Null is ignored.
     void Hinzu(std::shared_ptr<Geo> figur);
     /// Draws everything again: a blank surface, then every figure at its current place. Call it
     /// after moving figures that you keep.

@@ -11,6 +11,7 @@
 #include "wirktafel/Linie.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Text.h"
 
 namespace fenster {
 namespace {
@@ -209,6 +210,75 @@ TEST(Beispiele, MalenPaintsWithTheMouseAndWithHeldArrowKeys) {
     foto.save(fotoOrdner() + "/beispiel-malen.png");
     EXPECT_EQ(laenge(foto), losgelassen) << "and stops when it is released";
     EXPECT_LT(losgelassen, 198) << "it did not run on to the edge";
+    EXPECT_EQ(b.schliessen(), std::optional<int>(0));
+}
+
+TEST(Beispiele, PunktestandShowsTextsThatCountAndMove) {
+    Beispiel b(PUNKTESTAND_PFAD);
+    ASSERT_TRUE(b.bereit);
+    const char* const titel = "Klick auf den Kreis!";
+    const char* const schild =
+        "Zieh mich!\nGr\xC3\xBC\xC3\x9F"
+        "e, J\xC3\xB6rg";
+    // What examples/punktestand.cpp shows at the start.
+    auto soll = wirktafel::NewMalflaeche();
+    soll->NeuerText(10, 10, titel);
+    soll->NeuerText(10, 30, "Punkte: 0");
+    soll->NeuerKreis(180, 230, 20);
+    soll->NeuerText(10, 440, schild);
+    QImage foto = b.fotoBis([&](const QImage& f) { return b.abweichungen(f, *soll) == 0; });
+    EXPECT_EQ(b.abweichungen(foto, *soll), 0) << "the texts, point for point, and the circle";
+
+    // The sign is dragged by a point of its box; below the circle nothing else is there, so its
+    // points show where it went. The grab takes the press point or the first move's, one point
+    // to the right of it.
+    const QPoint von = b.bildschirm({30, 455}), nach = b.bildschirm({131, 355});
+    ASSERT_TRUE(b.x.zeigerNach(von.x(), von.y()));
+    ASSERT_TRUE(b.x.xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(b.x.zeigerNach(von.x() + 1, von.y()));
+    ASSERT_TRUE(b.x.zeigerNach(nach.x(), nach.y()));
+    ASSERT_TRUE(b.x.xdotool({"mouseup", "1"}));
+    const auto schildBei = [&](const QImage& f) -> std::optional<QPoint> {
+        QRect box;
+        for (int py = 300; py < 499; ++py)
+            for (int px = 1; px < 399; ++px)
+                if (b.schwarz(f, px, py)) box |= QRect(px, py, 1, 1);
+        // The Z and the G begin at the left of their cells, the Z two rows below its top.
+        if (box.isEmpty()) return std::nullopt;
+        const QPoint ecke(box.left(), box.top() - 2);
+        auto m = wirktafel::NewMatrix();
+        wirktafel::Text(ecke.x(), ecke.y(), schild).Zeichnen(*m);
+        for (int py = 300; py < 499; ++py)
+            for (int px = 1; px < 399; ++px)
+                if (b.schwarz(f, px, py) != m->IstGesetzt(px, py)) return std::nullopt;
+        return ecke;
+    };
+    foto = b.fotoBis([&](const QImage& f) {
+        const auto ecke = schildBei(f);
+        return ecke && ecke->y() == 340;
+    });
+    const auto ecke = schildBei(foto);
+    ASSERT_TRUE(ecke.has_value()) << "the whole sign, and nothing else, below the circle";
+    EXPECT_EQ(ecke->y(), 340);
+    EXPECT_GE(ecke->x(), 110);
+    EXPECT_LE(ecke->x(), 111);
+
+    // A click on the circle counts: the score shows 1 (the circle jumps below it, to y >= 60).
+    const QPoint kreis = b.bildschirm({200, 250});
+    ASSERT_TRUE(b.x.klick(kreis.x(), kreis.y()));
+    auto oben = wirktafel::NewMatrix();
+    wirktafel::Text(10, 10, titel).Zeichnen(*oben);
+    wirktafel::Text(10, 30, "Punkte: 1").Zeichnen(*oben);
+    const auto obenAnders = [&](const QImage& f) {
+        int falsch = 0;
+        for (int py = 1; py < 55; ++py)
+            for (int px = 1; px < 399; ++px)
+                falsch += b.schwarz(f, px, py) != oben->IstGesetzt(px, py);
+        return falsch;
+    };
+    foto = b.fotoBis([&](const QImage& f) { return obenAnders(f) == 0; });
+    foto.save(fotoOrdner() + "/beispiel-punktestand.png");
+    EXPECT_EQ(obenAnders(foto), 0) << "the title and \"Punkte: 1\"";
     EXPECT_EQ(b.schliessen(), std::optional<int>(0));
 }
 

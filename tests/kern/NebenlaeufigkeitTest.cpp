@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Eingabeprotokoll.h"
+#include "Punktmengen.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Punkt.h"
+#include "wirktafel/Text.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {
@@ -64,6 +67,34 @@ TEST(Nebenlaeufigkeit, ProgramMayMoveAKeptFigureWhileTheSurfaceDrawsIt) {
     maler.join();
     mal->NeuZeichen();
     EXPECT_TRUE(mal->Matrix->IstGesetzt(77, 5));
+}
+
+TEST(Nebenlaeufigkeit, ProgramMayChangeAKeptTextWhileTheSurfaceDrawsAndHitsIt) {
+    // The window's thread redraws and drags over the text while the program gives it new texts
+    // of other lengths: each drawing and hit test sees one whole text, and the last one shows.
+    auto mal = NewMalflaeche();
+    auto text = NewText(10, 10, "0");
+    mal->NeuesElementHinzu(std::make_shared<Stumm>(), "T", text);
+    std::atomic<bool> fertig = false;
+    std::thread fenster([&] {
+        while (!fertig.load()) {
+            mal->NeuZeichen();
+            mal->Gezogen({12.0F, 12.0F});
+            mal->ZiehenBeendet();
+            mal->Angetippt({12.0F, 12.0F});
+        }
+    });
+    std::string inhalt;
+    for (int i = 0; i < 2000; ++i) {
+        inhalt = std::to_string(i) + (i % 3 ? "\nzwei" : "");
+        text->SetText(inhalt);
+    }
+    fertig = true;
+    fenster.join();
+    text->SetX(10);
+    text->SetY(10);
+    mal->NeuZeichen();
+    EXPECT_EQ(gesetzteLagen(*mal->Matrix), gezeichnet(Text(10, 10, inhalt)));
 }
 
 TEST(Nebenlaeufigkeit, TextAndRandomNumbersFromSeveralThreads) {

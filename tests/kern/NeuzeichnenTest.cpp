@@ -18,6 +18,7 @@
 #include "wirktafel/Linie.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Text.h"
 
 namespace wirktafel {
 namespace {
@@ -495,9 +496,12 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
         // shortcut gets its chance as well.
         const bool nurUnsere = saat % 2 == 0;
 
+        // Texts of one and of several lines, with a character the font lacks.
+        static const char* const texte[] = {"Hi", "Punkte: 42", "\xC3\x84\n\xC3\x9F\t!",
+                                            "zwei\nZeilen"};
         const auto neueFigur = [&]() -> std::shared_ptr<Geo> {
             const Ganzzahl x = wurf(-30, 420), y = wurf(-30, 520);
-            switch (wurf(0, nurUnsere ? 3 : 5)) {
+            switch (wurf(0, nurUnsere ? 4 : 6)) {
                 case 0:
                     return NewKreis(x, y, wurf(-1, 40));
                 case 1:
@@ -507,6 +511,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 case 3:
                     return std::make_shared<Punkt>(x, y);
                 case 4:
+                    return NewText(x, y, texte[static_cast<std::size_t>(wurf(0, 3))]);
+                case 5:
                     return std::make_shared<Kreuz>(x, y, wurf(0, 6));
                 default:
                     return std::make_shared<Klecks>(x, y);
@@ -554,6 +560,9 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                     wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))];
                 if (auto* kreuz = dynamic_cast<Kreuz*>(f.get()); kreuz && wurf(0, 1)) {
                     kreuz->arm = wurf(0, 6);
+                } else if (auto* text = dynamic_cast<Text*>(f.get()); text && wurf(0, 1)) {
+                    was = "SetText";
+                    text->SetText(texte[static_cast<std::size_t>(wurf(0, 3))]);
                 } else if (wurf(0, 1)) {
                     f->Verschieben(wurf(-30, 30), wurf(-30, 30));
                 } else {
@@ -762,7 +771,7 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
         // A figure, made twice: one for the surface, one for the definition.
         const auto neuesPaar = [&](bool auchEigene) {
             const Ganzzahl x = wurf(20, 140), y = wurf(20, 140);
-            const Ganzzahl art = wurf(0, auchEigene && !nurUnsere ? 6 : 4);
+            const Ganzzahl art = wurf(0, auchEigene && !nurUnsere ? 7 : 5);
             const Ganzzahl a = wurf(-3, 25), b = wurf(-5, 45), c = wurf(-45, 45);
             const auto neu = [&]() -> std::shared_ptr<Geo> {
                 switch (art) {
@@ -776,6 +785,8 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
                     case 4:
                         return std::make_shared<Punkt>(x, y);
                     case 5:
+                        return NewText(x, y, a % 2 ? "Zieh" : "zwei\nZeilen");
+                    case 6:
                         return std::make_shared<Kreuz>(x, y, wurf(0, 6));
                     default:
                         return std::make_shared<Klecks>(x, y);
@@ -867,6 +878,14 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
                 const Ganzzahl dx = wurf(-20, 20), dy = wurf(-20, 20);
                 a->Verschieben(dx, dy);
                 b->Verschieben(dx, dy);
+                // A text may also change what it says, which changes its box.
+                auto* ta = dynamic_cast<Text*>(a.get());
+                auto* tb = dynamic_cast<Text*>(b.get());
+                if (ta && tb && wurf(0, 1)) {
+                    const std::string neu = dx % 2 ? "lang und\nbreit" : "k";
+                    ta->SetText(neu);
+                    tb->SetText(neu);
+                }
             } else if (art == 4) {
                 const Ganzzahl x = wurf(0, 160), y = wurf(0, 160);
                 const auto sx = static_cast<std::size_t>(x), sy = static_cast<std::size_t>(y);

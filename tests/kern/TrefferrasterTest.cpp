@@ -11,6 +11,7 @@
 #include "wirktafel/Linie.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Rechteck.h"
+#include "wirktafel/Text.h"
 #include "wirktafel/Trefferraster.h"
 
 namespace wirktafel {
@@ -104,6 +105,13 @@ TEST(Trefferraster, NamesTheElementThatAskingEveryOneNames) {
          {std::make_shared<Punkt>(0, 0), std::make_shared<Punkt>(399, 499),
           std::make_shared<Punkt>(-1, 5), std::make_shared<Punkt>(17, 33),
           std::make_shared<Punkt>(-1000000, 5), std::make_shared<Punkt>(450, 520)}},
+        {"texts, one over another, empty and of line breaks only",
+         {NewText(100, 100, "Hallo\nWelt"), NewText(110, 105, "x"), NewText(50, 50, ""),
+          NewText(60, 60, "\n\n"), NewText(395, 495, "\xC3\x84rger")}},
+        {"texts at the ends of the range and longer than the matrix",
+         {NewText(gross - 20, gross - 20, "Ende"), NewText(klein, klein, "Anfang"),
+          NewText(-3000, 200, std::string(1000, 'w')), NewText(gross - 3, 40, "ab"),
+          NewText(200, 300, "Mitte")}},
         {"figures wholly off the matrix",
          {NewKreis(-50, 100, 10), NewRechteck(420, -40, 20, 20), NewLinie(100, 530, 50, 5),
           NewKreis(100, 100, 20), NewKreis(-(Ganzzahl{1} << 28), 5, 30)}},

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "wirktafel/Text.h"
 #include "wirktafel/Zeitgeber.h"
 #include "wirktafel/Zufallsgenerator.h"
 #include "wirktafel/pruefen/Pruefstand.h"
@@ -798,6 +799,46 @@ TEST_F(Bilder, AShiftedPictureIsNamedAsShifted) {
             EXPECT_THAT(v.Meldung, testing::Not(HasSubstr("verschoben"))) << v.Meldung;
         }
     }
+}
+
+// A text is a figure like any other to the check: its glyphs' points are the surface's points and
+// the picture's pixels, and a movable text is taken by its box.
+TEST_F(Bilder, ATextShowsInThePointsAndThePictureAndIsDraggedByItsBox) {
+    auto protokoll = std::make_shared<Protokoll>();
+    Pruefstand p([&](Wirktafel& wt) {
+        wt.NeuerText(10, 10, "Hi \xC3\x84");
+        wt.NeuesElementHinzu(protokoll, "Stand", wirktafel::NewText(100, 200, "0 : 0"));
+    });
+    p.Starten();
+    // Every point of the surface is what the two texts draw, and nothing else.
+    const auto vergleichen = [&](Ganzzahl sx, Ganzzahl sy, const char* wann) {
+        auto soll = wirktafel::NewMatrix();
+        wirktafel::Text(10, 10, "Hi \xC3\x84").Zeichnen(*soll);
+        wirktafel::Text(sx, sy, "0 : 0").Zeichnen(*soll);
+        Ganzzahl anders = 0;
+        for (Ganzzahl x = 1; x < 399; ++x)
+            for (Ganzzahl y = 1; y < 499; ++y) anders += p.Punkt(x, y) != soll->IstGesetzt(x, y);
+        EXPECT_EQ(anders, 0) << wann;
+    };
+    vergleichen(100, 200, "at the start");
+    // The H's left stem from row 2 of its cell, the Ä's dots in row 0 of the fourth cell.
+    EXPECT_TRUE(p.Punkt(10, 12));
+    EXPECT_FALSE(p.Punkt(10, 11));
+    EXPECT_TRUE(p.Punkt(10 + 18 + 1, 10));
+    EXPECT_FALSE(p.Punkt(10 + 18, 10));
+
+    ASSERT_TRUE(p.BildSpeichern(datei("text.png")));
+    const QImage bild(QString::fromStdString(datei("text.png")));
+    ASSERT_EQ(bild.size(), QSize(400, 500));
+    EXPECT_EQ(bild.pixel(10, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(bild.pixel(11, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(bild.pixel(29, 10), qRgb(0, 0, 0));
+
+    p.ElementZiehen("Stand", 150, 260);
+    EXPECT_EQ(p.Element("Stand"), (Lage{150, 260}));
+    ASSERT_FALSE(protokoll->aufrufe.empty());
+    EXPECT_EQ(protokoll->aufrufe.front(), "Angeklickt Stand 100 200");
+    vergleichen(150, 260, "after the drag");
 }
 
 }  // namespace

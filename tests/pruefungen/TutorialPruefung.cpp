@@ -3,6 +3,9 @@
 // taken out of the page, as the learner's file.
 #include <gmock/gmock.h>
 
+#include <vector>
+
+#include "wirktafel/Text.h"
 #include "wirktafel/pruefen/Pruefstand.h"
 
 namespace {
@@ -171,6 +174,35 @@ TEST(Schritt8, AsksForACountAndDrawsThatManyCircles) {
         EXPECT_GE(punkte, fall.kreise == 0 ? 0 : 100) << fall.eingabe;
         for (Ganzzahl x : {0, 399}) EXPECT_TRUE(spalteLeer(p, x)) << fall.eingabe;
     }
+}
+
+#elif SCHRITT == 9
+
+// How many points of the surface differ from what the texts given draw, frame aside.
+Ganzzahl abweichungen(const Pruefstand& p, const std::vector<wirktafel::Text*>& texte) {
+    auto soll = wirktafel::NewMatrix();
+    for (const auto* t : texte) t->Zeichnen(*soll);
+    Ganzzahl anders = 0;
+    for (Ganzzahl x = 1; x < wirktafel::MatrixBreite - 1; ++x)
+        for (Ganzzahl y = 1; y < wirktafel::MatrixHoehe - 1; ++y)
+            anders += p.Punkt(x, y) != soll->IstGesetzt(x, y);
+    return anders;
+}
+
+TEST(Schritt9, TheGreetingShowsAndTheSecondsCountOnTheSurface) {
+    Pruefstand p(lernerMain);
+    p.Starten();
+    wirktafel::Text gruss(10, 10,
+                          "Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F"
+                          "e von der Tafel!");
+    wirktafel::Text stand(10, 40, "Sekunden: 0");
+    EXPECT_EQ(abweichungen(p, {&gruss, &stand}), 0) << "at the start";
+    p.Laufen(1000);
+    stand.SetText("Sekunden: 1");
+    EXPECT_EQ(abweichungen(p, {&gruss, &stand}), 0) << "after a second";
+    p.LaufenBisFertig();
+    stand.SetText("Sekunden: 10");
+    EXPECT_EQ(abweichungen(p, {&gruss, &stand}), 0) << "at the end";
 }
 
 #else
