@@ -318,8 +318,7 @@ TEST(Zeigergeste, AFastFirstMoveAtZoomTwoMovesByTheDistanceInPoints) {
     Flaeche f;
     f.mal->Zoom = 2;
     // (221, 221) is the point (110, 110) on A; (321, 181) is (160, 90), off A.
-    for (const Zeigerschritt& s : {druck(221, 221), zug(321, 181), los(321, 181)})
-        f.ausfuehren(s);
+    for (const Zeigerschritt& s : {druck(221, 221), zug(321, 181), los(321, 181)}) f.ausfuehren(s);
     EXPECT_THAT(*f.log, ElementsAreArray(Log{"angeklickt A 100 100", "losgelassen A 150 80"}));
     EXPECT_EQ(f.a->GetX(), 150);
     EXPECT_EQ(f.a->GetY(), 80);
