@@ -542,6 +542,10 @@ void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) {
 }
 
 void Malflaeche::Gezogen(const Zeigerereignis& ev) {
+    Gezogen(ev, ev);
+}
+
+void Malflaeche::Gezogen(const Zeigerereignis& ev, const Zeigerereignis& druck) {
     auto lock = Sperren();
     if (Dragging && Selektiert) {
         const std::uint64_t vorher = abwischungen;
@@ -553,9 +557,17 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         return;
     }
 
-    // Unlike the tap, a grab takes the element added first.
-    const auto hit = treffer(punktUnter(ev), true);
+    // Unlike the tap, a grab takes the element added first. What lies under the press is taken,
+    // wherever the pointer has gone meanwhile; a press on no element lets the step's own point
+    // decide, so that a drag from empty surface takes what it comes over.
+    Zeigerereignis griff = druck;
+    auto hit = treffer(punktUnter(druck), true);
+    if (!hit && punktUnter(ev) != punktUnter(druck)) {
+        griff = ev;
+        hit = treffer(punktUnter(ev), true);
+    }
     if (!hit) return;
+    bool folgen = false;
     {
         // The call's copies end here, before gegriffen looks at who holds the figure.
         const Anruf anruf(*hit->element);
@@ -564,7 +576,7 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
         // Taken again after the receiver: it may have moved the figure or changed the zoom. A
         // figure that cannot say where it is is not taken.
-        const Punktlage jetzt = punktUnter(ev);
+        const Punktlage jetzt = punktUnter(griff);
         Ganzzahl figurX = 0, figurY = 0;
         const bool lage = geschuetzt(
             [&] {
@@ -579,15 +591,19 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
         Selektiert = hit->element;
         DragX = differenz(jetzt.x, figurX);
         DragY = differenz(jetzt.y, figurY);
+        // The pointer has left the point where the grab was decided: the figure follows it now,
+        // not one step late.
+        folgen = punktUnter(ev) != jetzt;
     }
     // From now on the element moves; the raster lists it again where it is at its next test.
     if (raster.gilt(Klickbar)) raster.verlegt(hit->index);
-    gegriffen();
+    gegriffen(ev, folgen);
 }
 
-void Malflaeche::gegriffen() {
+void Malflaeche::gegriffen(const Zeigerereignis& ev, bool folgen) {
     if (!belegt() || !Matrix->zaehltGenau()) {
         // Counts, as an element is held now (unless a figure of a program's own kind is there).
+        if (folgen) selektiertNach(ev);
         NeuZeichen();
         return;
     }
@@ -597,6 +613,11 @@ void Malflaeche::gegriffen() {
     beleg.gehalten = nullptr;  // the figure held before, which may be this one
     beleg.mal = figur.use_count() == 1 ? 1 : vorkommen(figur.get());
     beleg.gehalten = figur;
+    if (folgen) {
+        // The held figure's move, as a drag step makes it.
+        gehaltenNach(ev);
+        return;
+    }
     Repaint();
 }
 

@@ -163,6 +163,17 @@ public:
     /// asked MitMausVerschoben with its position before the step; if it agrees, it moves to the
     /// pointer's point less the offset, ev becomes DragEv, and everything is redrawn.
     void Gezogen(const Zeigerereignis& ev);
+    /// The first drag step of a gesture whose button went down at druck: the grab is decided
+    /// where the button went down, however far the pointer has gone since. With nothing held, the
+    /// element added first whose figure is under druck's point is asked MitMausAngeklickt; if it
+    /// agrees it is held with the offset between druck's point and its position, and it follows
+    /// the pointer at once: it moves to ev's point less that offset, so by the whole distance
+    /// from druck, and ev becomes DragEv; one redraw shows it there. The receiver is not also
+    /// asked MitMausVerschoben for this step: its yes to the grab covers it, so it hears the same
+    /// calls as for a step that stays on the element. Only when no element is under druck's point
+    /// does the step's own point decide, as for Gezogen(ev). With an element held, druck plays no
+    /// part: the same as Gezogen(ev).
+    void Gezogen(const Zeigerereignis& ev, const Zeigerereignis& druck);
     /// The button of a drag went up. If an element is held, it is asked MitMausLosgelassen; if
     /// it agrees, it is put at the place of the last accepted step (DragEv at the current Zoom)
     /// and everything is redrawn. The element stays held: the tap or ZiehenAbgebrochen that
@@ -296,6 +307,7 @@ private:
     struct Punktlage {
         Ganzzahl x;
         Ganzzahl y;
+        friend bool operator==(const Punktlage&, const Punktlage&) = default;
     };
     // The point under the pointer at the current Zoom.
     [[nodiscard]] Punktlage punktUnter(const Zeigerereignis& ev) const;
@@ -334,8 +346,9 @@ private:
     // Puts the held element's figure at the point under ev less the offset from the grab and
     // redraws: only its old and new places when the counts allow it, in full otherwise.
     void gehaltenNach(const Zeigerereignis& ev);
-    // After a grab: a full redraw with cover counts, unless the matrix has them already.
-    void gegriffen();
+    // After a grab: a full redraw with cover counts, unless the matrix has them already. With
+    // folgen, the held figure first goes to the point under ev less the offset.
+    void gegriffen(const Zeigerereignis& ev, bool folgen);
     // How many times the two lists hold figur.
     [[nodiscard]] std::size_t vorkommen(const Geo* figur) const;
     // The element under p: the one added first (zuerst) or the one added last; none when no

@@ -16,7 +16,10 @@ class MausInterface {
 public:
     virtual ~MausInterface() = default;
 
-    /// The pointer went down on the element (a click, or the first step of a drag).
+    /// The pointer went down on the element (a click, or the first step of a drag pressed on it,
+    /// however far that step went). In a drag, true lets the element be taken and follow the
+    /// pointer from the press at once, that first step included; MitMausVerschoben is asked for
+    /// every step after it.
     virtual bool MitMausAngeklickt(const std::string& name, Ganzzahl x, Ganzzahl y) = 0;
     /// The pointer was released: after the press of a click, or at the end of a drag.
     virtual bool MitMausLosgelassen(const std::string& name, Ganzzahl x, Ganzzahl y) = 0;

@@ -42,7 +42,7 @@ void Zeigergeste::Gedrueckt(const Zeigerstand& z) {
     abgleichen(z);
     mal->ZeigerGedrueckt(z.Lage, mausknopf(z.Knopf));
     if (geste && (z.Knopf == geste->knopf || !(z.Gehalten & geste->knopf))) verloren();
-    if (!geste) geste = Geste{z.Knopf};
+    if (!geste) geste = Geste{z.Knopf, z.Lage};
 }
 
 void Zeigergeste::Bewegt(const Zeigerstand& z) {
@@ -53,8 +53,13 @@ void Zeigergeste::Bewegt(const Zeigerstand& z) {
         verloren();
         return;
     }
-    // Every move counts, the first one included: there is no minimum distance.
-    geste->gezogen = true;
+    // Every move counts, the first one included: there is no minimum distance. The first one
+    // grabs what lies where the button went down, however far the pointer went meanwhile.
+    if (!geste->gezogen) {
+        geste->gezogen = true;
+        mal->Gezogen(z.Lage, geste->druck);
+        return;
+    }
     mal->Gezogen(z.Lage);
 }
 

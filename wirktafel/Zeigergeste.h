@@ -40,6 +40,9 @@ struct Zeigerstand {
 /// A press on the surface starts a gesture with its button; presses of further buttons during a
 /// gesture start none. From then on every move while the button is held is a drag step
 /// (Malflaeche::Gezogen), the first one included, also with the pointer outside the surface.
+/// The first step is decided where the button went down: it grabs the element under the press,
+/// however far that first move went, and the element moves by the whole distance from the press
+/// point (Malflaeche::Gezogen with the press's position).
 /// When the button goes up:
 ///   - after at least one drag step: ZiehenBeendet, then
 ///       - Angetippt, if it was the primary button and the pointer is over the surface;
@@ -77,6 +80,7 @@ public:
 private:
     struct Geste {
         Zeigerknoepfe knopf;
+        Zeigerereignis druck;  // where the button went down
         bool gezogen = false;  // whether a drag step has been passed on
     };
     // Ends a gesture whose release never came: as a drag that no tap follows.

@@ -151,7 +151,8 @@ protected:
         const QPoint griff = von + QPoint(1, 0);
         if (!zeigerAuf(griff)) return false;
         // The step that grabs gets time of its own: Qt merges pointer moves that queue up, and
-        // merged into a later one it would grab at another place on a busy machine.
+        // merged into a later one the receiver would hear one MitMausVerschoben fewer. What is
+        // grabbed, and where it ends, is the press's either way.
         QThread::msleep(200);
         for (int i = 1; i <= schritte; ++i) {
             if (!zeigerAuf(griff + (nach - griff) * i / schritte)) return false;
@@ -186,14 +187,31 @@ TEST_F(Probe, ClickTellsPressAndReleaseAndADragMovesTheCircleWithThePointer) {
     const auto zug = zeilen->bis("losgelassen");
     ASSERT_GE(zug.size(), 3u);
     EXPECT_EQ(zug.front(), "angeklickt K1 140 40");
-    EXPECT_EQ(zug[1], "verschoben K1 140 40") << "the position before the first move";
+    // The grab at the one-point step already moved K1 by that point, from the press.
+    EXPECT_EQ(zug[1], "verschoben K1 141 40") << "the position before the second move";
     for (std::size_t i = 1; i + 1 < zug.size(); ++i)
         EXPECT_THAT(zug[i], StartsWith("verschoben K1 "));
-    EXPECT_EQ(zug.back(), "losgelassen K1 190 70");
+    EXPECT_EQ(zug.back(), "losgelassen K1 191 70") << "moved by the whole way from the press";
 
     const QImage foto = x.ruhigesFoto();
     foto.save(fotoOrdner() + "/eingabe-gezogen.png");
-    EXPECT_EQ(abweichungen(foto, rahmen, {{40, 40}, {190, 70}, {240, 40}}), 0)
+    EXPECT_EQ(abweichungen(foto, rahmen, {{40, 40}, {191, 70}, {240, 40}}), 0)
+        << "K1 shows at its new place only";
+}
+
+// A quick hand: the press on K1's centre, then one jump of the pointer far off the circle, then
+// the release there. The press decides: K1 is taken and moves the whole way, and its receiver
+// hears one press and one release, as for a slow drag.
+TEST_F(Probe, APressAndOneLargeJumpTakeThePressedCircleTheWholeWay) {
+    ASSERT_TRUE(zeigerAuf({160, 60}));
+    ASSERT_TRUE(x.xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(zeigerAuf({230, 210}));  // 70 right and 150 down: far beyond the radius of 20
+    ASSERT_TRUE(x.xdotool({"mouseup", "1"}));
+    EXPECT_THAT(zeilen->bis("losgelassen"),
+                ElementsAre("angeklickt K1 140 40", "losgelassen K1 210 190"));
+    const QImage foto = x.ruhigesFoto();
+    foto.save(fotoOrdner() + "/eingabe-sprung.png");
+    EXPECT_EQ(abweichungen(foto, rahmen, {{40, 40}, {210, 190}, {240, 40}}), 0)
         << "K1 shows at its new place only";
 }
 
@@ -211,10 +229,10 @@ TEST_F(SkalierteProbe, PointerHitsThePointUnderItOnAScaledDesktop) {
     const auto zug = zeilen->bis("losgelassen");
     ASSERT_FALSE(zug.empty());
     EXPECT_EQ(zug.front(), "angeklickt K1 140 40");
-    EXPECT_EQ(zug.back(), "losgelassen K1 190 70");
+    EXPECT_EQ(zug.back(), "losgelassen K1 191 70");
     const QImage foto = x.ruhigesFoto();
     foto.save(fotoOrdner() + "/eingabe-skaliert.png");
-    EXPECT_EQ(abweichungen(foto, rahmen, {{40, 40}, {190, 70}, {240, 40}}), 0);
+    EXPECT_EQ(abweichungen(foto, rahmen, {{40, 40}, {191, 70}, {240, 40}}), 0);
 }
 
 TEST_F(Probe, DragReleasedOutsideTheWindowLeavesNothingHeld) {
@@ -224,8 +242,8 @@ TEST_F(Probe, DragReleasedOutsideTheWindowLeavesNothingHeld) {
     const auto zug = zeilen->bis("losgelassen");
     ASSERT_GE(zug.size(), 2u);
     EXPECT_EQ(zug.front(), "angeklickt K2 240 40");
-    // The offset from the grab at (261, 60) is (21, 20).
-    EXPECT_EQ(zug.back(), "losgelassen K2 " + std::to_string(draussen.x() - 21) + " " +
+    // The offset from the press at (260, 60) is (20, 20).
+    EXPECT_EQ(zug.back(), "losgelassen K2 " + std::to_string(draussen.x() - 20) + " " +
                               std::to_string(draussen.y() - 20));
 
     // The next click on a circle is a click, not the end of the old drag.
@@ -384,10 +402,10 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
         const QRect rahmen = rahmenIn(foto);
         ASSERT_EQ(rahmen.size(), QSize(400, 500));
         const auto kreise = einzelneKreise(foto, rahmen);
-        // The first circle is dragged by (48, 29) below and then pressed again at its middle: a
+        // The first circle is dragged by (50, 30) below and then pressed again at its middle: a
         // press there must not be one on another circle too, which would take it.
         const auto frei = [&] {
-            const QPoint ziel = kreise[0] + QPoint(48, 29);
+            const QPoint ziel = kreise[0] + QPoint(50, 30);
             return std::all_of(kreise.begin() + 1, kreise.end(), [&](QPoint k) {
                 const QPoint d = k - ziel;
                 return d.x() * d.x() + d.y() * d.y() > 44 * 44;
@@ -419,8 +437,7 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
             static_cast<int>(std::find(nachKlick.begin(), nachKlick.end(), 1) - nachKlick.begin());
         ASSERT_LT(zeile, 3) << "no crossed square after the click";
 
-        // The grab draws the press's square: the rest of a drag waits for it, so that a busy
-        // machine cannot merge the first moves into one off the circle.
+        // The grab draws the press's square; the rest of a drag in steps waits for it.
         const auto gegriffen = [&](int summe) {
             return [&, summe] {
                 const auto liste = warteAufStriche(summe, false);
@@ -428,20 +445,20 @@ TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleased
             };
         };
 
-        // A drag by (50, 30): one more press and release, and the circle at its new place.
-        ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 25, 1,
-                             gegriffen(2)));
+        // A press and one jump of the pointer by (50, 30), far off the circle of radius 20,
+        // then the release there, as a quick hand gives it: the press decides, so the circle
+        // is taken and moves the whole way; one more press and release in its row.
+        ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 1));
         EXPECT_EQ(warteAufStriche(2)[zeile], 2);
         foto.save(fotoOrdner() + "/klickspur-gezogen.png");
-        // The first step (2 points right, 1 down) grabs, so the circle moves by (48, 29). It
-        // may now cross another circle, so its outline is looked for point by point.
-        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(48, 29)));
+        // It may now cross another circle, so its outline is looked for point by point.
+        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(50, 30)))
+            << "the circle did not follow the jump the whole way";
         EXPECT_FALSE(kreisZuSehen(foto, rahmen, kreise[0])) << "still at its old place";
 
-        // Dragged out of the window and released there, in steps small enough that the first
-        // one, which grabs, is still on the circle; then the other lone circle is clicked, and
-        // its press counts.
-        const QPoint neu = mitte(kreise[0] + QPoint(48, 29));
+        // Dragged out of the window in many steps and released there; then the other lone
+        // circle is clicked, and its press counts.
+        const QPoint neu = mitte(kreise[0] + QPoint(50, 30));
         ASSERT_TRUE(x.ziehen(neu.x(), neu.y(), fensterRechteck.right() + 150,
                              fensterRechteck.bottom() + 100, 100, 1, gegriffen(3)));
         EXPECT_EQ(warteAufStriche(3)[zeile], 3);
@@ -480,10 +497,10 @@ TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwo
             foto, QRect(fensterRechteck.topLeft(), QSize(fensterRechteck.width(), 500 + 8)));
         ASSERT_EQ(rahmen.size(), QSize(400, 500));
         const auto kreise = einzelneKreise(foto, rahmen);
-        // The first circle is dragged by (48, 29) below and then pressed again at its middle: a
+        // The first circle is dragged by (50, 30) below and then pressed again at its middle: a
         // press there must not be one on another circle too, which would take it.
         const auto frei = [&] {
-            const QPoint ziel = kreise[0] + QPoint(48, 29);
+            const QPoint ziel = kreise[0] + QPoint(50, 30);
             return std::all_of(kreise.begin() + 1, kreise.end(), [&](QPoint k) {
                 const QPoint d = k - ziel;
                 return d.x() * d.x() + d.y() * d.y() > 44 * 44;
@@ -510,7 +527,8 @@ TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwo
         ASSERT_TRUE(x.klick(mitte(kreise[1]).x(), mitte(kreise[1]).y()));
         warteAufStriche(2);
         const QPoint von = mitte(kreise[0]);
-        // The drag waits for the press's square before it moves on (as above).
+        // The drag waits for the press's square before it moves on (as above). The press
+        // decides, so the circle moves the whole (50, 30), its first step too.
         ASSERT_TRUE(x.ziehen(von.x(), von.y(), von.x() + 50, von.y() + 30, 25, 1, [&] {
             const auto gezaehlt = warteAufStriche(3, false);
             return gezaehlt[0] + gezaehlt[1] + gezaehlt[2] == 3;
@@ -520,7 +538,7 @@ TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwo
         std::sort(liste.begin(), liste.end());
         EXPECT_EQ(liste, (std::vector<int>{0, 1, 2}))
             << "two presses on one circle, one on another";
-        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(48, 29))) << "the dragged circle";
+        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(50, 30))) << "the dragged circle";
         x.schliessen(*fenster);
         EXPECT_EQ(endeAbwarten(*programm, milliseconds(3000)), std::optional<int>(0));
         return;

@@ -309,10 +309,9 @@ bool XSitzung::ziehen(int vonX, int vonY, int nachX, int nachY, int schritte, in
         const int x = vonX + (nachX - vonX) * i / schritte;
         const int y = vonY + (nachY - vonY) * i / schritte;
         if (!zeigerNach(x, y)) return false;
-        // The first step grabs what lies under the pointer. Qt merges pointer moves that queue
-        // up, so it gets time of its own before the next one, even on a busy machine; a program
-        // starved for longer would see the first moves as one, maybe already off the figure,
-        // unless the caller waits for the grab to show.
+        // The first step grabs what lies under the press, however far it went. Qt merges
+        // pointer moves that queue up, so it gets time of its own before the next one, and a
+        // caller that counts the steps' calls may wait for the grab to show.
         QThread::msleep(i == 1 ? 200 : 15);
         if (i == 1 && gegriffen && !gegriffen()) {
             xdotool({"mouseup", QString::number(knopf)});

@@ -385,6 +385,88 @@ TEST(Malflaeche, GrabRecordsTheHeldElementItsOffsetAndTheEvent) {
     EXPECT_EQ(t.mal->DragX, 13);
 }
 
+// A gesture's first step, with the press it began with: the press decides what is grabbed,
+// however far the step went, and the element goes at once to the step less the offset from the
+// press. Only a press on no element lets the step's own point decide.
+TEST(Malflaeche, AFirstStepFromAPressGrabsWhatLiesUnderThePressAndPutsItUnderTheStep) {
+    struct Fall {
+        const char* name;
+        std::vector<Element> elemente;
+        Zeigerereignis druck, ev;
+        Log erwartet;
+        std::vector<Lage> lagen;
+        bool haelt;
+    };
+    const Element abweisend{"A", 100, 100, 20, 20, false};
+    const std::vector<Fall> faelle{
+        {"PressOnAStepFarOff",
+         {A},
+         {105, 105},
+         {180, 140},
+         {"angeklickt A 100 100"},
+         {{175, 135}},
+         true},
+        {"PressWhereAAndBOverlapTakesAAddedFirst",
+         {A, B},
+         {115, 115},
+         {300, 300},
+         {"angeklickt A 100 100"},
+         {{285, 285}, {110, 110}},
+         true},
+        {"PressOnEmptySurfaceStepOnBTakesBWhereTheStepIs",
+         {A, B},
+         {50, 50},
+         {125, 125},
+         {"angeklickt B 110 110"},
+         {{100, 100}, {110, 110}},
+         true},
+        {"PressOnARefusingElementIsNotMadeUpForAtTheStep",
+         {abweisend, B},
+         {105, 105},
+         {125, 125},
+         {"angeklickt A 100 100"},
+         {{100, 100}, {110, 110}},
+         false},
+        {"PressAndStepOnEmptySurface", {A}, {50, 50}, {300, 300}, {}, {{100, 100}}, false},
+    };
+    for (const Fall& f : faelle) {
+        Aufbau t(f.elemente);
+        const auto vorher = t.mal->VolleNeuzeichnungen();
+        t.mal->Gezogen(f.ev, f.druck);
+        EXPECT_THAT(*t.log, ElementsAreArray(f.erwartet)) << f.name;
+        EXPECT_EQ(t.lagen(), f.lagen) << f.name;
+        EXPECT_EQ(t.mal->Dragging, f.haelt) << f.name;
+        EXPECT_LE(t.mal->VolleNeuzeichnungen() - vorher, 1u)
+            << f.name << ": a grab costs one full redraw at most, its jump included";
+        if (!f.haelt) continue;
+        ASSERT_TRUE(t.mal->DragEv.has_value()) << f.name;
+        EXPECT_EQ(t.mal->DragEv->X, f.ev.X) << f.name << ": the step is the last accepted one";
+        // The drag's end puts the element where the step already put it.
+        t.mal->ZiehenBeendet();
+        EXPECT_EQ(t.lagen(), f.lagen) << f.name << ", after the drag's end";
+        const auto& m = *t.mal->Matrix;
+        for (const Lage l : f.lagen)
+            EXPECT_TRUE(m.IstGesetzt(l.x, l.y)) << f.name << ": a corner at " << l;
+    }
+
+    // While an element is held the press plays no part: the step is an ordinary one.
+    Aufbau t({A});
+    t.mal->Gezogen({105, 105});
+    t.mal->Gezogen({150, 150}, {300, 300});
+    EXPECT_EQ(t.lagen(), (std::vector<Lage>{{145, 145}}));
+    EXPECT_THAT(*t.log, ElementsAre("angeklickt A 100 100", "verschoben A 100 100"));
+
+    // A receiver that moves its figure while asked about the grab: the offset is taken from the
+    // press after it answered.
+    Aufbau r({A});
+    r.empfaenger[0]->waehrend = [&](const std::string& was) {
+        if (was == "angeklickt") r.figuren[0]->SetX(40);
+    };
+    r.mal->Gezogen({180, 140}, {105, 105});
+    EXPECT_EQ(r.mal->DragX, 105 - 40);
+    EXPECT_EQ(r.lagen(), (std::vector<Lage>{{180 - 65, 140 - 5}}));
+}
+
 TEST(Malflaeche, OffsetAtTheGrabIsTakenAfterTheReceiverHasAnswered) {
     // The receiver changes the zoom and moves the figure while it is asked about the grab.
     Aufbau t({A});

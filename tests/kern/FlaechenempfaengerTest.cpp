@@ -167,13 +167,13 @@ TEST(Flaechenempfaenger, HearsFirstAndLeavesTheMovableElementsTheirCalls) {
         ElementsAre("flaeche gedrueckt 115 115 Links", "flaeche losgelassen 115 115 Links",
                     "angeklickt B 110 110", "losgelassen B 110 110",
                     "flaeche gedrueckt 115 115 Links", "flaeche bewegt 116 116 Links",
-                    "angeklickt A 100 100", "flaeche bewegt 150 160 Links", "verschoben A 100 100",
-                    "flaeche losgelassen 150 160 Links", "losgelassen A 134 144",
+                    "angeklickt A 100 100", "flaeche bewegt 150 160 Links", "verschoben A 101 101",
+                    "flaeche losgelassen 150 160 Links", "losgelassen A 135 145",
                     "flaeche gedrueckt 300 300 Links", "flaeche losgelassen 300 300 Links",
                     "flaeche gedrueckt 300 300 Links", "flaeche bewegt 301 301 Links",
                     "flaeche bewegt 310 310 Links", "flaeche losgelassen 310 310 Links"));
     auto lock = mit.mal->Sperren();
-    EXPECT_EQ(mit.mal->Klickbar[0]->Objekt->GetX(), 134) << "A moved as without the receiver";
+    EXPECT_EQ(mit.mal->Klickbar[0]->Objekt->GetX(), 135) << "A moved as without the receiver";
 }
 
 TEST(Flaechenempfaenger, LostReleaseIsToldAtTheNextEventThatShowsIt) {

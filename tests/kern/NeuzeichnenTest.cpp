@@ -605,7 +605,15 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 was = "Gezogen";
                 const auto vorher = mal->VolleNeuzeichnungen();
                 const bool hielt = mal->Dragging;
-                mal->Gezogen(zeigerBei());
+                const auto ev = zeigerBei();
+                if (wurf(0, 2) == 0) {
+                    // A gesture's first step, pressed somewhere else: a grab there moves the
+                    // element at once.
+                    was = "Gezogen from a press";
+                    mal->Gezogen(ev, zeigerBei());
+                } else {
+                    mal->Gezogen(ev);
+                }
                 voll = empfaenger->zugestimmt;
                 kurzeZuege += hielt && voll && mal->VolleNeuzeichnungen() == vorher;
             } else if (art == 13) {
@@ -707,6 +715,36 @@ struct Vorbild {
         selektiert = kandidat;
         dragX = differenz(punkt(ev.X), e.figur->GetX());
         dragY = differenz(punkt(ev.Y), e.figur->GetY());
+        neuZeichnen();
+    }
+    // The first step of a gesture pressed at druck: what lies under the press is grabbed and
+    // follows the pointer at once; only a press on no element lets the step's own point decide.
+    void gezogen(const Zeigerereignis& ev, const Zeigerereignis& druck) {
+        if (dragging && selektiert) {
+            gezogen(ev);
+            return;
+        }
+        const auto unter = [&](const Zeigerereignis& wo) {
+            std::optional<std::size_t> kandidat;
+            for (std::size_t i = klickbar.size(); i-- > 0;)
+                if (trifft(i, wo)) kandidat = i;
+            return kandidat;
+        };
+        Zeigerereignis griff = druck;
+        auto kandidat = unter(druck);
+        if (!kandidat) {
+            griff = ev;
+            kandidat = unter(ev);
+        }
+        if (!kandidat) return;
+        const Element e = klickbar[*kandidat];
+        if (!melden("angeklickt", e)) return;
+        dragging = true;
+        dragEv = ev;
+        selektiert = kandidat;
+        dragX = differenz(punkt(griff.X), e.figur->GetX());
+        dragY = differenz(punkt(griff.Y), e.figur->GetY());
+        setzen(ev);
         neuZeichnen();
     }
     void ziehenBeendet() {
@@ -908,13 +946,21 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
                 const float zooms[] = {1, 1, 2, 0.5f, 1.5f};
                 mal->Zoom = vorbild.zoom = zooms[wurf(0, 4)];
             } else if (art <= 11) {
-                was = "Gezogen";
                 const auto ev = zeigerBei();
                 const bool hielt = mal->Dragging;
                 const auto vorher = mal->VolleNeuzeichnungen();
                 const auto zuege = logA.size();
-                mal->Gezogen(ev);
-                vorbild.gezogen(ev);
+                if (wurf(0, 2) == 0) {
+                    // A gesture's first step, pressed somewhere else.
+                    was = "Gezogen from a press";
+                    const auto druck = zeigerBei();
+                    mal->Gezogen(ev, druck);
+                    vorbild.gezogen(ev, druck);
+                } else {
+                    was = "Gezogen";
+                    mal->Gezogen(ev);
+                    vorbild.gezogen(ev);
+                }
                 kurzeZuege += hielt && logA.size() > zuege &&
                               logA.back().rfind("verschoben", 0) == 0 &&
                               mal->VolleNeuzeichnungen() == vorher;

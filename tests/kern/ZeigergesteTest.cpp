@@ -108,8 +108,8 @@ Log und(Log a, const Log& b) {
     return a;
 }
 
-// The window's first move after a press is a point or two away; the surface grabs what lies
-// under it.
+// The window's first move after a press is mostly a point or two away, but may be anywhere. The
+// surface grabs what lies under the press and moves it from there, the first step included.
 INSTANTIATE_TEST_SUITE_P(
     Zeigergeste, Zeigergesten,
     testing::Values(
@@ -122,38 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
         // the release would never be told.
         Geste{"DragReleasedOverTheSurfaceTellsOnePressAndOneRelease",
               {druck(105, 105), zug(106, 105), zug(125, 125), los(125, 125)},
-              {"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 119 120"},
-              119,
+              {"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 120 120"},
+              120,
               120},
         Geste{"DragReleasedBelowTheSurfaceIsNotHeldSoTheNextClickCounts",
               {druck(105, 105), zug(106, 106), zug(150, 300), zug(200, 520), los(200, 520),
                druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 144 294",
-                   "losgelassen A 194 514"},
+              und({"angeklickt A 100 100", "verschoben A 101 101", "verschoben A 145 295",
+                   "losgelassen A 195 515"},
                   klickAufB),
-              194,
-              514},
+              195,
+              515},
         Geste{"DragOutsideThenADragOnEmptySurfaceMovesNothing",
               {druck(105, 105), zug(106, 106), zug(-20, -30), los(-20, -30), druck(300, 300),
                zug(301, 301), zug(350, 320), los(350, 320), druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A -26 -36"},
+              und({"angeklickt A 100 100", "verschoben A 101 101", "losgelassen A -25 -35"},
                   klickAufB),
-              -26,
-              -36},
+              -25,
+              -35},
         Geste{"DragWithTheSecondaryButtonEndsWithoutATap",
               {druck(105, 105, sekundaer), zug(106, 105), zug(125, 105), los(125, 105, sekundaer),
                druck(125, 105), los(125, 105)},
-              {"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 119 100",
-               "angeklickt A 119 100", "losgelassen A 119 100"},
-              119,
+              {"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 120 100",
+               "angeklickt A 120 100", "losgelassen A 120 100"},
+              120,
               100},
         Geste{"DragWithAnotherButtonEndsWithoutATap",
               {druck(105, 105, mitte), zug(105, 106), zug(105, 125), los(105, 125, mitte),
                druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 100 119"},
+              und({"angeklickt A 100 100", "verschoben A 100 101", "losgelassen A 100 120"},
                   klickAufB),
               100,
-              119},
+              120},
         Geste{"SecondaryAndOtherClicksTellNobody",
               {druck(110, 110, sekundaer), los(110, 110, sekundaer), druck(110, 110, mitte),
                los(110, 110, mitte)},
@@ -174,39 +174,97 @@ INSTANTIATE_TEST_SUITE_P(
         Geste{"AnotherButtonDuringTheDragNeitherEndsItNorStartsAGesture",
               {druck(105, 105), druck(105, 105, sekundaer), zug(106, 105), zug(115, 105),
                los(115, 105, sekundaer), zug(125, 105), los(125, 105)},
-              {"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 109 100",
-               "losgelassen A 119 100"},
-              119,
+              {"angeklickt A 100 100", "verschoben A 101 100", "verschoben A 110 100",
+               "losgelassen A 120 100"},
+              120,
               100},
         Geste{"ReleaseJustPastTheSurfacesFarEdgeIsOutside",
               {druck(105, 105), zug(106, 105), zug(399, 499), zug(400, 499), los(400, 499),
                druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 393 494",
-                   "losgelassen A 394 494"},
+              und({"angeklickt A 100 100", "verschoben A 101 100", "verschoben A 394 494",
+                   "losgelassen A 395 494"},
                   klickAufB),
-              394,
+              395,
               494},
+        // A fast first move: one step far beyond A, which was pressed. A is taken all the same
+        // and moves by the whole distance from the press; the receiver hears the calls of a
+        // drag that stayed on it.
+        Geste{"FastFirstMoveRightTakesThePressedElementTheWholeWay",
+              {druck(110, 110), zug(170, 110), los(170, 110)},
+              {"angeklickt A 100 100", "losgelassen A 160 100"},
+              160,
+              100},
+        Geste{"FastFirstMoveLeftTakesThePressedElementTheWholeWay",
+              {druck(110, 110), zug(40, 112), los(40, 112)},
+              {"angeklickt A 100 100", "losgelassen A 30 102"},
+              30,
+              102},
+        Geste{"FastFirstMoveUpTakesThePressedElementTheWholeWay",
+              {druck(110, 110), zug(108, 30), los(108, 30)},
+              {"angeklickt A 100 100", "losgelassen A 98 20"},
+              98,
+              20},
+        Geste{"FastFirstMoveDownTakesThePressedElementTheWholeWay",
+              {druck(110, 110), zug(110, 190), los(110, 190)},
+              {"angeklickt A 100 100", "losgelassen A 100 180"},
+              100,
+              180},
+        // Further steps go on from where the first one put A, not from where it was pressed.
+        Geste{"FastFirstMoveThenStepsFollowThePointerWithoutLag",
+              {druck(110, 110), zug(150, 110), zug(170, 130), los(170, 130)},
+              {"angeklickt A 100 100", "verschoben A 140 100", "losgelassen A 160 120"},
+              160,
+              120},
+        // Onto B in one step: A is what was pressed, so A goes there; B is not told, and the
+        // release over both is only the drag's end. A click there then finds B, added last.
+        Geste{"FastFirstMoveOntoAnotherElementTakesThePressedOne",
+              {druck(110, 110), zug(210, 210), los(210, 210), druck(210, 210), los(210, 210)},
+              und({"angeklickt A 100 100", "losgelassen A 200 200"}, klickAufB),
+              200,
+              200},
+        Geste{"FastFirstMoveOffTheSurfaceTakesThePressedElementAndEndsWithoutATap",
+              {druck(110, 110), zug(110, 560), los(110, 560), druck(210, 210), los(210, 210)},
+              und({"angeklickt A 100 100", "losgelassen A 100 550"}, klickAufB),
+              100,
+              550},
+        Geste{"FastFirstMoveLeftOffTheSurfaceGoesIntoNegativePoints",
+              {druck(110, 110), zug(-50, 110), los(-50, 110), druck(210, 210), los(210, 210)},
+              und({"angeklickt A 100 100", "losgelassen A -60 100"}, klickAufB),
+              -60,
+              100},
+        // A press on no element: the first step's own point decides, so a drag from empty
+        // surface takes what it comes onto, there and without a jump.
+        Geste{"PressOnEmptySurfaceTakesWhatTheFirstMoveComesOnto",
+              {druck(60, 60), zug(110, 110), zug(130, 110), los(130, 110)},
+              {"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 120 100"},
+              120,
+              100},
+        Geste{"PressOnEmptySurfaceAndAFastMovePastAnElementTakesNothing",
+              {druck(60, 60), zug(160, 160), los(160, 160), druck(210, 210), los(210, 210)},
+              klickAufB,
+              100,
+              100},
         // Lost releases: the window never reported the release of the gesture's button.
         Geste{"LostReleaseShowsAtThePressOfTheSameButtonAsADragWithoutATap",
               {druck(112, 105), zug(113, 105), zug(123, 105), druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 110 100"},
+              und({"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 111 100"},
                   klickAufB),
-              110,
+              111,
               100},
         Geste{
             "LostReleaseShowsAtThePressOfAnotherButtonOnceTheFirstIsNoLongerHeld",
             {druck(112, 105), zug(113, 105), zug(123, 105), verloren(), druck(210, 210, sekundaer),
              los(210, 210, sekundaer), druck(210, 210), los(210, 210)},
-            und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 110 100"},
+            und({"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 111 100"},
                 klickAufB),
-            110,
+            111,
             100},
         Geste{"LostReleaseShowsAtTheNextMoveWhichIsNoDragStep",
               {druck(112, 105), zug(113, 105), zug(123, 105), verloren(), zug(300, 300),
                druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 110 100"},
+              und({"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 111 100"},
                   klickAufB),
-              110,
+              111,
               100},
         Geste{"LostReleaseOfAPlainPressEndsNothingAndTellsNobody",
               {druck(110, 110), verloren(), zug(150, 150), druck(210, 210), los(210, 210)},
@@ -230,6 +288,42 @@ TEST(Zeigergeste, ReleaseOfAnotherButtonThanTheGesturesIsIgnoredAndMovesWithoutA
     EXPECT_THAT(*f.log, ElementsAreArray(Log{"angeklickt A 100 100", "losgelassen A 100 100"}));
 }
 
+// The press decides the first step only: refused there, the drag searches again at each later
+// step's own point, as a drag from empty surface does.
+TEST(Zeigergeste, ARefusedGrabAtThePressIsNotAskedAgainWhereThePointerIsNot) {
+    auto log = std::make_shared<Log>();
+    auto mal = NewMalflaeche();
+    Zeigergeste geste{mal};
+    auto a = std::make_shared<Kasten>(100, 100, 20, 20);
+    auto empfaenger = std::make_shared<Protokollempfaenger>(log);
+    empfaenger->erlaubtAngeklickt = false;
+    mal->NeuesElementHinzu(empfaenger, "A", a);
+
+    geste.Gedrueckt({primaer, primaer, true, {110, 110}});
+    geste.Bewegt({0, primaer, true, {170, 110}});
+    EXPECT_THAT(*log, ElementsAreArray(Log{"angeklickt A 100 100"})) << "asked at the press";
+    geste.Bewegt({0, primaer, true, {300, 300}});
+    geste.Bewegt({0, primaer, true, {112, 112}});
+    geste.Losgelassen({primaer, 0, true, {112, 112}});
+    EXPECT_THAT(*log, ElementsAreArray(Log{"angeklickt A 100 100", "angeklickt A 100 100",
+                                           "angeklickt A 100 100", "losgelassen A 100 100"}))
+        << "not at (300, 300); again on A at (112, 112); then the release's tap";
+    EXPECT_EQ(a->GetX(), 100);
+    EXPECT_EQ(a->GetY(), 100);
+    EXPECT_FALSE(mal->Dragging);
+}
+
+// Press and first move are pointer positions; the grab and the jump are counted in points.
+TEST(Zeigergeste, AFastFirstMoveAtZoomTwoMovesByTheDistanceInPoints) {
+    Flaeche f;
+    f.mal->Zoom = 2;
+    // (221, 221) is the point (110, 110) on A; (321, 181) is (160, 90), off A.
+    for (const Zeigerschritt& s : {druck(221, 221), zug(321, 181), los(321, 181)}) f.ausfuehren(s);
+    EXPECT_THAT(*f.log, ElementsAreArray(Log{"angeklickt A 100 100", "losgelassen A 150 80"}));
+    EXPECT_EQ(f.a->GetX(), 150);
+    EXPECT_EQ(f.a->GetY(), 80);
+}
+
 TEST(Zeigergeste, AReceiverThatWipesTheSurfaceDuringTheReleaseEndsTheGestureCleanly) {
     Flaeche f;
     auto empfaenger = std::make_shared<Protokollempfaenger>(f.log);
@@ -244,7 +338,7 @@ TEST(Zeigergeste, AReceiverThatWipesTheSurfaceDuringTheReleaseEndsTheGestureClea
     EXPECT_TRUE(f.mal->Klickbar.empty());
     f.ausfuehren(druck(110, 110));
     f.ausfuehren(los(110, 110));
-    EXPECT_EQ(f.log->back(), "losgelassen W 314 315") << "the wiped A is no longer there";
+    EXPECT_EQ(f.log->back(), "losgelassen W 315 315") << "the wiped A is no longer there";
 }
 
 }  // namespace

@@ -298,23 +298,23 @@ TEST(Pruefstand, PointerGesturesFollowTheWindowsRules) {
     EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Losgelassen K 100 100"));
 
     // A drag released off the surface moves the circle but ends without a tap. The first move
-    // grabs the circle, since it stays on it; the offset is taken there.
+    // grabs the circle pressed, with the offset taken at the press, and moves it at once.
     protokoll->aufrufe.clear();
     p.Druecken(120, 120);
     p.ZiehenNach(125, 120);
-    EXPECT_EQ(p.Element("K"), (Lage{100, 100}));
+    EXPECT_EQ(p.Element("K"), (Lage{105, 100}));
     p.ZiehenNach(205, 120);
-    EXPECT_EQ(p.Element("K"), (Lage{180, 100}));
+    EXPECT_EQ(p.Element("K"), (Lage{185, 100}));
     p.ZiehenNach(425, 120);
     p.Loslassen();
-    EXPECT_EQ(p.Element("K"), (Lage{400, 100}));
-    EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Verschoben K 100 100",
-                                                "Verschoben K 180 100", "Losgelassen K 400 100"));
+    EXPECT_EQ(p.Element("K"), (Lage{405, 100}));
+    EXPECT_THAT(protokoll->aufrufe, ElementsAre("Angeklickt K 100 100", "Verschoben K 105 100",
+                                                "Verschoben K 185 100", "Losgelassen K 405 100"));
     // Nothing is held afterwards: a drag elsewhere moves nothing.
     p.Druecken(10, 10);
     p.ZiehenNach(50, 50);
     p.Loslassen();
-    EXPECT_EQ(p.Element("K"), (Lage{400, 100}));
+    EXPECT_EQ(p.Element("K"), (Lage{405, 100}));
 
     EXPECT_THAT(fehlerVon([&] { p.Loslassen(); }), HasSubstr("erst Druecken"));
     EXPECT_THAT(fehlerVon([&] { p.Druecken("X"); }), HasSubstr("kein bewegliches Element"));
@@ -546,21 +546,31 @@ TEST(Pruefstand, PressesReachThePointsTheWindowShowsAtTheZoom) {
     }
 }
 
-// A press at a circle's centre, one move of 30 points, a release: the window's surface decides
-// the grab at the first move, which has left the circle, so nothing moves.
-TEST(Pruefstand, AFastDragTakesNothingAsInTheWindow) {
+// A press at a circle's centre, a move of 30 points, a release: the surface decides the grab
+// at the press, so the circle is taken even when the first move leaves it, and it moves the whole
+// way, as in the window. The receiver hears the calls of a slow drag.
+TEST(Pruefstand, AFastDragTakesThePressedElementAsInTheWindow) {
     struct Fall {
         Ganzzahl schritte;
-        Lage danach;
+        std::vector<std::string> aufrufe;
     };
-    for (const Fall& f : {Fall{1, {100, 100}}, Fall{3, {120, 100}}}) {
+    const std::vector<Fall> faelle{
+        {1, {"Angeklickt K 100 100", "Losgelassen K 130 100"}},
+        {3,
+         {"Angeklickt K 100 100", "Verschoben K 110 100", "Verschoben K 120 100",
+          "Losgelassen K 130 100"}},
+    };
+    for (const Fall& f : faelle) {
         auto protokoll = std::make_shared<Protokoll>();
         Pruefstand p([&](Wirktafel& wt) { wt.NeuerKreisInteraktiv(protokoll, "K", 100, 100, 20); });
         p.Starten();
         p.Druecken(120, 120);
         p.ZiehenNach(150, 120, f.schritte);
         p.Loslassen();
-        EXPECT_EQ(p.Element("K"), f.danach) << f.schritte << " steps";
+        EXPECT_EQ(p.Element("K"), (Lage{130, 100})) << f.schritte << " steps";
+        EXPECT_EQ(protokoll->aufrufe, f.aufrufe) << f.schritte << " steps";
+        EXPECT_TRUE(p.Punkt(130, 120) && !p.Punkt(100, 120))
+            << f.schritte << " steps: the circle shows at its new place only";
     }
 }
 

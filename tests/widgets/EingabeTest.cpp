@@ -124,8 +124,8 @@ Log und(Log a, const Log& b) {
 
 // What a gesture means is the surface's Zeigergeste's, tested in the core; these rows check that
 // Qt's events reach it as they should: the buttons (left, right, another, several held), the
-// double click, a release over the surface or off it. Qt's first move after a press is a pixel
-// or two away; the surface grabs what lies under it.
+// double click, a release over the surface or off it. Qt's first move after a press is mostly a
+// pixel or two away, but may be far; the surface grabs what lies under the press.
 INSTANTIATE_TEST_SUITE_P(
     Tafelwidget, Zeigerereignisse,
     testing::Values(
@@ -137,27 +137,32 @@ INSTANTIATE_TEST_SUITE_P(
         // the release would never be told.
         Geste{"DragReleasedOverTheSurfaceTellsOnePressAndOneRelease",
               {druck(105, 105), zug(106, 105), zug(125, 125), los(125, 125)},
-              {"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 119 120"},
-              {119, 120}},
+              {"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 120 120"},
+              {120, 120}},
+        // One move far off A, which was pressed: A is taken all the same and moves the whole way.
+        Geste{"FastFirstMoveTakesThePressedElementTheWholeWay",
+              {druck(110, 110), zug(170, 110), los(170, 110)},
+              {"angeklickt A 100 100", "losgelassen A 160 100"},
+              {160, 100}},
         Geste{"DragReleasedOverTheToolbarIsNotHeldSoTheNextClickCounts",
               {druck(105, 105), zug(106, 106), zug(150, 300), zug(200, 520), los(200, 520),
                druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 144 294",
-                   "losgelassen A 194 514"},
+              und({"angeklickt A 100 100", "verschoben A 101 101", "verschoben A 145 295",
+                   "losgelassen A 195 515"},
                   klickAufB),
-              {194, 514}},
+              {195, 515}},
         Geste{"DragWithTheSecondaryButtonEndsWithoutATap",
               {druck(105, 105, Qt::RightButton), zug(106, 105), zug(125, 105),
                los(125, 105, Qt::RightButton), druck(125, 105), los(125, 105)},
-              {"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 119 100",
-               "angeklickt A 119 100", "losgelassen A 119 100"},
-              {119, 100}},
+              {"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 120 100",
+               "angeklickt A 120 100", "losgelassen A 120 100"},
+              {120, 100}},
         Geste{"DragWithTheMiddleButtonEndsWithoutATap",
               {druck(105, 105, Qt::MiddleButton), zug(105, 106), zug(105, 125),
                los(105, 125, Qt::MiddleButton), druck(210, 210), los(210, 210)},
-              und({"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 100 119"},
+              und({"angeklickt A 100 100", "verschoben A 100 101", "losgelassen A 100 120"},
                   klickAufB),
-              {100, 119}},
+              {100, 120}},
         Geste{"SecondaryAndMiddleClicksTellNobody",
               {druck(110, 110, Qt::RightButton), los(110, 110, Qt::RightButton),
                druck(110, 110, Qt::MiddleButton), los(110, 110, Qt::MiddleButton)},
@@ -171,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
         Geste{"AnotherButtonDuringTheDragNeitherEndsItNorStartsAGesture",
               {druck(105, 105), druck(105, 105, Qt::RightButton), zug(106, 105), zug(115, 105),
                los(115, 105, Qt::RightButton), zug(125, 105), los(125, 105)},
-              {"angeklickt A 100 100", "verschoben A 100 100", "verschoben A 109 100",
-               "losgelassen A 119 100"},
-              {119, 100}}),
+              {"angeklickt A 100 100", "verschoben A 101 100", "verschoben A 110 100",
+               "losgelassen A 120 100"},
+              {120, 100}}),
     [](const testing::TestParamInfo<Geste>& fall) { return std::string(fall.param.name); });
 
 TEST(Tafelwidget, GestureWhoseReleaseNeverCameEndsAsADragWithoutATap) {
@@ -185,7 +190,7 @@ TEST(Tafelwidget, GestureWhoseReleaseNeverCameEndsAsADragWithoutATap) {
     // The release never came (another program took the pointer): the next press shows it up.
     QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, {210, 210});
     EXPECT_FALSE(f.tafel.Mal->Dragging);
-    const Log gezogen{"angeklickt A 100 100", "verschoben A 100 100", "losgelassen A 110 100"};
+    const Log gezogen{"angeklickt A 100 100", "verschoben A 101 100", "losgelassen A 111 100"};
     EXPECT_THAT(*f.log, ElementsAreArray(gezogen));
     QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {210, 210});
     EXPECT_THAT(*f.log, ElementsAreArray(und(gezogen, klickAufB)));
@@ -223,8 +228,9 @@ TEST(Tafelwidget, AcceptedDragStepShowsTheElementAtItsNewPlaceInThePaintedImage)
     const auto schwarz = [&](int x, int y) {
         return f.flaeche()->bild().pixel(x, y) == 0xff000000u;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return schwarz(150, 130) && !schwarz(100, 100); }))
-        << "A's corner should have moved from (100, 100) to (150, 130)";
+    // The press decides the grab, so A moves by the whole way from it, the first step included.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return schwarz(151, 131) && !schwarz(100, 100); }))
+        << "A's corner should have moved from (100, 100) to (151, 131)";
     QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {156, 136});
 }
 

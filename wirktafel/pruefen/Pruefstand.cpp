@@ -1234,8 +1234,8 @@ void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte, Ort wo) {
     zielPruefen("ZiehenNach", x, y, schritte);
     zustand->geste.gezogen = true;
     schritte = std::max<Ganzzahl>(schritte, 1);
-    // Exactly the moves the window reports: the first step is the first move, wherever it lies,
-    // and the surface decides there what the drag takes.
+    // Exactly the moves the window reports: the first step is the first move, wherever it lies;
+    // the gesture grabs what lies under the press.
     const Lage von = zustand->geste.zeiger;
     for (Ganzzahl i = 1; i <= schritte; ++i) {
         zeigerNach(zwischenpunkt(von.X, x, i, schritte), zwischenpunkt(von.Y, y, i, schritte));
@@ -1274,8 +1274,8 @@ void Pruefstand::ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, 
     zielPruefen("ElementZiehen", lage->X, lage->Y, 1);
     const Lage ziel{griff.X + x - lage->X, griff.Y + y - lage->Y};
     zielPruefen("ElementZiehen", ziel.X, ziel.Y, 1);
-    // The window grabs what lies under the first move: a hand that means to take the element
-    // first moves a little within the point it pressed, then drags.
+    // A hand that takes the element before it drags: the grab is a step of its own within the
+    // pressed point, so that each of the steps after it is one MitMausVerschoben.
     Druecken(griff.X, griff.Y, Knopf::Links, wo);
     zustand->geste.gezogen = true;
     zeigerNach(griff.X, griff.Y, true);

@@ -202,9 +202,9 @@ public:
     /// that element. Throws if there is no such element or it cannot be picked anywhere.
     void Druecken(const std::string& name, Ort wo = Ort::current());
     /// Moves the pressed pointer to (x, y) in schritte equal drag steps, exactly the moves the
-    /// window would report: the first step is the first drag step wherever it lies, and the
-    /// surface grabs what lies under it. A fast drag whose first step leaves the element
-    /// therefore takes nothing, as in the window.
+    /// window would report. As in the window, the first step grabs what lies under the press,
+    /// however far it goes: a drag in one step takes the pressed element and moves it the whole
+    /// way.
     void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1, Ort wo = Ort::current());
     /// Releases the button where the pointer is.
     void Loslassen(Ort wo = Ort::current());
@@ -212,9 +212,9 @@ public:
     void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links, Ort wo = Ort::current());
     /// A click on the movable element named name.
     void Tippen(const std::string& name, Ort wo = Ort::current());
-    /// Presses the element named name, moves a little within the pressed point (so the element
-    /// is grabbed there, as by a hand that means to take it), drags it so that its position
-    /// becomes (x, y) in schritte steps, and releases it.
+    /// Presses the element named name, moves a little within the pressed point (the element is
+    /// grabbed there, as by a hand that takes it before it drags), drags it so that its position
+    /// becomes (x, y) in schritte steps, each one MitMausVerschoben, and releases it.
     void ElementZiehen(const std::string& name, Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 4,
                        Ort wo = Ort::current());
     /// Turns the wheel by rasten notches: positive away from the user (zooms out), negative
