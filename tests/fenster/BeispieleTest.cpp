@@ -230,8 +230,7 @@ TEST(Beispiele, PunktestandShowsTextsThatCountAndMove) {
     EXPECT_EQ(b.abweichungen(foto, *soll), 0) << "the texts, point for point, and the circle";
 
     // The sign is dragged by a point of its box; below the circle nothing else is there, so its
-    // points show where it went. The grab takes the press point or the first move's, one point
-    // to the right of it.
+    // points show where it went: the whole way from the press, (101, -100).
     const QPoint von = b.bildschirm({30, 455}), nach = b.bildschirm({131, 355});
     ASSERT_TRUE(b.x.zeigerNach(von.x(), von.y()));
     ASSERT_TRUE(b.x.xdotool({"mousedown", "1"}));
@@ -255,13 +254,11 @@ TEST(Beispiele, PunktestandShowsTextsThatCountAndMove) {
     };
     foto = b.fotoBis([&](const QImage& f) {
         const auto ecke = schildBei(f);
-        return ecke && ecke->y() == 340;
+        return ecke && *ecke == QPoint(111, 340);
     });
     const auto ecke = schildBei(foto);
     ASSERT_TRUE(ecke.has_value()) << "the whole sign, and nothing else, below the circle";
-    EXPECT_EQ(ecke->y(), 340);
-    EXPECT_GE(ecke->x(), 110);
-    EXPECT_LE(ecke->x(), 111);
+    EXPECT_EQ(*ecke, QPoint(111, 340));
 
     // A click on the circle counts: the score shows 1 (the circle jumps below it, to y >= 60).
     const QPoint kreis = b.bildschirm({200, 250});
