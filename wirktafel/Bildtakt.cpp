@@ -17,7 +17,7 @@ Bildtakt::Uhr::duration Bildtakt::bilddauer() const {
     double rate = quelle ? quelle->Bildrate() : Standardrate;
     // Not a number fails both tests, and so counts as not known.
     if (!(rate >= 20 && rate <= 1000)) rate = Standardrate;
-    return std::chrono::duration_cast<Uhr::duration>(std::chrono::duration<double>(1 / rate));
+    return std::chrono::round<Uhr::duration>(std::chrono::duration<double>(1 / rate));
 }
 
 Ganzzahl Bildtakt::Warten() {
