@@ -53,16 +53,18 @@ public:
 
 private:
     using Uhr = std::chrono::steady_clock;
-    // The frame length for the rate the source gives now.
-    [[nodiscard]] Uhr::duration bilddauer() const;
+    // The rate the source gives now, or Standardrate.
+    [[nodiscard]] double bildrate() const;
+    // The k-th moment of the grid.
+    [[nodiscard]] Uhr::time_point moment(std::int64_t k) const;
 
     mutable std::mutex sperre;
     std::condition_variable wecker;
     std::shared_ptr<BildquelleAnbindung> quelle;
     bool begonnen = false;
-    // The grid: its start and frame length, and the moment the last wait ended at.
+    // The grid: its start and pictures a second, and the moment the last wait ended at.
     Uhr::time_point start{};
-    Uhr::duration dauer{};
+    double rate = Standardrate;
     Uhr::time_point letzter{};
     // What of the time since the first moment has not been given as whole milliseconds yet.
     Uhr::duration rest{};

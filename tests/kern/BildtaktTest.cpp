@@ -62,10 +62,9 @@ struct MitBilduhr : testing::Test {
     std::shared_ptr<Bilduhr> uhr = std::make_shared<Bilduhr>();
 };
 
-// The frame length in nanoseconds that the board takes for a rate.
-std::int64_t laengeBei(double rate) {
-    if (!(rate >= 20 && rate <= 1000)) rate = 60;
-    return std::chrono::round<nanoseconds>(std::chrono::duration<double>(1 / rate)).count();
+// The rate the board takes for what the screen says.
+double rateBei(double rate) {
+    return rate >= 20 && rate <= 1000 ? rate : 60;
 }
 
 TEST_F(MitBilduhr, WakesOnTheScreensGridWhateverTheWorkBetweenAndTheMillisecondsAddUp) {
@@ -89,23 +88,28 @@ TEST_F(MitBilduhr, WakesOnTheScreensGridWhateverTheWorkBetweenAndTheMilliseconds
         SCOPED_TRACE(f.name);
         Wirktafel wt;
         detail::bildquelleSetzen(wt, std::make_shared<Rate>(f.rate));
-        const std::int64_t laenge = laengeBei(f.rate);
+        const double rate = rateBei(f.rate);
+        const auto laenge = static_cast<std::int64_t>(1e9 / rate);
         std::mt19937_64 zufall(11);
         std::uniform_int_distribution<std::int64_t> arbeit(
-            0, static_cast<std::int64_t>(f.arbeit * static_cast<double>(laenge)));
+            0, static_cast<std::int64_t>(f.arbeit * 1e9 / rate));
         const std::int64_t beginn = uhr->jetzt;
+        // The k-th moment of the grid: k frames after the first call, to the nanosecond.
+        const auto momentBei = [&](std::int64_t k) {
+            return beginn + std::llround(static_cast<double>(k) * 1e9 / rate);
+        };
         // Work that ends before the next moment, a millisecond of waking late included, misses
         // no frame.
-        const bool keinsVerpasst =
-            f.arbeit * static_cast<double>(laenge) + 1e6 < static_cast<double>(laenge);
+        const bool keinsVerpasst = f.arbeit * 1e9 / rate + 1e6 < 1e9 / rate;
         std::int64_t summe = 0;
         for (std::int64_t bild = 0; bild < 2000; ++bild) {
             const std::int64_t ruf = uhr->jetzt;
             const Ganzzahl ms = wt.NaechstesBild();
             const std::int64_t wach = uhr->jetzt;
-            // The first moment of the grid after the call, in whole frames from the first call.
-            const std::int64_t schritte = (ruf - beginn) / laenge + 1;
-            const std::int64_t moment = beginn + schritte * laenge;
+            // The first moment of the grid after the call.
+            std::int64_t schritte = (ruf - beginn) / laenge;
+            while (momentBei(schritte) <= ruf) ++schritte;
+            const std::int64_t moment = momentBei(schritte);
             ASSERT_GE(wach, moment) << "frame " << bild << " woke before its moment";
             ASSERT_LT(wach, moment + 1'000'000)
                 << "frame " << bild << " woke more than a millisecond after its moment";
