@@ -12,7 +12,7 @@ namespace {
 
 // n circles added one by one from a blank surface, as a program adds them: the matrix counts.
 std::shared_ptr<wirktafel::Malflaeche> flaecheMitKreisen(std::size_t n,
-                                                        std::shared_ptr<wirktafel::Geo>& einer) {
+                                                         std::shared_ptr<wirktafel::Geo>& einer) {
     auto mal = wirktafel::NewMalflaeche();
     for (const Kreisort& ort : kreisorte(n)) mal->Hinzu(wirktafel::NewKreis(ort.x, ort.y, 20));
     einer = mal->Objekte[n / 2];

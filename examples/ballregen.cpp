@@ -16,10 +16,10 @@ using wirktafel::Ganzzahl;
 namespace Tasten = wirktafel::Tasten;
 
 constexpr Ganzzahl radius = 10;
-constexpr Ganzzahl tempo = 120;                // so viele Punkte fällt ein Ball in der Sekunde
-constexpr Ganzzahl brettY = 460;               // die Oberkante des Bretts
+constexpr Ganzzahl tempo = 120;   // so viele Punkte fällt ein Ball in der Sekunde
+constexpr Ganzzahl brettY = 460;  // die Oberkante des Bretts
 constexpr Ganzzahl brettBreite = 60;
-constexpr Ganzzahl abstand = 1500;             // so viele Millisekunden zwischen zwei Bällen
+constexpr Ganzzahl abstand = 1500;  // so viele Millisekunden zwischen zwei Bällen
 
 // Ein fallender Ball: seine Figur und wie lange er schon fällt.
 struct Ball {
@@ -70,8 +70,8 @@ void doLauf(wirktafel::Wirktafel& wt) {
             b.alter += ms;
             b.kreis->Y = 1 + b.alter * tempo / 1000;
             const Ganzzahl mitte = b.kreis->X + radius;
-            const bool aufDemBrett = b.kreis->Y + 2 * radius >= brettY &&
-                                     mitte >= brett->X && mitte <= brett->X + brettBreite;
+            const bool aufDemBrett = b.kreis->Y + 2 * radius >= brettY && mitte >= brett->X &&
+                                     mitte <= brett->X + brettBreite;
             if (aufDemBrett) {
                 wt.Entfernen(b.kreis);  // gefangen: weg damit
                 gefangen = gefangen + 1;

@@ -875,9 +875,8 @@ std::size_t Malflaeche::Entfernen(const std::shared_ptr<Geo>& figur) {
 }
 
 std::size_t Malflaeche::Entfernen(const std::string& name) {
-    return entfernen(
-        [](const std::shared_ptr<Geo>&) { return false; },
-        [&](const std::shared_ptr<Verschiebbar>& e) { return e->Name == name; });
+    return entfernen([](const std::shared_ptr<Geo>&) { return false; },
+                     [&](const std::shared_ptr<Verschiebbar>& e) { return e->Name == name; });
 }
 
 template <typename Weg, typename WegElement>

@@ -14,7 +14,7 @@ int main() {
         auto ball = wirktafel::NewKreis(100, 100, 20);
         wt.Hinzu(ball);
         wt.NeuesRechteck(50, 110, 300, 20);  // the ball crosses it on its way
-        (void)wt.NaechstesBild();             // the first picture, after the window's start
+        (void)wt.NaechstesBild();            // the first picture, after the window's start
         constexpr int bilder = 120;
         wirktafel::Ganzzahl gemeldet = 0;
         const auto beginn = Uhr::now();

@@ -131,7 +131,7 @@ TEST_F(MitBilduhr, ANewRateStartsTheGridAnewAtTheLastMoment) {
     detail::bildquelleSetzen(wt, rate);
     for (int i = 0; i < 10; ++i) (void)wt.NaechstesBild();
     const std::int64_t letzter = uhr->jetzt;  // woke at most a millisecond after the moment
-    rate->rate = 100;  // the window moved to another screen
+    rate->rate = 100;                         // the window moved to another screen
     Ganzzahl summe = 0;
     for (int i = 1; i <= 50; ++i) {
         const Ganzzahl ms = wt.NaechstesBild();

@@ -478,8 +478,8 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
     // add, NeuZeichen, Abwischen, Entfernen of a figure on the surface and every drag step a
     // receiver agreed to; the matrix before with the new figure on top after Hinzu; the matrix
     // before with the write after a write by hand; and the matrix before after anything else.
-    int kurzwege = 0;    // adds that kept the matrix object, so took the shortcut
-    int kurzeZuege = 0;  // drag steps and drops that did
+    int kurzwege = 0;       // adds that kept the matrix object, so took the shortcut
+    int kurzeZuege = 0;     // drag steps and drops that did
     int zuruecknahmen = 0;  // removals that took the figure back without a full redraw
     for (std::uint64_t saat = 1; saat <= 150; ++saat) {
         std::mt19937_64 zufall(saat);

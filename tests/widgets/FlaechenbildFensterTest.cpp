@@ -58,7 +58,7 @@ TEST_F(Flaechenbild, WindowShowsPointsWrittenIntoTheMatrixByHand) {
 TEST_F(Flaechenbild, AFigureTakenOffIsGoneFromTheWindowAndWhatItCrossedStays) {
     auto ball = NewKreis(100, 100, 50);  // centre (150, 150)
     tafel.Hinzu(ball);
-    tafel.NeueLinie(0, 150, 399, 150);  // crosses the ball at (100, 150) and (200, 150)
+    tafel.NeueLinie(0, 150, 399, 150);     // crosses the ball at (100, 150) and (200, 150)
     tafel.NeuesRechteck(140, 90, 20, 20);  // around the ball's top (150, 100)
     ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
     ASSERT_EQ(flaeche.bild().pixel(150, 100), 0xff000000u) << "the ball's top shows";
