@@ -349,7 +349,7 @@ public:
     ///
     ///     for (;;) {
     ///         Ganzzahl ms = wt.NaechstesBild();   // about 17 at 60 pictures a second
-    ///         ball->Y += ms / 4;                  // a quarter point a millisecond
+    ///         ball->Y += ms / 4;                  // a point every 4 milliseconds
     ///         wt.NeuZeichen();
     ///     }
     ///
