@@ -272,12 +272,12 @@ void Malflaeche::NeuZeichen() {
     neuZeichnen();
 }
 
-void Malflaeche::neuZeichnen() {
+void Malflaeche::neuZeichnen(bool zaehlenAuch) {
     ++volleNeuzeichnungen;
     // The cover counts are kept while an element is held (see neuAufbauen), and for a blank
     // matrix, where they cost no more than clearing them. Other full redraws leave them off:
     // counting makes a redraw of many figures take about twice as long.
-    const bool zaehlen = Objekte.empty() && Klickbar.empty();
+    const bool zaehlen = zaehlenAuch || (Objekte.empty() && Klickbar.empty());
     std::shared_ptr<wirktafel::Matrix> neu = std::move(vorrat);
     beleg = {};
     // Only a thread that holds the lock once may let it go: any outer hold is a handler's, a
@@ -548,10 +548,12 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev) {
 void Malflaeche::Gezogen(const Zeigerereignis& ev, const Zeigerereignis& druck) {
     auto lock = Sperren();
     if (Dragging && Selektiert) {
-        const std::uint64_t vorher = abwischungen;
-        const Anruf anruf(*Selektiert);
+        const std::uint64_t vorher = abwischungen, entferntVorher = entfernungen;
+        const auto element = Selektiert;
+        const Anruf anruf(*element);
         if (!geschuetzt([&] { return anruf.verschoben(); }, false)) return;
-        if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
+        // The receiver wiped the surface or took the element off: the drag has ended.
+        if (!nochDa(element, vorher, entferntVorher) || Selektiert != element) return;
         DragEv = ev;
         gehaltenNach(ev);
         return;
@@ -571,9 +573,10 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev, const Zeigerereignis& druck) 
     {
         // The call's copies end here, before gegriffen looks at who holds the figure.
         const Anruf anruf(*hit->element);
-        const std::uint64_t vorher = abwischungen;
+        const std::uint64_t vorher = abwischungen, entferntVorher = entfernungen;
         if (!geschuetzt([&] { return anruf.angeklickt(); }, false)) return;
-        if (abwischungen != vorher) return;  // the receiver wiped the surface, the element too
+        // The receiver wiped the surface or took the element off: nothing left to grab.
+        if (!nochDa(hit->element, vorher, entferntVorher)) return;
         // Taken again after the receiver: it may have moved the figure or changed the zoom. A
         // figure that cannot say where it is is not taken.
         const Punktlage jetzt = punktUnter(griff);
@@ -885,6 +888,108 @@ void Malflaeche::Abwischen() {
     raster.aufbauen(Klickbar);
     // Also vouches for the blank, so the next element's add may draw just itself on it.
     neuZeichnen();
+}
+
+bool Malflaeche::nochDa(const std::shared_ptr<Verschiebbar>& element,
+                        std::uint64_t abwischungenVorher, std::uint64_t entfernungenVorher) const {
+    if (abwischungen != abwischungenVorher) return false;
+    // Only a removal since makes it worth the walk.
+    if (entfernungen == entfernungenVorher) return true;
+    return std::find(Klickbar.begin(), Klickbar.end(), element) != Klickbar.end();
+}
+
+std::size_t Malflaeche::Entfernen(const std::shared_ptr<Geo>& figur) {
+    if (!figur) return 0;
+    const Geo* gesucht = figur.get();
+    return entfernen(
+        [&](const std::shared_ptr<Geo>& f) { return f.get() == gesucht; },
+        [&](const std::shared_ptr<Verschiebbar>& e) { return e->Objekt.get() == gesucht; });
+}
+
+std::size_t Malflaeche::Entfernen(const std::string& name) {
+    return entfernen([](const std::shared_ptr<Geo>&) { return false; },
+                     [&](const std::shared_ptr<Verschiebbar>& e) { return e->Name == name; });
+}
+
+template <typename Weg, typename WegElement>
+std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
+    // Released after the lock, as by Abwischen: a destructor may be a learner's.
+    std::vector<std::shared_ptr<Geo>> alteFiguren;
+    std::vector<std::shared_ptr<Verschiebbar>> alteElemente;
+    auto lock = Sperren();
+    // Asked before the lists change, which belegt compares with.
+    const bool zuruecknehmbar = belegt() && Matrix->zaehltGenau();
+    // One walk over each list, keeping the order of the entries that stay. The tests compare
+    // pointers and names only, so no program code runs while the lists are half done.
+    const auto aussortieren = [](auto& liste, auto& alte, auto& raus) {
+        std::size_t behalten = 0;
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            if (raus(liste[i])) {
+                alte.push_back(std::move(liste[i]));
+            } else {
+                if (behalten != i) liste[behalten] = std::move(liste[i]);
+                ++behalten;
+            }
+        }
+        liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(behalten), liste.end());
+    };
+    aussortieren(Objekte, alteFiguren, weg);
+    aussortieren(Klickbar, alteElemente, wegElement);
+    const std::size_t anzahl = alteFiguren.size() + alteElemente.size();
+    if (anzahl == 0) return 0;
+
+    bool gehaltenWeg = false;
+    if (!alteElemente.empty()) {
+        ++entfernungen;
+        // The indices have moved: the next hit test lists the elements anew.
+        raster.verwerfen();
+        if (Selektiert &&
+            std::find(alteElemente.begin(), alteElemente.end(), Selektiert) != alteElemente.end()) {
+            // As by Abwischen: nothing is held any more.
+            Dragging = false;
+            Selektiert = nullptr;
+            DragEv.reset();
+            gehaltenWeg = true;
+        }
+    }
+
+    // The matrix holds exactly what a full redraw gives and counts how often each point was
+    // set: drawing the figures taken off once more, counting down, clears exactly the points
+    // that no other figure sets. That is what a full redraw of the figures left gives.
+    const auto unsere = [](const Geo& f) { return vonDerTafel(f); };
+    bool zurueck = zuruecknehmbar;
+    for (const auto& f : alteFiguren) zurueck = zurueck && unsere(*f);
+    for (const auto& e : alteElemente) zurueck = zurueck && unsere(*e->Objekt);
+    if (zurueck) {
+        Bereich kasten;
+        Matrix->abziehen(true);
+        for (const auto& f : alteFiguren) {
+            f->Zeichnen(*Matrix);
+            kasten = kasten.mit(umriss(*f));
+        }
+        for (const auto& e : alteElemente) {
+            e->Objekt->Zeichnen(*Matrix);
+            kasten = kasten.mit(umriss(*e->Objekt));
+        }
+        Matrix->abziehen(false);
+        if (Matrix->zaehltGenau()) {
+            Matrix->geschriebenVergessen();
+            beleg.objekte = Objekte.size();
+            beleg.klickbar = Klickbar.size();
+            if (gehaltenWeg) {
+                beleg.gehalten = nullptr;
+                beleg.mal = 0;
+            } else if (beleg.gehalten) {
+                beleg.mal = vorkommen(beleg.gehalten.get());
+            }
+            if (Raster && !kasten.leer())
+                Raster->AuffrischenIn(kasten.x0, kasten.y0, kasten.x1, kasten.y1);
+            return anzahl;
+        }
+    }
+    // A full redraw that counts, so that the next removal takes its figure back again.
+    neuZeichnen(true);
+    return anzahl;
 }
 
 }  // namespace wirktafel

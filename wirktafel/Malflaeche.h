@@ -294,6 +294,19 @@ public:
     /// from inside its call: the grab or drag step that asked it then takes no effect, while a
     /// tap still tells the same receiver of the release.
     void Abwischen();
+    /// Takes figur off the surface: every static figure that is it and every movable element
+    /// whose figure it is, however often it was added, and shows the surface as a full redraw of
+    /// the figures left gives it. When the matrix is vouched for and counts its points, only the
+    /// figure is taken back and its box refreshed; otherwise a full redraw that counts, so that
+    /// the next removal is one figure's work again. Finding the figure walks both lists: O(n)
+    /// a call. An element held ends its drag (as by Abwischen); a receiver may call it from
+    /// inside its call, and the grab or drag step of the element taken off then takes no
+    /// effect. A null figur or one not on the surface changes nothing. Gives how many entries
+    /// went.
+    std::size_t Entfernen(const std::shared_ptr<Geo>& figur);
+    /// Takes every movable element named name off the surface, as above; static figures have
+    /// no name and stay.
+    std::size_t Entfernen(const std::string& name);
 
 private:
     // Holds the lock for what changes nothing a redraw depends on and runs none of a program's
@@ -359,8 +372,9 @@ private:
     };
     [[nodiscard]] std::optional<Treffer> treffer(Punktlage p, bool zuerst);
 
-    // What NeuZeichen does, with the lock held by the caller (see NeuZeichen).
-    void neuZeichnen();
+    // What NeuZeichen does, with the lock held by the caller (see NeuZeichen). With zaehlen, the
+    // new matrix keeps cover counts whatever figures there are.
+    void neuZeichnen(bool zaehlen = false);
     // One attempt of a full redraw, into neu and from there into Matrix: true when it took
     // effect, and then neu has become the spare. With pausen, it lets the lock go between
     // figures and gives false if anything changed meanwhile; then neither Matrix nor Beleg is
@@ -414,6 +428,17 @@ private:
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
     std::uint64_t abwischungen = 0;
+    // How many times Entfernen took elements off; compared as abwischungen is.
+    std::uint64_t entfernungen = 0;
+    // Whether element is still on the surface after a receiver's call that began when
+    // abwischungen and entfernungen were as given.
+    [[nodiscard]] bool nochDa(const std::shared_ptr<Verschiebbar>& element,
+                              std::uint64_t abwischungenVorher,
+                              std::uint64_t entfernungenVorher) const;
+    // Takes off the static figures for which weg(figure) holds and the elements for which
+    // wegElement(element) holds, then shows the surface without them (see Entfernen).
+    template <typename Weg, typename WegElement>
+    std::size_t entfernen(Weg&& weg, WegElement&& wegElement);
 };
 
 /// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.

@@ -148,9 +148,31 @@ void Wirktafel::Abwischen() {
     if (Mal) Mal->Abwischen();
 }
 
+void Wirktafel::Entfernen(const std::shared_ptr<Geo>& figur) {
+    if (Mal) (void)Mal->Entfernen(figur);
+}
+
+void Wirktafel::Entfernen(const std::string& name) {
+    if (Mal) (void)Mal->Entfernen(name);
+}
+
 void Wirktafel::Pause(Ganzzahl ms) const {
     if (ms <= 0 || wartenAbgelehnt("Pause")) return;
     zeitWarten(ms);
+}
+
+Ganzzahl Wirktafel::NaechstesBild() {
+    // Also without a window: the pace is the clock's, so the loop does not spin.
+    if (wartenAbgelehnt("NaechstesBild")) return 0;
+    return bildtakt.Warten();
+}
+
+void detail::bildquelleSetzen(Wirktafel& tafel, std::shared_ptr<BildquelleAnbindung> quelle) {
+    tafel.bildtakt.SetzeQuelle(std::move(quelle));
+}
+
+void detail::fensterZu(Wirktafel& tafel) {
+    tafel.bildtakt.Schliessen();
 }
 
 bool Wirktafel::wartenAbgelehnt(const char* warten) const {
@@ -160,7 +182,9 @@ bool Wirktafel::wartenAbgelehnt(const char* warten) const {
     const std::string meldung = detail::wartefehler(warten, grund);
     // Shown once for each wait and reason: a receiver that pauses at every key would fill the
     // console otherwise.
-    const unsigned bit = 1u << (static_cast<unsigned>(grund) * 2 + (warten[0] == 'P' ? 0 : 1));
+    const std::string_view name(warten);
+    const unsigned art = name == "Pause" ? 0 : name == "NaechstesBild" ? 2 : 1;
+    const unsigned bit = 1u << (static_cast<unsigned>(grund) * 3 + art);
     if ((abgelehnteWarten.fetch_or(bit) & bit) == 0) fehlerZeigen(meldung);
     return true;
 }
@@ -302,6 +326,7 @@ void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
     tafel.Mal->SetzeZoomfeld(std::move(teile.Zoomfeld));
     tafel.LabelTime = std::move(teile.Uhrfeld);
     tafel.LabelText = std::move(teile.Textzeile);
+    tafel.bildtakt.SetzeQuelle(std::move(teile.Bildquelle));
 }
 
 void detail::fehlerhoererSetzen(Wirktafel& tafel,

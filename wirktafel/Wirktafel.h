@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@
 #include <type_traits>
 
 #include "wirktafel/Anbindung.h"
+#include "wirktafel/Bildtakt.h"
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/FlaechenInterface.h"
 #include "wirktafel/Ganzzahl.h"
@@ -100,6 +102,8 @@ struct Tafelteile {
     // Told of every error shown (see programmAusfuehren), with the whole message, after the
     // text line; on the thread that shows it. Optional.
     std::function<void(const std::string& meldung)> Fehlerhoerer;
+    // The rate of the window's pictures, for NaechstesBild. Optional: without, 60 a second.
+    std::shared_ptr<BildquelleAnbindung> Bildquelle;
 };
 // Wires a board in one place: a new surface with the raster and the zoom field, the window, the
 // clock field and the text line, the clock stopped, zoom 1, and the surface's receiver errors
@@ -108,6 +112,10 @@ void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
 // Has hoerer told of every error shown, as Tafelteile::Fehlerhoerer is, on a board that a front
 // end wires itself (the window). Call it before the board is used.
 void fehlerhoererSetzen(Wirktafel& tafel, std::function<void(const std::string& meldung)> hoerer);
+// Where NaechstesBild takes the rate of the window's pictures from (see Tafelteile::Bildquelle).
+void bildquelleSetzen(Wirktafel& tafel, std::shared_ptr<BildquelleAnbindung> quelle);
+// The window has closed: a NaechstesBild that waits returns at once.
+void fensterZu(Wirktafel& tafel);
 
 // The length of the longest start of text, at most hoechstens bytes, that ends between two
 // UTF-8 characters.
@@ -189,6 +197,19 @@ public:
     /// ends: nothing is held any more. Keyboard receivers stay, and so do the text line, the
     /// clock and the zoom. Figures that the program keeps can be added again.
     void Abwischen();
+    /// Takes figur off the surface, however often it was added (with Hinzu or as a movable
+    /// element with NeuesElementHinzu), and shows the surface without it: what lay under it, and
+    /// other figures that cross it, show as before. A movable figure that the user is dragging
+    /// is let go. Keep the figure to add it again later. A null figure, or one that is not on the
+    /// surface (taken off already), changes nothing.
+    ///
+    ///     auto ball = wirktafel::NewKreis(190, 0, 10);
+    ///     wt.Hinzu(ball);
+    ///     ...
+    ///     wt.Entfernen(ball);
+    void Entfernen(const std::shared_ptr<Geo>& figur);
+    /// Entfernen(nullptr) changes nothing, like any null figure.
+    void Entfernen(std::nullptr_t) {}
 
     // Movable figures: the user presses and drags them, and a receiver of yours is asked first.
 
@@ -202,6 +223,11 @@ public:
     /// receivers are ignored.
     void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
                            std::shared_ptr<Geo> figur);
+    /// Takes every movable figure named name off the surface, as Entfernen(figur) does: for the
+    /// circles of NeuerKreisInteraktiv, which the program has only by their name. Figures
+    /// added with Hinzu have no name and stay. A name that no movable figure has changes
+    /// nothing.
+    void Entfernen(const std::string& name);
 
     // Keys.
 
@@ -328,6 +354,23 @@ public:
     /// Sperren(), it would hold up the whole window; it shows "Fehler: ..." instead and returns
     /// at once.
     void Pause(Ganzzahl ms) const;
+    /// Waits for the window's next picture and returns the milliseconds since the one before:
+    /// the frame loop of a game, at the rate of the screen the window is on (60 a second where
+    /// it is not known), without Pause and without keeping a processor busy.
+    ///
+    ///     for (;;) {
+    ///         Ganzzahl ms = wt.NaechstesBild();   // about 17 at 60 pictures a second
+    ///         ball->Y += ms / 4;                  // a point every 4 milliseconds
+    ///         wt.NeuZeichen();
+    ///     }
+    ///
+    /// The pictures come at a steady pace, however long the work between two calls takes
+    /// (less than a picture's time): the loop does not fall behind. Work that takes longer
+    /// misses the pictures meanwhile and gets their milliseconds. The first call waits for one
+    /// picture and returns its milliseconds. When the window closes meanwhile, it returns at
+    /// once. Only in the program task, like Pause: in a receiver, on the window's thread, or
+    /// while holding Sperren(), it shows "Fehler: ..." and returns 0 at once.
+    Ganzzahl NaechstesBild();
 
     // The window.
 
@@ -391,6 +434,9 @@ private:
     friend void detail::fehlerhoererSetzen(Wirktafel& tafel,
                                            std::function<void(const std::string&)> hoerer);
     friend int detail::endstatus(const Wirktafel& tafel);
+    friend void detail::bildquelleSetzen(Wirktafel& tafel,
+                                         std::shared_ptr<BildquelleAnbindung> quelle);
+    friend void detail::fensterZu(Wirktafel& tafel);
 
     // Shows an error: on standard error, and in the text line.
     void fehlerZeigen(const std::string& meldung) const;
@@ -422,6 +468,8 @@ private:
     std::function<void(const std::string& meldung)> fehlerhoerer;
     // The refused waits shown so far, a bit for each wait and reason.
     mutable std::atomic<unsigned> abgelehnteWarten{0};
+    // The pace of NaechstesBild.
+    Bildtakt bildtakt;
 };
 
 }  // namespace wirktafel

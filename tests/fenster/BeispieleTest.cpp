@@ -166,6 +166,60 @@ TEST(Beispiele, FangspielMovesTheCircleWhenClickedAndItsClockCounts) {
     EXPECT_EQ(b.schliessen(), std::optional<int>(0));
 }
 
+TEST(Beispiele, BallregenDropsABallEachFrameAndTakesItOffWhenTheBoardCatchesIt) {
+    Beispiel b(BALLREGEN_PFAD);
+    ASSERT_TRUE(b.bereit);
+    // The black points of the surface within r, in surface points.
+    const auto schwarzIn = [&](const QImage& f, const QRect& r) {
+        int n = 0;
+        for (int py = r.top(); py <= r.bottom(); ++py)
+            for (int px = r.left(); px <= r.right(); ++px) n += b.schwarz(f, px, py);
+        return n;
+    };
+    // The highest row with a black point in the first ball's columns, above the board.
+    const auto ballOben = [&](const QImage& f) {
+        for (int py = 1; py < 455; ++py)
+            for (int px = 190; px <= 210; ++px)
+                if (b.schwarz(f, px, py)) return py;
+        return -1;
+    };
+    // The board lies at y 460 to 468 in the middle (x 170 to 230), where the first ball falls.
+    const QRect ueber(170, 400, 61, 59);  // just above the board
+    const QRect unter(170, 470, 61, 29);  // below it, where a ball that was missed would pass
+    EXPECT_EQ(ballOben(b.x.ruhigesFoto()), -1) << "no ball before the game begins";
+    // A click below the board begins the game; the board follows the pointer, which stays
+    // where the board is.
+    const QPoint los = b.bildschirm({200, 485});
+    ASSERT_TRUE(b.x.klick(los.x(), los.y()));
+    QElapsedTimer warten;
+    warten.start();
+    QImage foto = b.x.foto();
+    while (ballOben(foto) < 0 && warten.elapsed() < 5000) foto = b.x.foto();
+    const int oben = ballOben(foto);
+    ASSERT_GE(oben, 0) << "the first ball shows";
+    QThread::msleep(500);
+    foto = b.x.foto();
+    EXPECT_GT(ballOben(foto), oben) << "the ball falls from picture to picture";
+    foto.save(fotoOrdner() + "/beispiel-ballregen.png");
+
+    // The ball reaches the board, and then is gone: taken off, not fallen through.
+    bool gesehen = false, weg = false;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!weg && uhr.elapsed() < 10000) {
+        foto = b.x.foto();
+        ASSERT_EQ(schwarzIn(foto, unter), 0) << "a ball fell through the board";
+        const bool da = schwarzIn(foto, ueber) > 0;
+        gesehen = gesehen || da;
+        weg = gesehen && !da;
+    }
+    EXPECT_TRUE(gesehen) << "the ball never came down to the board";
+    EXPECT_TRUE(weg) << "the caught ball stayed on the surface";
+    foto.save(fotoOrdner() + "/beispiel-ballregen-gefangen.png");
+    EXPECT_GT(schwarzIn(foto, QRect(170, 460, 61, 9)), 100) << "the board shows whole";
+    EXPECT_EQ(b.schliessen(), std::optional<int>(0));
+}
+
 TEST(Beispiele, MalenPaintsWithTheMouseAndWithHeldArrowKeys) {
     Beispiel b(MALEN_PFAD);
     ASSERT_TRUE(b.bereit);

@@ -476,11 +476,12 @@ private:
 TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
     // Random runs of every kind of step a program and the user can take. After each step the
     // matrix must be what the operation is defined to leave: a full redraw after an element's
-    // add, NeuZeichen, Abwischen and every drag step a receiver agreed to; the matrix before
-    // with the new figure on top after Hinzu; the matrix before with the write after a write by
-    // hand; and the matrix before after anything else.
-    int kurzwege = 0;    // adds that kept the matrix object, so took the shortcut
-    int kurzeZuege = 0;  // drag steps and drops that did
+    // add, NeuZeichen, Abwischen, Entfernen of a figure on the surface and every drag step a
+    // receiver agreed to; the matrix before with the new figure on top after Hinzu; the matrix
+    // before with the write after a write by hand; and the matrix before after anything else.
+    int kurzwege = 0;       // adds that kept the matrix object, so took the shortcut
+    int kurzeZuege = 0;     // drag steps and drops that did
+    int zuruecknahmen = 0;  // removals that took the figure back without a full redraw
     for (std::uint64_t saat = 1; saat <= 150; ++saat) {
         std::mt19937_64 zufall(saat);
         const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
@@ -536,7 +537,7 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
 
         for (int schritt = 0; schritt < 80; ++schritt) {
             // While an element is held, drag steps come in runs, as the user's do.
-            const Ganzzahl art = mal->Dragging && wurf(0, 2) != 0 ? 11 : wurf(0, 15);
+            const Ganzzahl art = mal->Dragging && wurf(0, 2) != 0 ? 11 : wurf(0, 16);
             std::string was;
             bool voll = false;  // whether the step is a full redraw
             empfaenger->zugestimmt = false;
@@ -625,9 +626,17 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
             } else if (art == 14) {
                 was = "Angetippt";
                 mal->Angetippt(zeigerBei());
-            } else {
+            } else if (art == 15) {
                 was = "ZiehenAbgebrochen";
                 mal->ZiehenAbgebrochen();
+            } else if (!figuren.empty()) {
+                // Any figure made, one taken off or wiped already too: then nothing changes.
+                was = "Entfernen";
+                const auto& f = figuren[static_cast<std::size_t>(
+                    wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))];
+                const auto vorher = mal->VolleNeuzeichnungen();
+                voll = mal->Entfernen(f) > 0;
+                zuruecknahmen += voll && mal->VolleNeuzeichnungen() == vorher;
             }
             if (voll) soll = vollGezeichnet(*mal);
             ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
@@ -648,6 +657,7 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
     }
     EXPECT_GT(kurzwege, 500) << "the shortcut was hardly ever taken, so hardly tested";
     EXPECT_GT(kurzeZuege, 150) << "the drag steps' shortcut was hardly ever taken";
+    EXPECT_GT(zuruecknahmen, 20) << "a removal hardly ever took its figure back";
 }
 
 // The handlers as they are defined, with every element asked and a full redraw wherever one is

@@ -89,6 +89,7 @@ TEST(Warten, WhereItWouldHoldUpTheWindowShowsAnErrorAndReturnsAtOnce) {
          [](Wirktafel& wt) { EXPECT_EQ(wt.WarteAufEreignis().Art, Ereignis::Keins); }},
         {"WarteAufEreignis",
          [](Wirktafel& wt) { EXPECT_EQ(wt.WarteAufEreignis(60000).Art, Ereignis::Keins); }},
+        {"NaechstesBild", [](Wirktafel& wt) { EXPECT_EQ(wt.NaechstesBild(), 0); }},
     };
     for (const Fall& f : faelle) {
         for (const Warten& w : warten) {

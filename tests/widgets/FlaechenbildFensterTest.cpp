@@ -55,6 +55,27 @@ TEST_F(Flaechenbild, WindowShowsPointsWrittenIntoTheMatrixByHand) {
     EXPECT_EQ(abweichendePixel(), 0);
 }
 
+TEST_F(Flaechenbild, AFigureTakenOffIsGoneFromTheWindowAndWhatItCrossedStays) {
+    auto ball = NewKreis(100, 100, 50);  // centre (150, 150)
+    tafel.Hinzu(ball);
+    tafel.NeueLinie(0, 150, 399, 150);     // crosses the ball at (100, 150) and (200, 150)
+    tafel.NeuesRechteck(140, 90, 20, 20);  // around the ball's top (150, 100)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+    ASSERT_EQ(flaeche.bild().pixel(150, 100), 0xff000000u) << "the ball's top shows";
+    const auto voll = tafel.Mal->VolleNeuzeichnungen();
+
+    tafel.Entfernen(ball);
+
+    // Only the ball's box is made again: the pixels outside it must still be right.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
+    EXPECT_EQ(tafel.Mal->VolleNeuzeichnungen(), voll) << "taken back, not drawn again in full";
+    EXPECT_EQ(flaeche.bild().pixel(150, 100), 0xffffffffu) << "the ball's top";
+    EXPECT_EQ(flaeche.bild().pixel(150, 200), 0xffffffffu) << "the ball's bottom";
+    EXPECT_EQ(flaeche.bild().pixel(100, 150), 0xff000000u) << "where the line crossed it";
+    EXPECT_EQ(flaeche.bild().pixel(140, 100), 0xff000000u) << "the rectangle it crossed";
+    EXPECT_EQ(abweichendePixel(), 0);
+}
+
 // Counts the paints of one widget.
 class Malzaehler : public QObject {
 public:

@@ -132,4 +132,12 @@ void ZoomfeldBruecke::Aenderung(const std::string& text) {
     if (handler) handler(text);
 }
 
+void BildquelleBruecke::Setzen(const QScreen* bildschirm) {
+    rate.store(bildschirm ? bildschirm->refreshRate() : 0);
+}
+
+double BildquelleBruecke::Bildrate() const {
+    return rate.load();
+}
+
 }  // namespace wirktafel

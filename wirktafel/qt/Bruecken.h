@@ -8,13 +8,16 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "wirktafel/Anbindung.h"
+#include "wirktafel/Bildtakt.h"
 
 namespace wirktafel {
 
@@ -96,6 +99,18 @@ private:
     std::shared_ptr<Fensterzugang> zugang;
     QWidget* fenster;
     Tafelwidget* widget;
+};
+
+/// The rate of the window's pictures, for the frame loop: the refresh rate of the screen the
+/// window is on, as the window last saw it. Set on the window's thread, read from any.
+class BildquelleBruecke : public BildquelleAnbindung {
+public:
+    /// Takes the rate of bildschirm; none: not known.
+    void Setzen(const QScreen* bildschirm);
+    [[nodiscard]] double Bildrate() const override;
+
+private:
+    std::atomic<double> rate{0};
 };
 
 /// The zoom field. Used on the window's thread only, as Qt's line edit requires.

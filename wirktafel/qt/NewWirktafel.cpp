@@ -369,6 +369,8 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     // From here on the program task may still run, but no longer reaches a widget, nor Qt's
     // image writer once the saves that run have ended.
     fenster->trennen();
+    // A frame loop that waits for the next picture waits no more: no picture comes.
+    detail::fensterZu(*tafel);
     {
         Ende& e = ende();
         std::lock_guard lock(e.sperre);

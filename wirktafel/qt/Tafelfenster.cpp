@@ -200,6 +200,14 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     auto* uhrTakt = new QTimer(this);
     connect(uhrTakt, &QTimer::timeout, this, [this] { detail::uhrAnzeigen(tafel); });
     uhrTakt->start(200);
+
+    // The frame loop's pace is the refresh rate of the screen the window is on. The same tick
+    // looks again, so that a window moved to another screen, or a screen whose rate changed,
+    // sets the pace within a fifth of a second; it costs one look a tick.
+    auto bilder = std::make_shared<BildquelleBruecke>();
+    bilder->Setzen(screen());
+    detail::bildquelleSetzen(tafel, bilder);
+    connect(uhrTakt, &QTimer::timeout, this, [this, bilder] { bilder->Setzen(screen()); });
 }
 
 QSize Tafelfenster::natuerlicheGroesse() const {
