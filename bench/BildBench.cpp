@@ -48,15 +48,15 @@ void BM_BildmalenTeil(benchmark::State& state) {
     auto mal = wirktafel::NewMalflaeche();
     for (const Kreisort& ort : kreisorte(1000)) mal->Hinzu(wirktafel::NewKreis(ort.x, ort.y, 20));
     std::vector<std::uint32_t> bild(400 * 500);
-    wirktafel::Malflaeche::Bildteil teil{150, 200, 72, 72};
+    wirktafel::Kasten teil{150, 200, 221, 271};
     for (auto _ : state) {
-        teil.x = teil.x == 180 ? 150 : teil.x + 1;
-        teil.y = teil.y == 230 ? 200 : teil.y + 1;
+        const wirktafel::Ganzzahl dx = teil.x0 == 180 ? -30 : 1, dy = teil.y0 == 230 ? -30 : 1;
+        teil = {teil.x0 + dx, teil.y0 + dy, teil.x1 + dx, teil.y1 + dy};
         mal->Bildmalen(bild.data(), 400, 500, 400, teil);
         benchmark::DoNotOptimize(bild.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * teil.w * teil.h * 4);
+    state.SetBytesProcessed(state.iterations() * 72 * 72 * 4);
 }
 BENCHMARK(BM_BildmalenTeil)->Unit(benchmark::kMicrosecond);
 

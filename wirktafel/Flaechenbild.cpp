@@ -358,16 +358,17 @@ detail::Zeilenmacher detail::zeilenmacher() {
 
 void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
                            std::ptrdiff_t zeilenSchritt) const {
-    Bildmalen(bild, w, h, zeilenSchritt, {0, 0, w, h});
+    Bildmalen(bild, w, h, zeilenSchritt, {0, 0, w - 1, h - 1});
 }
 
 void Malflaeche::Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h,
-                           std::ptrdiff_t zeilenSchritt, Bildteil teil) const {
-    // The part, cut to the image.
-    const Ganzzahl xa = std::max<Ganzzahl>(teil.x, 0);
-    const Ganzzahl ya = std::max<Ganzzahl>(teil.y, 0);
-    const Ganzzahl xe = std::min(summe(teil.x, std::max<Ganzzahl>(teil.w, 0)), w);
-    const Ganzzahl ye = std::min(summe(teil.y, std::max<Ganzzahl>(teil.h, 0)), h);
+                           std::ptrdiff_t zeilenSchritt, Kasten teil) const {
+    // The part, cut to the image: from xa to before xe, from ya to before ye.
+    if (teil.leer()) return;
+    const Ganzzahl xa = std::max<Ganzzahl>(teil.x0, 0);
+    const Ganzzahl ya = std::max<Ganzzahl>(teil.y0, 0);
+    const Ganzzahl xe = teil.x1 < w ? teil.x1 + 1 : w;
+    const Ganzzahl ye = teil.y1 < h ? teil.y1 + 1 : h;
     if (xa >= xe || ya >= ye) return;
 
     auto lock = ansehen();

@@ -7,6 +7,12 @@
 
 namespace wirktafel {
 
+class Geo;
+namespace detail {
+class Figurform;
+[[nodiscard]] const Figurform* formVon(const Geo& figur) noexcept;
+}  // namespace detail
+
 /// The figure interface: what the surface needs of every figure.
 ///
 /// Every figure has a reference point (X, Y) in surface points; what it means depends on the kind
@@ -40,6 +46,12 @@ public:
     [[nodiscard]] virtual std::string String() const {
         return "Geo: " + std::to_string(GetX()) + " " + std::to_string(GetY());
     }
+
+private:
+    // The board's own kinds give the surface their shape here (wirktafel/Figurform.h); a kind
+    // of your own gives none and needs nothing of this.
+    [[nodiscard]] virtual const detail::Figurform* form() const noexcept { return nullptr; }
+    friend const detail::Figurform* detail::formVon(const Geo& figur) noexcept;
 };
 
 }  // namespace wirktafel

@@ -1,5 +1,10 @@
 #include "wirktafel/Kreis.h"
 
+#include <algorithm>
+#include <limits>
+#include <typeinfo>
+
+#include "wirktafel/Portabel.h"
 #include "wirktafel/Ausschnitt.h"
 
 namespace wirktafel {
@@ -166,6 +171,36 @@ std::vector<Kreisdurchgang> kreisdurchgaenge(Ganzzahl radius) {
         durchgaenge.push_back({x, y, dHat});
     });
     return durchgaenge;
+}
+
+// The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r; a negative
+// radius draws nothing.
+Kasten Kreis::umriss() const noexcept {
+    if (Radius < 0) return {};
+    Ganzzahl durchmesser = 0;
+    if (portabel::produktUeberlaeuft(Radius, Ganzzahl{2}, durchmesser)) {
+        return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
+    }
+    return detail::umrissBis(GetX(), GetY(), durchmesser, durchmesser);
+}
+
+std::optional<Kasten> Kreis::trefferkasten() const noexcept {
+    // The closed disc about the centre (x + r, y + r) with the radius |r| (a negative radius
+    // draws nothing but still hits by its formula). Within these bounds the squares in the test
+    // stay far below 2^63 for every point the surface's hit raster is asked about, so it is the
+    // disc.
+    constexpr Ganzzahl radiusGrenze = Ganzzahl{1} << 20;
+    constexpr Ganzzahl lageGrenze = Ganzzahl{1} << 28;
+    const Ganzzahl x = GetX(), y = GetY(), r = Radius;
+    if (r < -radiusGrenze || r > radiusGrenze || x < -lageGrenze || x > lageGrenze ||
+        y < -lageGrenze || y > lageGrenze)
+        return std::nullopt;
+    const Ganzzahl a = r < 0 ? -r : r;
+    return Kasten{x + r - a, y + r - a, x + r + a, y + r + a};
+}
+
+const detail::Figurform* Kreis::form() const noexcept {
+    return &typeid(*this) == &typeid(Kreis) ? this : nullptr;
 }
 
 }  // namespace wirktafel

@@ -30,6 +30,14 @@ public:
     void Zeichnen(Matrix& punkte) const override;
     /// "Kreis: X Y Radius".
     [[nodiscard]] std::string String() const override;
+
+protected:
+    // The shape (see Figurform).
+    [[nodiscard]] Kasten umriss() const noexcept override;
+    [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override;
+
+private:
+    [[nodiscard]] const detail::Figurform* form() const noexcept override;
 };
 
 /// A new circle whose bounding square has its top-left corner at (x, y).

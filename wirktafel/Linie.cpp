@@ -1,6 +1,12 @@
 #include "wirktafel/Linie.h"
 
 #include <algorithm>
+#include <limits>
+#include <typeinfo>
+
+#include "wirktafel/Portabel.h"
+
+#include <algorithm>
 
 #include "wirktafel/Ausschnitt.h"
 
@@ -226,6 +232,30 @@ std::vector<Linienpunkt> Linie::Linienpunkte() const {
 
 std::shared_ptr<Linie> NewLinie(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h) {
     return std::make_shared<Linie>(x, y, b, h);
+}
+
+Kasten Linie::umriss() const noexcept {
+    return detail::umrissBis(GetX(), GetY(), Breite, Hoehe);
+}
+
+std::optional<Kasten> Linie::trefferkasten() const noexcept {
+    // Every line point lies in the box from the start to the end; a hit lies within one point of
+    // a line point.
+    constexpr Ganzzahl kleinst = std::numeric_limits<Ganzzahl>::min();
+    constexpr Ganzzahl groesst = std::numeric_limits<Ganzzahl>::max();
+    if (Breite == kleinst || Hoehe == kleinst) return std::nullopt;
+    const Ganzzahl x = GetX(), y = GetY();
+    Ganzzahl x2 = 0, y2 = 0;
+    if (portabel::summeUeberlaeuft(x, Breite, x2) || portabel::summeUeberlaeuft(y, Hoehe, y2))
+        return std::nullopt;
+    const Kasten k{std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
+    if (k.x0 == kleinst || k.y0 == kleinst || k.x1 == groesst || k.y1 == groesst)
+        return std::nullopt;
+    return Kasten{k.x0 - 1, k.y0 - 1, k.x1 + 1, k.y1 + 1};
+}
+
+const detail::Figurform* Linie::form() const noexcept {
+    return &typeid(*this) == &typeid(Linie) ? this : nullptr;
 }
 
 }  // namespace wirktafel

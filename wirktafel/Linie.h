@@ -42,6 +42,14 @@ public:
     /// first, then one point per step, whether on the matrix or not. That is
     /// max(|Breite|, |Hoehe|) + 1 points, so this is meant for lines of the board's size.
     [[nodiscard]] std::vector<Linienpunkt> Linienpunkte() const;
+
+protected:
+    // The shape (see Figurform).
+    [[nodiscard]] Kasten umriss() const noexcept override;
+    [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override;
+
+private:
+    [[nodiscard]] const detail::Figurform* form() const noexcept override;
 };
 
 /// A new line from (x, y) with the offsets b across and h down to its end point.

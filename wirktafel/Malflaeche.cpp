@@ -6,7 +6,6 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
@@ -37,66 +36,11 @@ bool liegtAufRahmen(Ganzzahl x, Ganzzahl y) {
 
 using detail::vonDerTafel;
 
-// A box of points on the matrix, both corners included; empty when x0 > x1.
-struct Bereich {
-    Ganzzahl x0 = 1, y0 = 1, x1 = 0, y1 = 0;
-    [[nodiscard]] bool leer() const { return x0 > x1 || y0 > y1; }
-    // The smallest box that holds this one and b.
-    [[nodiscard]] Bereich mit(const Bereich& b) const {
-        if (leer()) return b;
-        if (b.leer()) return *this;
-        return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
-    }
-};
-
-// The box from a to a + d (d may be negative) in one coordinate, in exact arithmetic, cut to
-// [0, grenze); when a + d lies beyond the 64-bit range the figure's own arithmetic wraps
-// around, so its points may lie anywhere: then the whole range.
-void spanne(Ganzzahl a, Ganzzahl d, Ganzzahl grenze, Ganzzahl& von, Ganzzahl& bis) {
-    Ganzzahl ende = 0;
-    if (portabel::summeUeberlaeuft(a, d, ende)) {
-        von = 0;
-        bis = grenze - 1;
-        return;
-    }
-    von = std::max<Ganzzahl>(std::min(a, ende), 0);
-    bis = std::min<Ganzzahl>(std::max(a, ende), grenze - 1);
-}
-
 // A box on the matrix that holds every point a figure of the board's own kinds draws, from
-// its fields as they are now.
-Bereich umriss(const Geo& figur) {
-    Bereich k;
-    const Ganzzahl x = figur.GetX(), y = figur.GetY();
-    Ganzzahl dx = 0, dy = 0;
-    // By exact type, as only the board's own kinds come here; a point spans no more than itself.
-    const std::type_info& art = typeid(figur);
-    if (art == typeid(Rechteck)) {
-        const auto* r = static_cast<const Rechteck*>(&figur);
-        dx = r->Breite;
-        dy = r->Hoehe;
-    } else if (art == typeid(Linie)) {
-        const auto* l = static_cast<const Linie*>(&figur);
-        dx = l->Breite;
-        dy = l->Hoehe;
-    } else if (art == typeid(Text)) {
-        // The text's box, which holds every glyph's cell; a text without one draws nothing.
-        const auto* t = static_cast<const Text*>(&figur);
-        dx = t->Breite();
-        dy = t->Hoehe();
-        if (dx < 0 || dy < 0) return k;
-    } else if (art == typeid(Kreis)) {
-        const auto* c = static_cast<const Kreis*>(&figur);
-        if (c->Radius < 0) return k;  // draws nothing
-        // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r.
-        if (portabel::produktUeberlaeuft(c->Radius, Ganzzahl{2}, dx)) {
-            return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
-        }
-        dy = dx;
-    }
-    spanne(x, dx, MatrixBreite, k.x0, k.x1);
-    spanne(y, dy, MatrixHoehe, k.y0, k.y1);
-    return k;
+// its fields as they are now; the whole matrix for any other figure.
+Kasten umriss(const Geo& figur) {
+    const detail::Figurform* form = detail::formVon(figur);
+    return form ? form->umriss() : Kasten{0, 0, MatrixBreite - 1, MatrixHoehe - 1};
 }
 
 }  // namespace
@@ -446,7 +390,7 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
         NeuZeichen();
         return;
     }
-    const Bereich alt = umriss(*figur);
+    const Kasten alt = umriss(*figur);
     Matrix->abziehen(true);
     for (std::size_t i = 0; i < beleg.mal; ++i) figur->Zeichnen(*Matrix);
     Matrix->abziehen(false);
@@ -460,7 +404,7 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     if (!Matrix->zaehltGenau()) Matrix->zaehlenBeenden();
     Matrix->geschriebenVergessen();
     // Only the points of the old and the new box may have changed.
-    const Bereich beide = alt.mit(umriss(*figur));
+    const Kasten beide = alt.mit(umriss(*figur));
     if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
 }
 
@@ -961,7 +905,7 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
     for (const auto& f : alteFiguren) zurueck = zurueck && unsere(*f);
     for (const auto& e : alteElemente) zurueck = zurueck && unsere(*e->Objekt);
     if (zurueck) {
-        Bereich kasten;
+        Kasten kasten;
         Matrix->abziehen(true);
         for (const auto& f : alteFiguren) {
             f->Zeichnen(*Matrix);

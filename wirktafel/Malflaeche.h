@@ -19,6 +19,7 @@
 #include "wirktafel/Flaechensperre.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Geo.h"
+#include "wirktafel/Kasten.h"
 #include "wirktafel/Matrix.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/TastaturInterface.h"
@@ -270,15 +271,12 @@ public:
     /// the lock while it copies the points that the image shows, not while it writes pixels.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt) const;
 
-    /// A rectangle of image pixels: x, y its top-left pixel, w, h its size.
-    struct Bildteil {
-        Ganzzahl x, y, w, h;
-    };
-    /// Like the whole image, but fills only the pixels of teil, cut to the w by h image, and
+    /// Like the whole image, but fills only the pixels of teil (a box of image pixels), cut to
+    /// the w by h image, and
     /// leaves every other pixel as it is: bild is still the whole image's first pixel. Each
     /// pixel gets what the whole image would give it.
     void Bildmalen(std::uint32_t* bild, Ganzzahl w, Ganzzahl h, std::ptrdiff_t zeilenSchritt,
-                   Bildteil teil) const;
+                   Kasten teil) const;
 
     // More figures, and wiping the surface.
 

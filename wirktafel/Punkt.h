@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <typeinfo>
 
+#include "wirktafel/Figurform.h"
 #include "wirktafel/Geo.h"
 
 namespace wirktafel {
@@ -68,7 +71,7 @@ private:
 ///
 /// Rechteck, Kreis, Linie and Text are built on Punkt and take their position operations from it.
 /// A program may move a figure it keeps while the window draws it; see Koordinate.
-class Punkt : public Geo {
+class Punkt : public Geo, protected detail::Figurform {
 public:
     /// The position in surface points: x to the right, y downwards, (0, 0) at the top left.
     Koordinate X{0};
@@ -99,6 +102,22 @@ public:
     /// "Punkt: X Y".
     [[nodiscard]] std::string String() const override {
         return "Punkt: " + std::to_string(GetX()) + " " + std::to_string(GetY());
+    }
+
+protected:
+    // The shape (see Figurform): a point spans and hits no more than itself.
+    [[nodiscard]] Kasten umriss() const noexcept override {
+        return detail::umrissBis(GetX(), GetY(), 0, 0);
+    }
+    [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override {
+        return Kasten{GetX(), GetY(), GetX(), GetY()};
+    }
+
+private:
+    // By address: the board's kinds have one type_info each in the program, and a kind that
+    // would compare equal by name only at most costs a shortcut, never a wrong answer.
+    [[nodiscard]] const detail::Figurform* form() const noexcept override {
+        return &typeid(*this) == &typeid(Punkt) ? this : nullptr;
     }
 };
 

@@ -1,6 +1,12 @@
 #include "wirktafel/Rechteck.h"
 
 #include <algorithm>
+#include <limits>
+#include <typeinfo>
+
+#include "wirktafel/Portabel.h"
+
+#include <algorithm>
 
 namespace wirktafel {
 
@@ -71,6 +77,24 @@ std::string Rechteck::String() const {
 
 std::shared_ptr<Rechteck> NewRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h) {
     return std::make_shared<Rechteck>(x, y, b, h);
+}
+
+Kasten Rechteck::umriss() const noexcept {
+    return detail::umrissBis(GetX(), GetY(), Breite, Hoehe);
+}
+
+std::optional<Kasten> Rechteck::trefferkasten() const noexcept {
+    // The closed box; a negative size hits nothing.
+    if (Breite < 0 || Hoehe < 0) return Kasten{};
+    const Ganzzahl x = GetX(), y = GetY();
+    Ganzzahl rechts = 0, unten = 0;
+    if (portabel::summeUeberlaeuft(x, Breite, rechts) || portabel::summeUeberlaeuft(y, Hoehe, unten))
+        return std::nullopt;
+    return Kasten{x, y, rechts, unten};
+}
+
+const detail::Figurform* Rechteck::form() const noexcept {
+    return &typeid(*this) == &typeid(Rechteck) ? this : nullptr;
 }
 
 }  // namespace wirktafel

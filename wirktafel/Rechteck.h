@@ -30,6 +30,14 @@ public:
     void Zeichnen(Matrix& punkte) const override;
     /// "Rechteck: X Y Breite Hoehe".
     [[nodiscard]] std::string String() const override;
+
+protected:
+    // The shape (see Figurform).
+    [[nodiscard]] Kasten umriss() const noexcept override;
+    [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override;
+
+private:
+    [[nodiscard]] const detail::Figurform* form() const noexcept override;
 };
 
 /// A new rectangle with its top-left corner at (x, y) and the extent b across and h down.

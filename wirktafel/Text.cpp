@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
+
+#include "wirktafel/Portabel.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace wirktafel {
 
@@ -153,6 +159,30 @@ std::string Text::String() const {
 
 std::shared_ptr<Text> NewText(Ganzzahl x, Ganzzahl y, std::string_view text) {
     return std::make_shared<Text>(x, y, text);
+}
+
+// The text's box, which holds every glyph's cell; a text without one draws nothing.
+Kasten Text::umriss() const noexcept {
+    const Ganzzahl b = Breite(), h = Hoehe();
+    if (b < 0 || h < 0) return {};
+    return detail::umrissBis(GetX(), GetY(), b, h);
+}
+
+std::optional<Kasten> Text::trefferkasten() const noexcept {
+    // The closed box, whose test is exact and ends at the end of the range; none for a text
+    // without a character.
+    constexpr Ganzzahl groesst = std::numeric_limits<Ganzzahl>::max();
+    const Ganzzahl b = Breite(), h = Hoehe();
+    if (b < 0 || h < 0) return Kasten{};
+    const Ganzzahl x = GetX(), y = GetY();
+    Ganzzahl rechts = 0, unten = 0;
+    if (portabel::summeUeberlaeuft(x, b, rechts)) rechts = groesst;
+    if (portabel::summeUeberlaeuft(y, h, unten)) unten = groesst;
+    return Kasten{x, y, rechts, unten};
+}
+
+const detail::Figurform* Text::form() const noexcept {
+    return &typeid(*this) == &typeid(Text) ? this : nullptr;
 }
 
 }  // namespace wirktafel

@@ -72,6 +72,14 @@ private:
 
     mutable std::mutex sperre;
     std::shared_ptr<const Inhalt> aktuell;
+
+protected:
+    // The shape (see Figurform).
+    [[nodiscard]] Kasten umriss() const noexcept override;
+    [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override;
+
+private:
+    [[nodiscard]] const detail::Figurform* form() const noexcept override;
 };
 
 /// A new text whose box has its top-left corner at (x, y).

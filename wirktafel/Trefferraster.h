@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "wirktafel/Figurform.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Verschiebbar.h"
 
@@ -84,15 +85,5 @@ private:
     // The first element of another kind that aufbauen met, so that the next one knows at once.
     std::optional<std::size_t> fremd;
 };
-
-namespace detail {
-// Whether figur is of exactly one of the board's own kinds (Punkt, Rechteck, Linie, Kreis,
-// Text). They draw from nothing but their fields, only set points, never call back, and every
-// change of their position is counted (Koordinate; their other fields are constant, but for a
-// Text's text, whose SetText counts as well). A kind of a
-// program's own, one derived from ours included, may draw from anything and change without a
-// trace.
-[[nodiscard]] bool vonDerTafel(const Geo& figur);
-}  // namespace detail
 
 }  // namespace wirktafel

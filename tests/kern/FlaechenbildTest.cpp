@@ -56,13 +56,12 @@ std::uint32_t erwartet(const Malflaeche& mal, int xx, int yy, const Bild& b) {
 
 // Counts the pixels of b that differ from what they should be: inside the part what the pixel
 // function gives, outside it (and in the padding) untouched. Names the first wrong pixel.
-int falschePixel(const Malflaeche& mal, const Bild& b, Malflaeche::Bildteil teil,
-                 std::string& erster) {
+int falschePixel(const Malflaeche& mal, const Bild& b, Kasten teil, std::string& erster) {
     int falsch = 0;
     for (int yy = 0; yy < b.h; ++yy) {
         for (int xx = 0; xx < b.schritt; ++xx) {
-            const bool innen = xx < b.w && xx >= teil.x && xx - teil.x < teil.w && yy >= teil.y &&
-                               yy - teil.y < teil.h;
+            const bool innen =
+                xx < b.w && xx >= teil.x0 && xx <= teil.x1 && yy >= teil.y0 && yy <= teil.y1;
             const std::uint32_t soll = innen ? erwartet(mal, xx, yy, b) : unberuehrt;
             const std::uint32_t ist = b.pixel[static_cast<std::size_t>(yy * b.schritt + xx)];
             if (ist != soll && falsch++ == 0) {
@@ -142,7 +141,11 @@ TEST(Flaechenbild, RowsThatLieTogetherAndOddWidthsGiveThePixelFunction) {
 TEST(Flaechenbild, PartGivesTheWholeImagesPixelsThereAndLeavesTheRest) {
     auto mal = gemischteFlaeche();
     const float zooms[] = {1, 0.5f, 1.1f, 1.5f, 2, 3.7f};
-    const Malflaeche::Bildteil teile[] = {
+    // Each part at its top-left pixel with its width and height.
+    struct Teil {
+        Ganzzahl x, y, w, h;
+    };
+    const Teil teile[] = {
         {0, 0, 430, 520},      // all of it
         {13, 7, 50, 40},       // starting inside a byte of points
         {8, 16, 64, 1},        // one row, on whole bytes
@@ -160,14 +163,15 @@ TEST(Flaechenbild, PartGivesTheWholeImagesPixelsThereAndLeavesTheRest) {
     };
     for (const float zoom : zooms) {
         mal->Zoom = zoom;
-        for (const auto& teil : teile) {
+        for (const Teil& t : teile) {
+            const Kasten teil{t.x, t.y, t.x + t.w - 1, t.y + t.h - 1};
             for (const int rand : {3, 0}) {
                 Bild b(430, 520, rand);
                 mal->Bildmalen(b.pixel.data(), b.w, b.h, b.schritt, teil);
                 std::string erster;
                 EXPECT_EQ(falschePixel(*mal, b, teil, erster), 0)
-                    << "zoom " << zoom << ", part at (" << teil.x << ", " << teil.y << ") of "
-                    << teil.w << " by " << teil.h << ", padding " << rand << ", " << erster;
+                    << "zoom " << zoom << ", part at (" << t.x << ", " << t.y << ") of " << t.w
+                    << " by " << t.h << ", padding " << rand << ", " << erster;
             }
         }
     }
@@ -189,9 +193,8 @@ TEST(Flaechenbild, RepaintingThePartAChangeCoversGivesTheNewWholeImage) {
         const auto pixelVon = [&](int punkt) {
             return static_cast<Ganzzahl>(std::ceil(punkt * zoom));
         };
-        const Malflaeche::Bildteil teil{pixelVon(100) - 1, pixelVon(200) - 1,
-                                        pixelVon(141) - pixelVon(100) + 2,
-                                        pixelVon(241) - pixelVon(200) + 2};
+        const Kasten teil{pixelVon(100) - 1, pixelVon(200) - 1, pixelVon(141),
+                          pixelVon(241)};
         mal->Bildmalen(alt.pixel.data(), alt.w, alt.h, alt.schritt, teil);
         Bild neu(430, 520);
         mal->Bildmalen(neu.pixel.data(), neu.w, neu.h, neu.schritt);
@@ -218,7 +221,7 @@ TEST(Flaechenbild, ShowsPointsWrittenDirectlyIntoTheMatrix) {
         mal->Bildmalen(b.pixel.data(), b.w, b.h, b.schritt);
         EXPECT_EQ(b.bei(f.xx, f.yy), schwarzPixel) << "zoom " << f.zoom << ", whole image";
         Bild teil(400, 500);
-        mal->Bildmalen(teil.pixel.data(), teil.w, teil.h, teil.schritt, {f.xx, f.yy, 1, 1});
+        mal->Bildmalen(teil.pixel.data(), teil.w, teil.h, teil.schritt, {f.xx, f.yy, f.xx, f.yy});
         EXPECT_EQ(teil.bei(f.xx, f.yy), schwarzPixel) << "zoom " << f.zoom << ", one pixel";
     }
 }

@@ -53,13 +53,9 @@ bool Tafelwidget::bildVeraltet() {
     return !std::exchange(angefordert, true);
 }
 
-bool Tafelwidget::teilVeraltet(Punktkasten kasten) {
+bool Tafelwidget::teilVeraltet(Kasten kasten) {
     std::lock_guard lock(veraltetSperre);
-    if (teil) {
-        kasten = {std::min(teil->x0, kasten.x0), std::min(teil->y0, kasten.y0),
-                  std::max(teil->x1, kasten.x1), std::max(teil->y1, kasten.y1)};
-    }
-    teil = kasten;
+    teil = teil ? teil->mit(kasten) : kasten;
     return !std::exchange(angefordert, true);
 }
 
@@ -96,7 +92,7 @@ void Tafelwidget::verhaeltnisPruefen() {
     emit verhaeltnisGeaendert();
 }
 
-QRect Tafelwidget::pixelVon(const Punktkasten& kasten, float zoom, int w, int h) {
+QRect Tafelwidget::pixelVon(const Kasten& kasten, float zoom, int w, int h) {
     // The pixel xx shows the point xx / zoom truncated, so the points x0 to x1 show in the
     // pixels from x0 * zoom up to below (x1 + 1) * zoom.
     const auto von = [&](Ganzzahl p, int grenze) {
@@ -153,7 +149,7 @@ QRect Tafelwidget::logischVon(const QRect& pixel) const {
 }
 
 void Tafelwidget::jetztNeuMalen() {
-    std::optional<Punktkasten> kasten;
+    std::optional<Kasten> kasten;
     {
         std::lock_guard lock(veraltetSperre);
         // A paint since the request has taken it all.
@@ -184,7 +180,7 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
 
     const bool neueGroesse = aktuellesBild.width() != w || aktuellesBild.height() != h;
     bool ganz = neueGroesse;
-    std::optional<Punktkasten> kasten;
+    std::optional<Kasten> kasten;
     {
         std::lock_guard lock(veraltetSperre);
         ganz = ganz || ganzVeraltet;
@@ -223,7 +219,7 @@ void Tafelwidget::paintEvent(QPaintEvent* ereignis) {
         const QRect r = pixelVon(*kasten, zoom, w, h);
         if (!r.isEmpty()) {
             mal->Bildmalen(pixel(), w, h, aktuellesBild.bytesPerLine() / 4,
-                           {r.x(), r.y(), r.width(), r.height()});
+                           {r.left(), r.top(), r.right(), r.bottom()});
             gemacht = logischVon(r);
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wirktafel/Ereignisse.h"
+#include "wirktafel/Kasten.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Zeigergeste.h"
 
@@ -63,11 +64,6 @@ class Tafelwidget : public QWidget {
 public:
     explicit Tafelwidget(std::shared_ptr<Malflaeche> mal, QWidget* eltern = nullptr);
 
-    /// A box of points, both corners included.
-    struct Punktkasten {
-        Ganzzahl x0, y0, x1, y1;
-    };
-
     /// Marks the whole image as stale. Safe from any thread. True if the caller has to ask for
     /// the repaint (veraltetesNeuMalen, on the window's thread): false while one asked for
     /// before has not begun yet, which then paints this too.
@@ -75,7 +71,7 @@ public:
     /// Marks as stale only the pixels that show the points of the box; the boxes marked before
     /// the next paint join into one that holds them all. Safe from any thread; true if the
     /// caller has to ask for the repaint, as for bildVeraltet.
-    bool teilVeraltet(Punktkasten kasten);
+    bool teilVeraltet(Kasten kasten);
     /// Asks Qt to repaint what is stale: the whole widget, or only the pixels of the stale box;
     /// at once, or when the frame of the last paint is over.
     void veraltetesNeuMalen();
@@ -163,12 +159,12 @@ private:
     double letztesVerhaeltnis = 0;  // 0 before the first look
     // The pixels of the box at the zoom z in an image of w by h pixels, with a pixel to spare
     // on every side for the float rounding; empty if none.
-    [[nodiscard]] static QRect pixelVon(const Punktkasten& kasten, float zoom, int w, int h);
+    [[nodiscard]] static QRect pixelVon(const Kasten& kasten, float zoom, int w, int h);
 
     // What is stale: the whole image, or the pixels of teil (or nothing).
     mutable std::mutex veraltetSperre;
     bool ganzVeraltet = true;
-    std::optional<Punktkasten> teil;
+    std::optional<Kasten> teil;
     // A repaint has been asked for since the last paint began.
     bool angefordert = false;
     QImage aktuellesBild;
