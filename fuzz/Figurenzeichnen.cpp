@@ -160,9 +160,9 @@ void kreis(FuzzedDataProvider& d, Matrizen& m) {
         kreisSchrittweiseZeichnen(x, y, r, m.gelaufen);
         m.vergleichen(fall);
         // A circle whose box lies on the matrix draws itself without testing each point: the
-        // box cleared again, it must set the walk's points too.
+        // matrix, which holds only this circle, cleared again, it must set the walk's points too.
         if (r >= 0 && liegtAufDerMatrix(x, y) && liegtAufDerMatrix(x + 2 * r, y + 2 * r)) {
-            m.geklippt.uebernehmen(basis, x, y, x + 2 * r, y + 2 * r);
+            m.geklippt.kopieVon(basis);
             Kreis(x, y, r).Zeichnen(m.geklippt);
             m.vergleichen(fall + ", drawn by itself");
         }

@@ -509,44 +509,29 @@ void geste(Lauf& lauf) {
 void beliebigesEreignis(Lauf& lauf) {
     Malflaeche& mal = lauf.mal();
     FuzzedDataProvider& d = lauf.eingabe;
-    switch (d.ConsumeIntegralInRange(0, 13)) {
+    switch (d.ConsumeIntegralInRange(0, 8)) {
         case 0:
             mal.Angetippt(lauf.zeiger());
             break;
         case 1:
-            mal.SekundaerAngetippt(lauf.zeiger());
-            break;
         case 2:
         case 3:
-        case 4:
             mal.Gezogen(lauf.zeiger());
             break;
-        case 5:
+        case 4:
             mal.ZiehenBeendet();
             break;
-        case 6:
+        case 5:
             mal.ZiehenAbgebrochen();
             break;
-        case 7:
+        case 6:
             radDrehen(lauf);
             break;
-        case 8:
+        case 7:
             tasteDruecken(lauf);
             break;
-        case 9:
-            mal.TasteHoch(Tastenereignis{d.ConsumeRandomLengthString(6)});
-            break;
-        case 10:
-            mal.TasteGetippt(Tastenereignis{d.ConsumeRandomLengthString(6)});
-            break;
-        case 11:
-            mal.ZeichenGetippt(d.ConsumeIntegral<char32_t>());
-            break;
-        case 12:
-            mal.FokusErhalten();
-            break;
         default:
-            mal.FokusVerloren();
+            mal.TasteHoch(Tastenereignis{d.ConsumeRandomLengthString(6)});
             break;
     }
     zwischendurchPruefen(lauf, false);

@@ -327,6 +327,24 @@ Ergebnis Malflaeche::geschuetzt(Aufruf&& aufruf, Ergebnis ersatz) {
     }
 }
 
+template <typename Empfaenger, typename Aufruf>
+void Malflaeche::allenMelden(const std::vector<std::shared_ptr<Empfaenger>>& liste,
+                             Aufruf&& aufruf) {
+    // The receivers of the list as it is now: one added meanwhile hears from the next call on.
+    // Each is held while it runs, and one receiver's exception ends only its own call; the
+    // others are still told.
+    const std::size_t anzahl = liste.size();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const std::shared_ptr<Empfaenger> empfaenger = liste[i];
+        geschuetzt(
+            [&] {
+                aufruf(*empfaenger);
+                return true;
+            },
+            false);
+    }
+}
+
 void Malflaeche::fehlerMelden(std::exception_ptr fehler) {
     ++fehlerzahl;
     const std::string meldung = detail::fehlertext(fehler);
@@ -479,12 +497,6 @@ std::optional<Malflaeche::Treffer> Malflaeche::treffer(Punktlage p, bool zuerst)
     return kandidat;
 }
 
-// The surface has no use for these events yet. They take the lock all the same, as every handler
-// does, so that filling one in later cannot forget it.
-void Malflaeche::SekundaerAngetippt(const Zeigerereignis&) {
-    auto lock = ansehen();
-}
-
 void Malflaeche::Gezogen(const Zeigerereignis& ev) {
     Gezogen(ev, ev);
 }
@@ -618,34 +630,7 @@ void Malflaeche::AlleTastenLos() {
 
 void Malflaeche::tasteLos(const std::string& name) {
     Ereignisse.Rein(Ereignis{Ereignis::TasteLosgelassen, name});
-    const std::size_t anzahl = Tasteninteressiert.size();
-    for (std::size_t i = 0; i < anzahl; ++i) {
-        const auto empfaenger = Tasteninteressiert[i];
-        geschuetzt(
-            [&] {
-                empfaenger->TasteLosgelassen(name);
-                return true;
-            },
-            false);
-    }
-}
-
-// Like the secondary tap: nothing to do, but under the lock.
-
-void Malflaeche::TasteGetippt(const Tastenereignis&) {
-    auto lock = ansehen();
-}
-
-void Malflaeche::ZeichenGetippt(char32_t) {
-    auto lock = ansehen();
-}
-
-void Malflaeche::FokusErhalten() {
-    auto lock = ansehen();
-}
-
-void Malflaeche::FokusVerloren() {
-    auto lock = ansehen();
+    allenMelden(Tasteninteressiert, [&](TastaturInterface& e) { e.TasteLosgelassen(name); });
 }
 
 void Malflaeche::taste(const Tastenereignis& k) {
@@ -656,17 +641,7 @@ void Malflaeche::taste(const Tastenereignis& k) {
     if (gehalteneTasten.insert(name).second) {
         Ereignisse.Rein(Ereignis{Ereignis::TasteGedrueckt, name});
     }
-    const std::size_t anzahl = Tasteninteressiert.size();
-    for (std::size_t i = 0; i < anzahl; ++i) {
-        const auto empfaenger = Tasteninteressiert[i];
-        // One receiver's exception ends its own call; the others still hear the key.
-        geschuetzt(
-            [&] {
-                empfaenger->TasteGedrueckt(name);
-                return true;
-            },
-            false);
-    }
+    allenMelden(Tasteninteressiert, [&](TastaturInterface& e) { e.TasteGedrueckt(name); });
 }
 
 bool Malflaeche::TasteGehalten(std::string_view name) const {
@@ -710,26 +685,19 @@ void Malflaeche::zeigerMelden(Ereignis::Arten art, const Zeigerereignis& ev, Mau
     ereignis.Y = p.y;
     ereignis.Knopf = knopf;
     Ereignisse.Rein(ereignis);
-    const std::size_t anzahl = Flaecheninteressiert.size();
-    for (std::size_t i = 0; i < anzahl; ++i) {
-        const auto empfaenger = Flaecheninteressiert[i];
-        geschuetzt(
-            [&] {
-                switch (art) {
-                    case Ereignis::MausGedrueckt:
-                        empfaenger->MausGedrueckt(p.x, p.y, knopf);
-                        break;
-                    case Ereignis::MausLosgelassen:
-                        empfaenger->MausLosgelassen(p.x, p.y, knopf);
-                        break;
-                    default:
-                        empfaenger->MausBewegt(p.x, p.y, knopf);
-                        break;
-                }
-                return true;
-            },
-            false);
-    }
+    allenMelden(Flaecheninteressiert, [&](FlaechenInterface& e) {
+        switch (art) {
+            case Ereignis::MausGedrueckt:
+                e.MausGedrueckt(p.x, p.y, knopf);
+                break;
+            case Ereignis::MausLosgelassen:
+                e.MausLosgelassen(p.x, p.y, knopf);
+                break;
+            default:
+                e.MausBewegt(p.x, p.y, knopf);
+                break;
+        }
+    });
 }
 
 namespace {

@@ -155,8 +155,6 @@ public:
     /// figure is under the pointer is told MitMausAngeklickt, then MitMausLosgelassen; their
     /// answers do not matter, and nothing is redrawn.
     void Angetippt(const Zeigerereignis& ev);
-    /// A tap with the secondary button. Does nothing.
-    void SekundaerAngetippt(const Zeigerereignis& ev);
     /// A drag step at the pointer position ev. With nothing held, the element added first whose
     /// figure is under the pointer is asked MitMausAngeklickt; if it agrees it is held from now
     /// on (Dragging, Selektiert) with the offset between the pointer's point and its position
@@ -197,14 +195,6 @@ public:
     /// The window lost the keyboard to another window, which will get the releases: every key
     /// held is released as by TasteHoch, in the order of their names.
     void AlleTastenLos();
-    /// A key was pressed or repeats while the surface has the focus. Does nothing.
-    void TasteGetippt(const Tastenereignis& k);
-    /// A character was typed while the surface has the focus. Does nothing.
-    void ZeichenGetippt(char32_t zeichen);
-    /// The surface gained the keyboard focus. Does nothing.
-    void FokusErhalten();
-    /// The surface lost the keyboard focus. Does nothing.
-    void FokusVerloren();
     /// Tells every keyboard receiver, from the first to the last, the key's name. It is the key
     /// handler both of the focused surface and of the window when nothing has the focus. A
     /// receiver added during the call hears from the next key on; a key without a name (the
@@ -404,6 +394,10 @@ private:
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
     Ergebnis geschuetzt(Aufruf&& aufruf, Ergebnis ersatz);
+    // Calls aufruf(receiver) for each receiver of liste, from the first to the last, each as
+    // geschuetzt: one receiver's exception ends only its own call.
+    template <typename Empfaenger, typename Aufruf>
+    void allenMelden(const std::vector<std::shared_ptr<Empfaenger>>& liste, Aufruf&& aufruf);
     void fehlerMelden(std::exception_ptr fehler);
     // Tells the surface receivers and the queue of a pointer event.
     void zeigerMelden(Ereignis::Arten art, const Zeigerereignis& ev, Mausknopf knopf);

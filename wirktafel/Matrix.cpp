@@ -8,18 +8,6 @@ namespace wirktafel {
 
 const Matrix basis{};
 
-void Matrix::uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
-                         Ganzzahl y1) noexcept {
-    const auto anfang = static_cast<std::size_t>(y0);
-    const auto anzahl = static_cast<std::size_t>(y1 - y0 + 1);
-    // One block copy per column, past Punktwert's own assignment, which is a write by hand.
-    for (auto x = static_cast<std::size_t>(x0); x <= static_cast<std::size_t>(x1); ++x) {
-        std::memcpy(static_cast<void*>(&Punkte[x][anfang]),
-                    static_cast<const void*>(&von.Punkte[x][anfang]), anzahl);
-    }
-    geschrieben = true;
-}
-
 void Matrix::kopieVon(const Matrix& von) noexcept {
     // The points are bytes of bool: one block copy, past Punktwert's counting assignment.
     std::memcpy(static_cast<void*>(&Punkte), static_cast<const void*>(&von.Punkte), sizeof Punkte);

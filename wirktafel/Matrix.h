@@ -114,18 +114,12 @@ struct Matrix {
                Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
 
-    /// Copies the points of the box from (x0, y0) to (x1, y1), both included, from von: for a
-    /// surface that keeps a matrix of its own to take a part of the picture back from. The box
-    /// must lie on the matrix (0 <= x0 <= x1 < 400, 0 <= y0 <= y1 < 500). Counts as a write.
-    void uebernehmen(const Matrix& von, Ganzzahl x0, Ganzzahl y0, Ganzzahl x1,
-                     Ganzzahl y1) noexcept;
-
     /// Becomes a copy of von, as the copy constructor makes it (without cover counts), in one
     /// block copy and without a new allocation: for a surface that redraws into a matrix only it
     /// holds. Not a write.
     void kopieVon(const Matrix& von) noexcept;
 
-    /// Whether setzePunkt or uebernehmen wrote into this matrix (or into the one it was copied
+    /// Whether setzePunkt wrote into this matrix (or into the one it was copied
     /// from) since geschriebenVergessen. A surface asks it to see whether anyone but itself drew.
     [[nodiscard]] bool wurdeGeschrieben() const noexcept { return geschrieben; }
     /// Forgets the writes so far; for the surface, right after it drew.

@@ -78,8 +78,8 @@ void Zeigergeste::Losgelassen(const Zeigerstand& z) {
     }
     // No tap follows, so the drag's end also ends the holding: left holding, the surface would
     // swallow the next click and move this element with the next drag, wherever it started.
+    // A tap with another button than the primary one has no handler: it does nothing.
     if (fertig.gezogen) mal->ZiehenAbgebrochen();
-    if (fertig.knopf == SekundaerKnopf && z.Darauf) mal->SekundaerAngetippt(z.Lage);
 }
 
 }  // namespace wirktafel

@@ -48,8 +48,8 @@ struct Zeigerstand {
 ///       - Angetippt, if it was the primary button and the pointer is over the surface;
 ///       - ZiehenAbgebrochen otherwise (released elsewhere, or another button), since no tap
 ///         will end the holding;
-///   - without any drag step: Angetippt for the primary button over the surface,
-///     SekundaerAngetippt for the secondary one, nothing for others or elsewhere.
+///   - without any drag step: Angetippt for the primary button over the surface, nothing for
+///     other buttons or elsewhere.
 /// A double click is two gestures: the window reports its second press as a press.
 ///
 /// A lost release: the window may never report a release (another program took the pointer

@@ -11,6 +11,7 @@
 #include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
+#include "wirktafel/Zeigergeste.h"
 
 namespace wirktafel {
 namespace {
@@ -116,9 +117,13 @@ struct Aufbau {
             case Schritt::Tipp:
                 mal->Angetippt(ev);
                 break;
-            case Schritt::Sekundaer:
-                mal->SekundaerAngetippt(ev);
+            case Schritt::Sekundaer: {
+                // A tap with the secondary button, as the window gives it.
+                Zeigergeste geste(mal);
+                geste.Gedrueckt({SekundaerKnopf, SekundaerKnopf, true, ev});
+                geste.Losgelassen({SekundaerKnopf, 0, true, ev});
                 break;
+            }
             case Schritt::Abbruch:
                 mal->ZiehenAbgebrochen();
                 break;
@@ -651,15 +656,11 @@ TEST(Malflaeche, KeyDownAndTasteTellEveryKeyboardReceiverInTheOrderAdded) {
     EXPECT_EQ(mal->Tasteninteressiert.size(), 2u);
 }
 
-TEST(Malflaeche, KeyUpTypedKeyTypedCharacterAndFocusPassNothingOn) {
+TEST(Malflaeche, KeyUpOfAKeyNotHeldPassesNothingOn) {
     auto mal = NewMalflaeche();
     auto log = std::make_shared<Log>();
     mal->NeuerTastaturEmpfaenger(std::make_shared<Tastenprotokoll>(log, "1"));
     mal->TasteHoch({"A"});
-    mal->TasteGetippt({"A"});
-    mal->ZeichenGetippt(U'a');
-    mal->FokusErhalten();
-    mal->FokusVerloren();
     mal->taste({"Z"});
     EXPECT_THAT(*log, ElementsAre("1:Z")) << "only taste reached the receiver";
 }

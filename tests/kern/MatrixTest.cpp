@@ -46,40 +46,6 @@ TEST(Matrix, SettingAPointTwiceLeavesItSet) {
     EXPECT_EQ(gesetztePunkte(*m), 1u);
 }
 
-TEST(Matrix, UebernehmenCopiesExactlyTheBox) {
-    struct Fall {
-        Ganzzahl x0, y0, x1, y1;
-    };
-    const Fall faelle[] = {
-        {0, 0, 0, 0},         {0, 0, 399, 499},     {63, 10, 64, 12},  {1, 1, 62, 1},
-        {100, 200, 191, 201}, {398, 498, 399, 499}, {64, 0, 127, 499},
-    };
-    for (const Fall& f : faelle) {
-        // von has every point set, ziel every third; after the copy the box is von's and the
-        // rest ziel's.
-        auto von = NewMatrix();
-        auto ziel = NewMatrix();
-        for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
-            for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
-                von->setzePunkt(x, y);
-                if ((x + y) % 3 == 0) ziel->setzePunkt(x, y);
-            }
-        }
-        ziel->geschriebenVergessen();
-        ziel->uebernehmen(*von, f.x0, f.y0, f.x1, f.y1);
-        EXPECT_TRUE(ziel->wurdeGeschrieben());
-        for (Ganzzahl x = 0; x < MatrixBreite; ++x) {
-            for (Ganzzahl y = 0; y < MatrixHoehe; ++y) {
-                const bool drin = f.x0 <= x && x <= f.x1 && f.y0 <= y && y <= f.y1;
-                const bool soll = drin || (x + y) % 3 == 0;
-                ASSERT_EQ(ziel->IstGesetzt(x, y), soll)
-                    << "box (" << f.x0 << ", " << f.y0 << ")-(" << f.x1 << ", " << f.y1
-                    << "), point (" << x << ", " << y << ")";
-            }
-        }
-    }
-}
-
 TEST(Matrix, WritesByHandCountAsChangesAndDrawingDoesNot) {
     auto m = NewMatrix();
     auto stand = detail::aenderungsStand();

@@ -376,10 +376,6 @@ void Tafelwidget::tasteHoch(const QKeyEvent& ereignis) {
     const auto name = tastenname(ereignis);
     if (!name) return;
     Loslassung los{*name, ereignis.nativeScanCode(), ereignis.timestamp()};
-    // The surface's own release comes here twice: from the window's filter and the handler.
-    for (const Loslassung& l : offeneLoslassungen) {
-        if (l.name == los.name && l.zeit == los.zeit) return;
-    }
     const auto merken = [&] {
         std::erase_if(letzteLoslassungen, [&](const Loslassung& l) { return l.name == los.name; });
         letzteLoslassungen.push_back(los);
@@ -435,28 +431,11 @@ void Tafelwidget::keyPressEvent(QKeyEvent* ereignis) {
     // Accepted whatever it is, so that no key of the focused surface reaches the window's hook.
     ereignis->accept();
     tasteRunter(*ereignis);
-    if (istTabulator(ereignis->key()) || istKurzbefehl(ereignis->key(), ereignis->modifiers())) {
-        return;
-    }
-    if (const auto name = tastenname(*ereignis)) mal->TasteGetippt(Tastenereignis{*name});
-    for (const char32_t zeichen : ereignis->text().toUcs4()) {
-        if (QChar::isPrint(zeichen)) mal->ZeichenGetippt(zeichen);
-    }
 }
 
 void Tafelwidget::keyReleaseEvent(QKeyEvent* ereignis) {
+    // The window's filter has passed the release on already (see eventFilter).
     ereignis->accept();
-    tasteHoch(*ereignis);
-}
-
-void Tafelwidget::focusInEvent(QFocusEvent* ereignis) {
-    QWidget::focusInEvent(ereignis);
-    mal->FokusErhalten();
-}
-
-void Tafelwidget::focusOutEvent(QFocusEvent* ereignis) {
-    QWidget::focusOutEvent(ereignis);
-    mal->FokusVerloren();
 }
 
 bool Tafelwidget::eventFilter(QObject* objekt, QEvent* ereignis) {

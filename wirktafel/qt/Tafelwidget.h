@@ -116,8 +116,6 @@ protected:
     void wheelEvent(QWheelEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
     void keyReleaseEvent(QKeyEvent* ereignis) override;
-    void focusInEvent(QFocusEvent* ereignis) override;
-    void focusOutEvent(QFocusEvent* ereignis) override;
 
 private:
     [[nodiscard]] Zeigerereignis lage(QPointF logisch) const;
