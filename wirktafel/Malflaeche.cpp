@@ -459,8 +459,8 @@ void Malflaeche::Angetippt(const Zeigerereignis& ev) {
         Dragging = false;
         return;
     }
-    // The element added last is on top, so it takes the tap. A receiver may append to the list;
-    // the search ends before any receiver runs.
+    // The element added last is on top, so it takes the tap (see ElementUnter). A receiver may
+    // append to the list; the search ends before any receiver runs.
     const auto hit = treffer(punktUnter(ev), false);
     if (!hit) return;
     const Anruf anruf(*hit->element);
@@ -724,7 +724,6 @@ void Malflaeche::ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf) {
 
 void Malflaeche::ZeigerBewegt(const Zeigerereignis& ev) {
     auto lock = ansehen();
-    zeigerlage = ev;
     Mausknopf knopf = Mausknopf::Keiner;
     for (const Mausknopf k : {Mausknopf::Links, Mausknopf::Rechts, Mausknopf::Mitte}) {
         if (knoepfe[knopfIndex(k)]) {
@@ -732,7 +731,25 @@ void Malflaeche::ZeigerBewegt(const Zeigerereignis& ev) {
             break;
         }
     }
+    if (knopf == Mausknopf::Keiner && !aufDerMatrix(ev)) return;
+    zeigerlage = ev;
     zeigerMelden(Ereignis::MausBewegt, ev, knopf);
+}
+
+bool Malflaeche::ZeigerDarauf(const Zeigerereignis& lage, bool imFenster) const {
+    auto lock = ansehen();
+    return imFenster && aufDerMatrix(lage);
+}
+
+bool Malflaeche::aufDerMatrix(const Zeigerereignis& ev) const {
+    const Punktlage p = punktUnter(ev);
+    return liegtAufDerMatrix(p.x, p.y);
+}
+
+std::shared_ptr<Verschiebbar> Malflaeche::ElementUnter(Ganzzahl x, Ganzzahl y, Zugriff art) {
+    auto lock = Sperren();
+    const auto hit = treffer({x, y}, art == Zugriff::Griff);
+    return hit ? hit->element : nullptr;
 }
 
 void Malflaeche::NeuerFlaechenEmpfaenger(std::shared_ptr<FlaechenInterface> empfaenger) {

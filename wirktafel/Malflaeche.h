@@ -213,9 +213,26 @@ public:
     /// The button of a press on the surface went up, wherever the pointer is. A release of a
     /// button that the surface did not see go down is not passed on.
     void ZeigerLosgelassen(const Zeigerereignis& ev, Mausknopf knopf);
-    /// The pointer moved: over the surface, or anywhere while a button pressed on it is held.
-    /// The receivers are told the button held (Links before Rechts before Mitte), or Keiner.
+    /// The pointer moved. While a button pressed on the surface is held, wherever the pointer
+    /// is: the receivers are told the button held (Links before Rechts before Mitte). Without
+    /// one, only a move to one of the matrix's points is told, with Keiner, and only it counts
+    /// as where the pointer was last seen: the window shows more than the matrix when it is
+    /// larger than the zoomed matrix or the zoom is below 1, and sends moves from all of it.
     void ZeigerBewegt(const Zeigerereignis& ev);
+
+    /// Whether the pointer at lage is over the surface: where the window shows the surface
+    /// (imFenster, which the window's own geometry tells) and at one of the matrix's 400 by 500
+    /// points at the zoom of now. A release of the primary button there is a tap, and the
+    /// window's moves without a button held are told only from there (see ZeigerBewegt).
+    [[nodiscard]] bool ZeigerDarauf(const Zeigerereignis& lage, bool imFenster) const;
+
+    /// Which element a grab or a tap at the point (x, y) takes: a grab (Zugriff::Griff) the one
+    /// added first whose figure is under the point, a tap (Zugriff::Tipp) the one added last;
+    /// null when no element's figure is. A hit test that throws is a miss and is shown as an
+    /// error. For whoever presses on the surface from outside, the check kit: call it holding
+    /// Sperren().
+    enum class Zugriff { Griff, Tipp };
+    [[nodiscard]] std::shared_ptr<Verschiebbar> ElementUnter(Ganzzahl x, Ganzzahl y, Zugriff art);
 
     /// Adds a receiver for the pointer on the whole surface, after those added before it. Safe
     /// from any thread, the program task included. Null is ignored.
@@ -312,6 +329,8 @@ private:
     };
     // The point under the pointer at the current Zoom.
     [[nodiscard]] Punktlage punktUnter(const Zeigerereignis& ev) const;
+    // Whether the point under ev at the current Zoom is one of the matrix's.
+    [[nodiscard]] bool aufDerMatrix(const Zeigerereignis& ev) const;
     // Puts the held element's figure at the point under ev less the offset from the grab.
     void selektiertNach(const Zeigerereignis& ev);
 

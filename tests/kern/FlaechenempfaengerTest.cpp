@@ -271,5 +271,65 @@ TEST(Flaechenempfaenger, EventsReachTheQueueWithPointAndButton) {
     }
 }
 
+// A window larger than the zoomed matrix (enlarged by the user, or at a zoom below 1) sends
+// moves from beyond the 400 by 500 points too. Without a button held they are no moves over the
+// surface: neither the receivers nor the queue hear them, and the pointer was not seen there.
+TEST(Flaechenempfaenger, MovesWithoutAButtonBeyondTheMatrixAreNotTold) {
+    struct Fall {
+        float zoom;
+        Zeigerereignis wo;
+        bool darauf;
+    };
+    const Fall faelle[] = {
+        {1, {399.5f, 499.5f}, true},  {1, {400, 10}, false},      {1, {10, 500}, false},
+        {1, {-1, 10}, false},         {1, {-0.5f, 10}, true},     {0.5f, {199.5f, 10}, true},
+        {0.5f, {200, 10}, false},     {0.5f, {300, 249.5f}, false}, {2, {799, 999}, true},
+        {2, {800, 10}, false},
+    };
+    for (const Fall& f : faelle) {
+        Wirktafel wt;
+        wt.Mal = NewMalflaeche();
+        auto log = std::make_shared<Log>();
+        wt.Mal->NeuerFlaechenEmpfaenger(std::make_shared<Flaechenprotokoll>(log));
+        wt.Mal->Zoom = f.zoom;
+        wt.Mal->ZeigerBewegt({20, 20});
+        log->clear();
+        while (wt.Mal->Ereignisse.Holen()) {
+        }
+        const Ganzzahl x = abgeschnitten(f.wo.X / f.zoom), y = abgeschnitten(f.wo.Y / f.zoom);
+        const std::string wo = "zoom " + std::to_string(f.zoom) + " at (" +
+                               std::to_string(f.wo.X) + ", " + std::to_string(f.wo.Y) + ")";
+        EXPECT_EQ(wt.Mal->ZeigerDarauf(f.wo, true), f.darauf) << wo;
+        EXPECT_FALSE(wt.Mal->ZeigerDarauf(f.wo, false)) << wo << ": outside the window";
+
+        wt.Mal->ZeigerBewegt(f.wo);
+        if (f.darauf) {
+            EXPECT_THAT(*log, ElementsAre("flaeche bewegt " + std::to_string(x) + " " +
+                                          std::to_string(y) + " Keiner"))
+                << wo;
+            EXPECT_EQ(wt.MausX(), x) << wo;
+            EXPECT_TRUE(wt.Mal->Ereignisse.Holen().has_value()) << wo;
+        } else {
+            EXPECT_THAT(*log, IsEmpty()) << wo;
+            EXPECT_EQ(wt.MausX(), abgeschnitten(20 / f.zoom)) << wo << ": last seen before";
+            EXPECT_EQ(wt.MausY(), abgeschnitten(20 / f.zoom)) << wo;
+            EXPECT_FALSE(wt.Mal->Ereignisse.Holen().has_value()) << wo;
+        }
+
+        // With a button pressed on the surface held, the pointer is followed wherever it goes.
+        log->clear();
+        wt.Mal->ZeigerGedrueckt({20, 20}, Mausknopf::Links);
+        wt.Mal->ZeigerBewegt(f.wo);
+        EXPECT_THAT(*log, ElementsAre("flaeche gedrueckt " + std::to_string(abgeschnitten(
+                                                                 20 / f.zoom)) +
+                                          " " + std::to_string(abgeschnitten(20 / f.zoom)) +
+                                          " Links",
+                                      "flaeche bewegt " + std::to_string(x) + " " +
+                                          std::to_string(y) + " Links"))
+            << wo;
+        EXPECT_EQ(wt.MausX(), x) << wo;
+    }
+}
+
 }  // namespace
 }  // namespace wirktafel

@@ -219,6 +219,56 @@ TEST(Tafelwidget, ReleaseIsOverTheSurfaceUpToItsLastPixelAndNotBeyond) {
     }
 }
 
+// Logs the surface receiver's moves as "bewegt 10 4".
+struct Bewegungsprotokoll : FlaechenInterface {
+    std::shared_ptr<Log> log;
+    explicit Bewegungsprotokoll(std::shared_ptr<Log> ziel) : log(std::move(ziel)) {}
+    void MausBewegt(Ganzzahl x, Ganzzahl y, Mausknopf) override {
+        log->push_back("bewegt " + std::to_string(x) + " " + std::to_string(y));
+    }
+};
+
+// Where the widget shows more than the 400 by 500 points (a window enlarged by the user, or a
+// zoom below 1), the pointer beyond them is not over the surface: moves without a button are
+// not told from there, the pointer is not seen there, and a release there is no tap.
+TEST(Tafelwidget, BeyondTheMatrixInALargerWidgetThePointerIsNotOverTheSurface) {
+    struct Fall {
+        const char* name;
+        float zoom;
+        QSize fenster;  // at least this large; none: as it opens
+    };
+    for (const Fall fall : {Fall{"enlarged window", 1, {800, 700}}, Fall{"zoom 0.5", 0.5f, {}}}) {
+        Fenster f;
+        ASSERT_TRUE(f.bereit);
+        if (fall.fenster.isValid()) {
+            f.fenster.resize(f.fenster.size().expandedTo(fall.fenster));
+            QTRY_VERIFY(f.flaeche()->width() >= 700 && f.flaeche()->height() >= 550);
+        }
+        f.tafel.Mal->Zoom = fall.zoom;
+        f.tafel.Zoom = fall.zoom;
+        // An element from the point 380 on to 680, beyond the matrix's right edge.
+        f.tafel.Mal->NeuesElementHinzu(std::make_shared<Protokollempfaenger>(f.log), "R",
+                                       std::make_shared<Kasten>(380, 10, 300, 20));
+        auto bewegt = std::make_shared<Log>();
+        f.tafel.Mal->NeuerFlaechenEmpfaenger(std::make_shared<Bewegungsprotokoll>(bewegt));
+        const auto einheit = [&](int punkt) { return static_cast<int>(punkt * fall.zoom); };
+
+        QTest::mouseMove(f.flaeche(), {einheit(300), einheit(12)});
+        QTest::mouseMove(f.flaeche(), {einheit(600), einheit(12)});
+        QTest::mouseMove(f.flaeche(), {einheit(398), einheit(520)});
+        EXPECT_THAT(*bewegt, ElementsAre("bewegt 300 12")) << fall.name;
+        EXPECT_EQ(f.tafel.MausX(), 300) << fall.name << ": where it was last over the surface";
+        EXPECT_EQ(f.tafel.MausY(), 12) << fall.name;
+
+        // A click on the element's part beyond the matrix is no tap; on its part on it, it is.
+        QTest::mouseClick(f.flaeche(), Qt::LeftButton, {}, {einheit(600), einheit(15)});
+        EXPECT_THAT(*f.log, IsEmpty()) << fall.name;
+        QTest::mouseClick(f.flaeche(), Qt::LeftButton, {}, {einheit(390), einheit(15)});
+        EXPECT_THAT(*f.log, ElementsAre("angeklickt R 380 10", "losgelassen R 380 10"))
+            << fall.name;
+    }
+}
+
 TEST(Tafelwidget, AcceptedDragStepShowsTheElementAtItsNewPlaceInThePaintedImage) {
     Fenster f;
     ASSERT_TRUE(f.bereit);

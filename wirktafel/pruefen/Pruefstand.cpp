@@ -1158,9 +1158,9 @@ Zeigerstand Pruefstand::zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
     const float zoom = Zoom();
     const Zeigerereignis wo{einheiten(x, zoom, MatrixBreite), einheiten(y, zoom, MatrixHoehe)};
     // The window's surface is 400 by 500 toolkit units, whatever the zoom.
-    const bool darauf = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
-                        wo.Y < static_cast<float>(MatrixHoehe);
-    return {knopf, gehalten, darauf, wo};
+    const bool imFenster = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
+                           wo.Y < static_cast<float>(MatrixHoehe);
+    return {knopf, gehalten, zustand->tafel.Mal->ZeigerDarauf(wo, imFenster), wo};
 }
 
 void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt) {
@@ -1296,18 +1296,12 @@ Lage Pruefstand::griffpunkt(const std::string& name) const {
     }
     if (!element) throw Pruefungsfehler("Es gibt kein bewegliches Element namens " + name + ".");
     const Geo& figur = *element->Objekt;
-    // A grab takes the first element under the pointer, a tap the last: the point must give
-    // this element both ways, so that a press and a click mean the same one.
+    // The point must give this element to a grab and to a tap alike, so that a press and a
+    // click mean the same one.
     const auto greifbar = [&](Ganzzahl x, Ganzzahl y) {
-        if (!figur.IstEnthalten(x, y)) return false;
-        const Verschiebbar* erstes = nullptr;
-        const Verschiebbar* letztes = nullptr;
-        for (const auto& e : mal.Klickbar) {
-            if (!e->Objekt->IstEnthalten(x, y)) continue;
-            if (!erstes) erstes = e.get();
-            letztes = e.get();
-        }
-        return erstes == element.get() && letztes == element.get();
+        return figur.IstEnthalten(x, y) &&
+               mal.ElementUnter(x, y, Malflaeche::Zugriff::Griff) == element &&
+               mal.ElementUnter(x, y, Malflaeche::Zugriff::Tipp) == element;
     };
     // Only the points that the window shows at this zoom can be pressed.
     const float zoom = mal.Zoom;

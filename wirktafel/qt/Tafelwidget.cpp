@@ -271,8 +271,9 @@ Zeigerknoepfe Tafelwidget::knoepfe(Qt::MouseButtons qt) {
 }
 
 Zeigerstand Tafelwidget::zeigerstand(const QMouseEvent& ereignis) const {
-    return {knoepfe(ereignis.button()), knoepfe(ereignis.buttons()), liegtAuf(ereignis.position()),
-            lage(ereignis.position())};
+    const Zeigerereignis wo = lage(ereignis.position());
+    return {knoepfe(ereignis.button()), knoepfe(ereignis.buttons()),
+            mal->ZeigerDarauf(wo, liegtAuf(ereignis.position())), wo};
 }
 
 void Tafelwidget::mousePressEvent(QMouseEvent* ereignis) {
