@@ -546,6 +546,46 @@ TEST(Pruefstand, PressesReachThePointsTheWindowShowsAtTheZoom) {
     }
 }
 
+// Without a button held the surface receivers hear only moves over the surface: at zoom 0.5 the
+// window's units show the points up to 799 across, but the pointer beyond the 400 by 500 points
+// is not over the surface, and MausX tells where it last was over it.
+TEST(Pruefstand, MovesWithoutAButtonAreToldOnlyOverTheSurface) {
+    struct Flaeche : wirktafel::FlaechenInterface {
+        std::vector<std::string> moves;
+        void MausBewegt(Ganzzahl x, Ganzzahl y, wirktafel::Mausknopf) override {
+            moves.push_back(std::to_string(x) + " " + std::to_string(y));
+        }
+    };
+    auto flaeche = std::make_shared<Flaeche>();
+    Wirktafel* tafel = nullptr;
+    Pruefstand p([&](Wirktafel& wt) {
+        tafel = &wt;
+        wt.NeuerFlaechenEmpfaenger(flaeche);
+    });
+    p.Starten();
+    p.ZoomEingeben("0.5");
+    p.Bewegen(300, 20);
+    p.Bewegen(600, 30);   // beyond the surface's right edge
+    p.Bewegen(100, 520);  // below its bottom edge
+    p.Bewegen(399, 499);
+    EXPECT_THAT(flaeche->moves, ElementsAre("300 20", "399 499"));
+    p.Bewegen(700, 10);
+    EXPECT_EQ(tafel->MausX(), 399) << "where the pointer was last over the surface";
+    EXPECT_EQ(tafel->MausY(), 499);
+    EXPECT_THAT(fehlerVon([&] { p.Bewegen(800, 10); }), HasSubstr("kommt der Zeiger"));
+    // With the button held the pointer is followed beyond the surface.
+    p.Druecken(390, 20);
+    p.ZiehenNach(600, 20);
+    p.Loslassen();
+    EXPECT_THAT(flaeche->moves, ElementsAre("300 20", "399 499", "600 20"));
+    EXPECT_EQ(tafel->MausX(), 600);
+    EXPECT_THAT(fehlerVon([&] {
+                    p.Druecken(10, 10);
+                    p.Bewegen(20, 20);
+                }),
+                HasSubstr("gedrückt"));
+}
+
 // A press at a circle's centre, a move of 30 points, a release: the surface decides the grab
 // at the press, so the circle is taken even when the first move leaves it, and it moves the whole
 // way, as in the window. The receiver hears the calls of a slow drag.

@@ -1150,6 +1150,13 @@ Zeigerknoepfe alsKnopf(Knopf knopf) {
     return knopf == Knopf::Links ? PrimaerKnopf : SekundaerKnopf;
 }
 
+// Whether a pointer position lies on the window's surface, 400 by 500 toolkit units whatever
+// the zoom.
+bool imFenster(const Zeigerereignis& wo) {
+    return wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
+           wo.Y < static_cast<float>(MatrixHoehe);
+}
+
 }  // namespace
 
 // The pointer's state at the point (x, y), as the window would report it.
@@ -1157,10 +1164,7 @@ Zeigerstand Pruefstand::zeigerstand(Ganzzahl x, Ganzzahl y, Zeigerknoepfe knopf,
                                     Zeigerknoepfe gehalten) const {
     const float zoom = Zoom();
     const Zeigerereignis wo{einheiten(x, zoom, MatrixBreite), einheiten(y, zoom, MatrixHoehe)};
-    // The window's surface is 400 by 500 toolkit units, whatever the zoom.
-    const bool imFenster = wo.X >= 0 && wo.Y >= 0 && wo.X < static_cast<float>(MatrixBreite) &&
-                           wo.Y < static_cast<float>(MatrixHoehe);
-    return {knopf, gehalten, zustand->tafel.Mal->ZeigerDarauf(wo, imFenster), wo};
+    return {knopf, gehalten, zustand->tafel.Mal->ZeigerDarauf(wo, imFenster(wo)), wo};
 }
 
 void Pruefstand::zeigerNach(Ganzzahl x, Ganzzahl y, bool imPunkt) {
@@ -1240,6 +1244,22 @@ void Pruefstand::ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte, Ort wo) {
     for (Ganzzahl i = 1; i <= schritte; ++i) {
         zeigerNach(zwischenpunkt(von.X, x, i, schritte), zwischenpunkt(von.Y, y, i, schritte));
     }
+}
+
+void Pruefstand::Bewegen(Ganzzahl x, Ganzzahl y, Ort wo) {
+    const Schritt schritt(*zustand, "Bewegen", wo);
+    bereit(*zustand);
+    if (zustand->geste.gedrueckt)
+        throw Pruefungsfehler("Bewegen: die Maustaste ist gedrückt; gezogen wird mit ZiehenNach.");
+    zielPruefen("Bewegen", x, y, 1);
+    const Zeigerstand stand = zeigerstand(x, y, 0, 0);
+    if (!imFenster(stand.Lage)) {
+        throw Pruefungsfehler("Bewegen: über den Punkt (" + zahl(x) + ", " + zahl(y) +
+                              ") kommt der Zeiger im Fenster bei Zoom " + zoomText(Zoom()) +
+                              " nicht; die Fläche im Fenster ist 400 mal 500 Einheiten groß.");
+    }
+    zustand->zeigergeste->Bewegt(stand);
+    laufenLassen();
 }
 
 void Pruefstand::Loslassen(Ort wo) {

@@ -208,6 +208,11 @@ public:
     void ZiehenNach(Ganzzahl x, Ganzzahl y, Ganzzahl schritte = 1, Ort wo = Ort::current());
     /// Releases the button where the pointer is.
     void Loslassen(Ort wo = Ort::current());
+    /// Moves the pointer with no button held to (x, y), where its position must lie in the
+    /// window's 400 by 500 units; at a zoom below 1 those show points beyond the surface too.
+    /// As in the window, the surface receivers hear only moves over the surface. Throws while
+    /// the button is pressed, and for a point the pointer cannot reach in the window.
+    void Bewegen(Ganzzahl x, Ganzzahl y, Ort wo = Ort::current());
     /// A click at (x, y): press and release.
     void Tippen(Ganzzahl x, Ganzzahl y, Knopf knopf = Knopf::Links, Ort wo = Ort::current());
     /// A click on the movable element named name.
