@@ -56,6 +56,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,8 @@ pid_t starten(const std::string& programm, const std::vector<std::string>& argum
     const pid_t pid = fork();
     if (pid < 0) throw Fehler("fork failed");
     if (pid == 0) {
+        // Ended with the benchmark, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(rohr[0], 0);
         close(rohr[0]);
         close(rohr[1]);
@@ -206,6 +209,7 @@ public:
         pid = fork();
         if (pid < 0) throw Fehler("fork failed");
         if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(rohr[0]);
             if (!laut) {
                 const int nichts = open("/dev/null", O_WRONLY);
@@ -690,15 +694,20 @@ private:
         ruhe("after the drag");
         beenden(z);
         eintragen(z, anzahl, e);
-        std::vector<double> bilder;
+        std::vector<double> schaeden;
         for (std::size_t i = ab; i < x.schaeden.size(); ++i)
-            if (flaeche.schneidet(x.schaeden[i].flaeche)) bilder.push_back(x.schaeden[i].zeit);
+            if (flaeche.schneidet(x.schaeden[i].flaeche)) schaeden.push_back(x.schaeden[i].zeit);
         for (double t : gesendet) {
-            const auto naechstes = std::lower_bound(bilder.begin(), bilder.end(), t);
-            if (naechstes != bilder.end()) e.latenzen.push_back(*naechstes - t);
+            const auto naechster = std::lower_bound(schaeden.begin(), schaeden.end(), t);
+            if (naechster != schaeden.end()) e.latenzen.push_back(*naechster - t);
         }
-        e.bilder = static_cast<int>(bilder.size());
-        e.takte = static_cast<int>(std::ceil((bilder.back() - gesendet.front()) / (1000.0 / 60)));
+        // A picture is a burst of damage: the rectangles of one paint come together (Xlib's
+        // fills and lines each give one), pictures at least 0.3 ms apart.
+        int bilder = 0;
+        for (std::size_t i = 0; i < schaeden.size(); ++i)
+            if (i == 0 || schaeden[i] - schaeden[i - 1] >= 0.3) ++bilder;
+        e.bilder = bilder;
+        e.takte = static_cast<int>(std::ceil((schaeden.back() - gesendet.front()) / (1000.0 / 60)));
         if (!boden) x.knopf(1, false);
         ruhe("after the drag's release");
     }
@@ -962,9 +971,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The server and the programs end with the benchmark: on return here, and through
+    // PR_SET_PDEATHSIG when a signal ends it.
     std::atexit(alleBeenden);
-    signal(SIGINT, [](int) { std::exit(130); });
-    signal(SIGTERM, [](int) { std::exit(143); });
     signal(SIGPIPE, SIG_IGN);
 
     const Umfang umfang = modus == Probe  ? Umfang{24, 40, 2, 2, 2, 2, 10, 2, 2}
