@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Cachegroessen.h"
-
 #include "Kreisfeld.h"
 #include "wirktafel/Malflaeche.h"
 
@@ -56,8 +55,8 @@ BENCHMARK(BM_Bildmalen)
     ->MinTime(0.05)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bildmalen)
-    ->ArgsProduct({{1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 20, 30, 37, 50, 75, 100, 150, 200,
-                         250, 299}})
+    ->ArgsProduct({{1}, {1,  2,  3,  4,  5,  6,  7,   8,   9,   10,  11,
+                         15, 20, 30, 37, 50, 75, 100, 150, 200, 250, 299}})
     ->ArgNames({"groesse", "zoom10"})
     ->MinTime(0.1)
     ->Unit(benchmark::kMicrosecond);

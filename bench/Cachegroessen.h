@@ -13,8 +13,8 @@
 #endif
 
 struct Cache {
-    int stufe = 0;       // 1 for L1, ...
-    std::string art;     // "Data" or "Unified"
+    int stufe = 0;    // 1 for L1, ...
+    std::string art;  // "Data" or "Unified"
     std::size_t bytes = 0;
     std::string quelle;  // where the size was read
 };
@@ -31,13 +31,15 @@ inline std::vector<Cache> cachegroessen() {
         if (!(stufe >> c.stufe) || !(art >> c.art) || !(groesse >> text) || text.empty()) break;
         if (c.art == "Instruction") continue;
         std::size_t zahl = 0, n = 0;
-        while (n < text.size() && text[n] >= '0' && text[n] <= '9') zahl = zahl * 10 + (text[n++] - '0');
+        while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+            zahl = zahl * 10 + (text[n++] - '0');
         const char einheit = n < text.size() ? text[n] : ' ';
         c.bytes = zahl * (einheit == 'K' ? 1024u : einheit == 'M' ? 1024u * 1024u : 1u);
         c.quelle = "sysfs cpu0";
         caches.push_back(c);
     }
-#if defined(_SC_LEVEL1_DCACHE_SIZE) && defined(_SC_LEVEL2_CACHE_SIZE) && defined(_SC_LEVEL3_CACHE_SIZE)
+#if defined(_SC_LEVEL1_DCACHE_SIZE) && defined(_SC_LEVEL2_CACHE_SIZE) && \
+    defined(_SC_LEVEL3_CACHE_SIZE)
     if (caches.empty()) {
         const long groessen[] = {sysconf(_SC_LEVEL1_DCACHE_SIZE), sysconf(_SC_LEVEL2_CACHE_SIZE),
                                  sysconf(_SC_LEVEL3_CACHE_SIZE)};

@@ -2,7 +2,9 @@
 // them, timed as the person sees it.
 //
 //     build/bench/fenstermessung [--schnell | --voll | --probe] [--runden N] [--kerne 2,3]
-//                                [--csv DATEI] [--laut]
+//                                [--nur PROGRAMM,...] [--csv DATEI] [--laut]
+//
+// script/bench runs it (script/bench --fenster only it, --voll in full).
 //
 // It starts Xvfb on a display of its own (the server picks a free one), then, round by round,
 // each program anew in it: the click-tally program klickSpur at 1,000, 10,000 and 99,999 circles
@@ -19,6 +21,9 @@
 // event is sent to the first damage that intersects the part of the window the action changes:
 // the surface for a drag step, a zoom or a key; anywhere for a grab, whose text line changes.
 // Damage elsewhere (the text line during a drag, the zoom field while typing) does not count.
+// A picture, where pictures are counted, is a burst of damage: the rectangles of one paint come
+// together, and pictures at least 0.3 ms apart. The window is given no keyboard focus and runs
+// without a window manager: keys reach it as the window under the pointer.
 // CPU is the program's and the X server's own (all their threads, /proc/PID/task/*/schedstat, in
 // ns), read before and after a batch of actions once both have gone quiet, divided by the
 // actions. Every wait has a time limit; one that runs out ends that program's run with a message
@@ -26,7 +31,8 @@
 //
 // Actions, at every count the program runs with:
 //   start-up      program start to its first picture (empty board, plain Qt and Xlib windows)
-//   set-up        program start to the last picture of its figures (the board quiet 0.5 s)
+//   set-up        program start to the picture that shows all its figures: the last before the
+//                 board went quiet for 0.5 s
 //   drag 125 Hz   a held circle (the floors: the pointer) moved a pixel at a time, 125 moves a
 //   drag 1000 Hz  second or 1000; latency of each move to the next picture of the surface;
 //                 pictures against moves and against frames (60 Hz) show how paints coalesce
@@ -41,8 +47,10 @@
 //
 // --schnell (the default) takes a few minutes; --voll adds 1,000,000 circles and longer batches;
 // --probe runs a few figures and actions once each and fails unless every action gave a picture
-// and positive times (a check of the harness, not a benchmark). --kerne pins the server, the
-// programs and the benchmark to those cores. --csv writes one row per round and action. The
+// and positive times (a check of the harness, not a benchmark; ctest runs it). --kerne pins the
+// server, the programs and the benchmark to those cores; --nur runs only the programs named
+// (klickSpur, lernprogramm, qtBoden, xlibBoden). --csv writes one row per round and action;
+// --laut lets the server and the programs write to the terminal. The
 // programs' paths come from the build; KLICKSPUR, LERNPROGRAMM, QTBODEN and XLIBBODEN in the
 // environment override them. FENSTERMESSUNG_SPUR=1 traces every input sent and every damage
 // seen on standard error.
@@ -315,8 +323,8 @@ public:
     double warteAufSchaden(const Rechteck& bereich, std::size_t ab, double frist,
                            const std::string& was) {
         std::optional<std::size_t> i;
-        pumpenBis(frist, [&] { return (i = schadenIn(bereich, ab)).has_value(); },
-                  "a picture of " + was);
+        pumpenBis(
+            frist, [&] { return (i = schadenIn(bereich, ab)).has_value(); }, "a picture of " + was);
         return schaeden[*i].zeit;
     }
 
@@ -351,7 +359,8 @@ public:
 
     // Waits until the program's window is mapped; the time of its first picture comes later.
     void warteAufFenster(double frist) {
-        pumpenBis(frist, [&] { return fenster != 0; }, "the program's window to map");
+        pumpenBis(
+            frist, [&] { return fenster != 0; }, "the program's window to map");
         XWindowAttributes attribute;
         XGetWindowAttributes(anzeige, fenster, &attribute);
         Window kind;
@@ -389,8 +398,8 @@ private:
             if (d.drawable == fenster && fenster != 0) {
                 schaeden.push_back({t, d.area});
                 if (spur)
-                    std::fprintf(stderr, "damage %lu %.3f %d %d %d %d\n", d.drawable, t, d.area.x, d.area.y,
-                                 d.area.width, d.area.height);
+                    std::fprintf(stderr, "damage %lu %.3f %d %d %d %d\n", d.drawable, t, d.area.x,
+                                 d.area.y, d.area.width, d.area.height);
             } else if (fenster == 0) {
                 vorlaeufig[d.drawable].push_back({t, d.area});
             }
@@ -608,7 +617,8 @@ private:
         XImage* bild = XGetImage(x.anzeige, x.fenster, 0, oben, static_cast<unsigned>(x.lage.w),
                                  static_cast<unsigned>(x.lage.h - oben), AllPlanes, ZPixmap);
         if (!bild) throw Fehler("could not read the window's toolbar");
-        std::string pixel(bild->data, static_cast<std::size_t>(bild->bytes_per_line) * bild->height);
+        std::string pixel(bild->data,
+                          static_cast<std::size_t>(bild->bytes_per_line) * bild->height);
         XDestroyImage(bild);
         return pixel;
     }
@@ -681,8 +691,7 @@ private:
         const std::size_t ab = x.schaeden.size();
         beginnen(z);
         const std::vector<double> gesendet = takten(anzahl, rate, px, py);
-        x.warteAufSchaden(flaeche, ab, 5000,
-                          "the surface after the drag's first move");
+        x.warteAufSchaden(flaeche, ab, 5000, "the surface after the drag's first move");
         // The picture of the last move.
         const auto letzter = [&] {
             for (std::size_t i = x.schaeden.size(); i-- > ab;)
@@ -723,9 +732,8 @@ private:
     }
 
     void zyklen(int anzahl, const std::function<void(int)>& vorbereiten,
-                const std::function<double(int)>& handeln,
-                const std::function<void(int)>& nachher, const std::optional<Rechteck>& bereich,
-                const std::string& was, Ergebnis& e) {
+                const std::function<double(int)>& handeln, const std::function<void(int)>& nachher,
+                const std::optional<Rechteck>& bereich, const std::string& was, Ergebnis& e) {
         Zaehler z;
         for (int i = 0; i < anzahl; ++i) {
             if (vorbereiten) vorbereiten(i);
@@ -748,7 +756,8 @@ private:
             ziehen(lauf, 1000, umfang.ziehen1000, e);
         } else if (aktion == "grab/release") {
             zyklen(
-                umfang.greifen, [&](int i) { x.zeigerNach(griffpunkt(i).first, griffpunkt(i).second); },
+                umfang.greifen,
+                [&](int i) { x.zeigerNach(griffpunkt(i).first, griffpunkt(i).second); },
                 [&](int i) { return greifen(griffpunkt(i)); }, [&](int) { x.knopf(1, false); },
                 ganz, "a grab", e);
         } else if (aktion == "first grab") {
@@ -767,13 +776,13 @@ private:
                 ganz, "the first grab after a move", e);
         } else if (aktion == "key") {
             zyklen(
-                umfang.tasten, {},
-                [&](int i) { return x.taste(i % 2 ? XK_Left : XK_Right, true); },
+                umfang.tasten, {}, [&](int i) { return x.taste(i % 2 ? XK_Left : XK_Right, true); },
                 [&](int i) { x.taste(i % 2 ? XK_Left : XK_Right, false); }, flaeche,
                 "a key's move and redraw", e);
         } else if (aktion == "tap empty") {
             zyklen(
-                umfang.greifen, [&](int i) { x.zeigerNach(leerpunkt(i).first, leerpunkt(i).second); },
+                umfang.greifen,
+                [&](int i) { x.zeigerNach(leerpunkt(i).first, leerpunkt(i).second); },
                 [&](int) {
                     const double t = x.knopf(1, true);
                     x.knopf(1, false);
@@ -817,8 +826,7 @@ private:
                     x.taste(XK_Control_L, false);
                 },
                 [&](int i) { return x.taste(i % 2 ? XK_1 : XK_2, true); },
-                [&](int i) { x.taste(i % 2 ? XK_1 : XK_2, false); }, flaeche,
-                "a typed zoom", e);
+                [&](int i) { x.taste(i % 2 ? XK_1 : XK_2, false); }, flaeche, "a typed zoom", e);
             // The keyboard back to the surface.
             klick(leerpunkt(0));
             ruhe("after the typed zoom");
@@ -840,7 +848,8 @@ std::string zahl(double wert, int stellen) {
 
 std::string anzahlText(long n) {
     std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+        s.insert(static_cast<std::size_t>(i), ",");
     return s;
 }
 
@@ -852,13 +861,15 @@ void tabelle(const std::vector<Ergebnis>& alle, const std::vector<Programmlauf>&
     std::vector<std::string> aktionen = {"start-up", "set-up"};
     for (const auto& l : laeufe)
         for (const auto& a : l.aktionen)
-            if (std::find(aktionen.begin(), aktionen.end(), a) == aktionen.end()) aktionen.push_back(a);
+            if (std::find(aktionen.begin(), aktionen.end(), a) == aktionen.end())
+                aktionen.push_back(a);
     for (const std::string& aktion : aktionen) {
         for (const auto& lauf : laeufe) {
             std::vector<const Ergebnis*> runden;
             int fehler = 0;
             for (const auto& e : alle) {
-                if (e.programm != lauf.name || e.anzahl != lauf.anzahl || e.aktion != aktion) continue;
+                if (e.programm != lauf.name || e.anzahl != lauf.anzahl || e.aktion != aktion)
+                    continue;
                 if (!e.fehler.empty()) {
                     ++fehler;
                 } else {
@@ -866,7 +877,8 @@ void tabelle(const std::vector<Ergebnis>& alle, const std::vector<Programmlauf>&
                 }
             }
             if (runden.empty() && fehler == 0) continue;
-            // Start-up only where it is the point (empty board and floors), set-up where figures are.
+            // Start-up only where it is the point (empty board and floors), set-up where figures
+            // are.
             const bool leer = lauf.anzahl == 0;
             if (aktion == "start-up" && !leer) continue;
             if (aktion == "set-up" && leer) continue;
@@ -890,12 +902,13 @@ void tabelle(const std::vector<Ergebnis>& alle, const std::vector<Programmlauf>&
                              " / " + std::to_string(m->takte);
             }
             const bool einmal = aktion == "start-up" || aktion == "set-up";
-            std::printf("| %s | %s | %s | %d | %s | %s | %s | %s | %s | %zu%s |\n", lauf.name.c_str(),
-                        anzahlText(lauf.anzahl).c_str(), aktion.c_str(), aktionenZahl,
-                        zahl(median(mitte), 2).c_str(), einmal ? "" : zahl(median(p90), 2).c_str(),
-                        einmal ? "" : zahl(median(cpuP), 0).c_str(),
-                        einmal ? "" : zahl(median(cpuX), 0).c_str(), bilderText.c_str(), runden.size(),
-                        fehler ? (", " + std::to_string(fehler) + " failed").c_str() : "");
+            std::printf(
+                "| %s | %s | %s | %d | %s | %s | %s | %s | %s | %zu%s |\n", lauf.name.c_str(),
+                anzahlText(lauf.anzahl).c_str(), aktion.c_str(), aktionenZahl,
+                zahl(median(mitte), 2).c_str(), einmal ? "" : zahl(median(p90), 2).c_str(),
+                einmal ? "" : zahl(median(cpuP), 0).c_str(),
+                einmal ? "" : zahl(median(cpuX), 0).c_str(), bilderText.c_str(), runden.size(),
+                fehler ? (", " + std::to_string(fehler) + " failed").c_str() : "");
         }
     }
 }
@@ -911,8 +924,8 @@ void csvSchreiben(const std::string& pfad, const std::vector<Ergebnis>& alle) {
         aus << e.programm << ',' << e.anzahl << ',' << e.aktion << ',' << e.runde << ','
             << e.aktionen << ',' << feld(quantil(e.latenzen, 0.5)) << ','
             << feld(quantil(e.latenzen, 0.9)) << ',' << feld(quantil(e.latenzen, 1.0)) << ','
-            << feld(e.cpuProgramm) << ',' << feld(e.cpuServer) << ',' << e.bilder << ','
-            << e.takte << ',' << fehler << '\n';
+            << feld(e.cpuProgramm) << ',' << feld(e.cpuServer) << ',' << e.bilder << ',' << e.takte
+            << ',' << fehler << '\n';
     }
 }
 
@@ -962,7 +975,8 @@ int main(int argc, char** argv) {
         while (std::getline(liste, teil, ',')) {
             const auto strich = teil.find('-');
             const int von = std::atoi(teil.substr(0, strich).c_str());
-            const int bis = strich == std::string::npos ? von : std::atoi(teil.substr(strich + 1).c_str());
+            const int bis =
+                strich == std::string::npos ? von : std::atoi(teil.substr(strich + 1).c_str());
             for (int k = von; k <= bis; ++k) CPU_SET(k, &menge);
         }
         // The server and the programs inherit it.
@@ -987,9 +1001,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> klickAktionen = {"drag 125 Hz", "drag 1000 Hz", "grab/release",
                                                     "tap empty",   "drag empty",   "wheel zoom",
                                                     "typed zoom"};
-    const std::vector<std::string> lernAktionen = {
-        "drag 125 Hz", "drag 1000 Hz", "grab/release", "first grab", "key",
-        "tap empty",   "drag empty",   "wheel zoom",   "typed zoom"};
+    const std::vector<std::string> lernAktionen = {"drag 125 Hz", "drag 1000 Hz", "grab/release",
+                                                   "first grab",  "key",          "tap empty",
+                                                   "drag empty",  "wheel zoom",   "typed zoom"};
     std::vector<Programmlauf> laeufe;
     laeufe.push_back({"qtBoden", Art::QtBoden, qtBoden, 0, zeiger});
     laeufe.push_back({"xlibBoden", Art::XlibBoden, xlibBoden, 0, zeiger});
@@ -1001,19 +1015,23 @@ int main(int argc, char** argv) {
     for (long n : zahlen) {
         // klickSpur takes at most 99,999 circles.
         if (n <= 100000)
-            laeufe.push_back({"klickSpur", Art::KlickSpur, klickSpur, std::min(n, 99999L), klickAktionen});
+            laeufe.push_back(
+                {"klickSpur", Art::KlickSpur, klickSpur, std::min(n, 99999L), klickAktionen});
         laeufe.push_back({"lernprogramm", Art::Brett, lern, n, lernAktionen});
     }
 
     std::vector<Ergebnis> alle;
     try {
         Xserver x(laut);
-        std::fprintf(stderr, "fenstermessung: Xvfb on %s (pid %d), %d rounds%s%s\n", x.display.c_str(),
-                     x.pid, runden, kerne.empty() ? "" : ", cores ", kerne.c_str());
+        std::fprintf(stderr, "fenstermessung: Xvfb on %s (pid %d), %d rounds%s%s\n",
+                     x.display.c_str(), x.pid, runden, kerne.empty() ? "" : ", cores ",
+                     kerne.c_str());
         Messung messung(x, umfang, laut);
         for (int r = 1; r <= runden; ++r) {
             for (const auto& lauf : laeufe) {
-                if (!nur.empty() && (","+nur+",").find("," + lauf.name + ",") == std::string::npos) continue;
+                if (!nur.empty() &&
+                    ("," + nur + ",").find("," + lauf.name + ",") == std::string::npos)
+                    continue;
                 std::fprintf(stderr, "fenstermessung: round %d, %s n=%ld\n", r, lauf.name.c_str(),
                              lauf.anzahl);
                 for (auto& e : messung.laufen(lauf, r)) alle.push_back(std::move(e));
@@ -1023,10 +1041,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fenstermessung: %s\n", fehler.what());
         return 1;
     }
-    std::printf("End to end, in Xvfb: median over %d rounds (pictures: of the surface, in the "
-                "median round); klickSpur takes at most 99,999 circles, so its 100,000 is 99,999 "
-                "and 1,000,000 runs with lernprogramm only.\n\n",
-                runden);
+    std::printf(
+        "End to end, in Xvfb: median over %d rounds (pictures: of the surface, in the "
+        "median round); klickSpur takes at most 99,999 circles, so its 100,000 is 99,999 "
+        "and 1,000,000 runs with lernprogramm only.\n\n",
+        runden);
     tabelle(alle, laeufe);
     if (!csv.empty()) csvSchreiben(csv, alle);
 
@@ -1042,9 +1061,9 @@ int main(int argc, char** argv) {
         const bool mitBild = e.aktion != "tap empty" && e.aktion != "drag empty";
         const bool einmal = e.aktion == "start-up" || e.aktion == "set-up";
         const bool gut =
-            e.aktionen > 0 && (!mitBild || (!e.latenzen.empty() &&
-                                            std::all_of(e.latenzen.begin(), e.latenzen.end(),
-                                                        [](double l) { return l > 0; }))) &&
+            e.aktionen > 0 &&
+            (!mitBild || (!e.latenzen.empty() && std::all_of(e.latenzen.begin(), e.latenzen.end(),
+                                                             [](double l) { return l > 0; }))) &&
             (einmal || e.cpuProgramm > 0) && (e.bilder < 0 || e.bilder > 0);
         if (!gut) {
             std::fprintf(stderr, "fenstermessung: %s n=%ld, %s: no picture or no CPU measured\n",

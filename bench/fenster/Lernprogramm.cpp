@@ -8,7 +8,8 @@
 // The circles lie at the same places in every run, their bounding squares from (30, 30) to
 // (300, 400) as the click-tally program's do, so that the surface's right and bottom edges stay
 // empty; the last two circles, on top of the others, have their centres at (170, 220) and
-// (250, 220). Right and Left move the last one by a point. The end-to-end benchmark (Fenstermessung.cpp) drives it.
+// (250, 220). Right and Left move the last one by a point. The end-to-end benchmark
+// (Fenstermessung.cpp) drives it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -74,7 +75,8 @@ void doLauf(wirktafel::Wirktafel& wt) {
     std::uint64_t zustand = 12345;
     const auto zufall = [&zustand](Ganzzahl von, Ganzzahl bis) {
         zustand = zustand * 6364136223846793005u + 1442695040888963407u;
-        return von + static_cast<Ganzzahl>((zustand >> 33) % static_cast<std::uint64_t>(bis - von + 1));
+        return von +
+               static_cast<Ganzzahl>((zustand >> 33) % static_cast<std::uint64_t>(bis - von + 1));
     };
     for (Ganzzahl i = 0; i < anzahl; ++i) {
         // The last two on top, at places of their own.

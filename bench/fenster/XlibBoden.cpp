@@ -14,9 +14,9 @@ int main() {
     XSetWindowAttributes attribute{};
     attribute.background_pixmap = None;
     attribute.event_mask = ExposureMask | PointerMotionMask | StructureNotifyMask;
-    const Window fenster = XCreateWindow(anzeige, RootWindow(anzeige, schirm), 0, 0, 400, 500, 0,
-                                         CopyFromParent, InputOutput, CopyFromParent,
-                                         CWBackPixmap | CWEventMask, &attribute);
+    const Window fenster =
+        XCreateWindow(anzeige, RootWindow(anzeige, schirm), 0, 0, 400, 500, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attribute);
     XStoreName(anzeige, fenster, "XlibBoden");
     // The benchmark finds its window by the process id, as Qt's windows carry it.
     const long pid = getpid();
