@@ -57,7 +57,7 @@ private:
 
 int pruefen(Lesart art, int schreiben) {
     std::ostringstream fehler;
-    std::cerr.rdbuf(fehler.rdbuf());
+    std::streambuf* const alterFehlerpuffer = std::cerr.rdbuf(fehler.rdbuf());
     struct Raster : wirktafel::RasterAnbindung {
         void Auffrischen() override {}
     };
@@ -96,24 +96,34 @@ int pruefen(Lesart art, int schreiben) {
         }
         wirktafel::detail::programmaufgabeEndet();
     });
-    // Keys until one finds the read waiting.
-    const auto ende = std::chrono::steady_clock::now() + 5s;
-    while (zeile->Text() != hinweis && std::chrono::steady_clock::now() < ende) {
-        std::this_thread::sleep_for(5ms);
+    // Whatever it finds, the child lets the read end before it does.
+    const auto warten = [&]() -> int {
+        // Keys until one finds the read waiting.
+        const auto ende = std::chrono::steady_clock::now() + 5s;
+        while (zeile->Text() != hinweis && std::chrono::steady_clock::now() < ende) {
+            std::this_thread::sleep_for(5ms);
+            taste();
+        }
+        if (zeile->Text() != hinweis) return KeinHinweis;
+        wt.TextZeigen("Anzahl Kreise: ");
         taste();
+        taste();
+        if (zeile->Text() != "Anzahl Kreise: ") return ZweiterHinweis;
+        if (write(schreiben, "3\n", 2) != 2) return KeinKind;
+        aufgabe.join();
+        if (gelesen != "3") return AntwortFalsch;
+        taste();
+        if (zeile->Text() != "Anzahl Kreise: ") return HinweisDanach;
+        if (!fehler.str().empty() || wirktafel::detail::fehlerGezeigt(wt)) return Fehlerausgabe;
+        return Gut;
+    };
+    const int befund = warten();
+    if (aufgabe.joinable()) {
+        (void)!write(schreiben, "3\n", 2);
+        aufgabe.join();
     }
-    if (zeile->Text() != hinweis) return KeinHinweis;
-    wt.TextZeigen("Anzahl Kreise: ");
-    taste();
-    taste();
-    if (zeile->Text() != "Anzahl Kreise: ") return ZweiterHinweis;
-    if (write(schreiben, "3\n", 2) != 2) return KeinKind;
-    aufgabe.join();
-    if (gelesen != "3") return AntwortFalsch;
-    taste();
-    if (zeile->Text() != "Anzahl Kreise: ") return HinweisDanach;
-    if (!fehler.str().empty() || wirktafel::detail::fehlerGezeigt(wt)) return Fehlerausgabe;
-    return Gut;
+    std::cerr.rdbuf(alterFehlerpuffer);
+    return befund;
 }
 
 // Runs pruefen in a child; its status, or -1 if it had not ended after ten seconds.
