@@ -77,16 +77,20 @@ public:
                 ende.wait();
                 return;
             }
+#if defined(__unix__) || defined(__APPLE__)
             if (art == Warteart::StdinDerProgrammaufgabe) detail::programmaufgabeBeginnt();
             flockfile(stdin);
             begonnen.set_value();
             ende.wait();
             funlockfile(stdin);
             if (art == Warteart::StdinDerProgrammaufgabe) detail::programmaufgabeEndet();
+#endif
         });
         wartet.wait();
     }
-    ~WartendesLesen() { beenden(); }
+    ~WartendesLesen() {
+        beenden();
+    }
     WartendesLesen(const WartendesLesen&) = delete;
     WartendesLesen& operator=(const WartendesLesen&) = delete;
     void beenden() {
