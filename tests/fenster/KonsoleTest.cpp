@@ -182,8 +182,11 @@ TEST(KonsoleWayland, KeysThatReachTheBoardWhileTheProgramReadsShowTheHint) {
     programm->write("3\n");
     programm->waitForBytesWritten(5000);
     EXPECT_TRUE(bericht.warteAuf("gelesen 3"));
-    EXPECT_EQ(endeAbwarten(*programm, frist), std::optional<int>(0)) << "the status is unchanged";
-    EXPECT_FALSE(programm->readAllStandardError().contains("Fehler"));
+    const auto status = endeAbwarten(*programm, frist);
+    const QByteArray fehler = programm->readAllStandardError();
+    EXPECT_EQ(status, std::optional<int>(0)) << "the status is unchanged; standard error:\n"
+                                             << fehler.toStdString();
+    EXPECT_FALSE(fehler.contains("Fehler")) << fehler.toStdString();
 }
 
 }  // namespace
