@@ -12,6 +12,7 @@
 
 #include "Cachegroessen.h"
 #include "Kreisfeld.h"
+#include "wirktafel/Bildzeilen.h"
 #include "wirktafel/Malflaeche.h"
 
 namespace {

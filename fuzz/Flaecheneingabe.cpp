@@ -52,7 +52,6 @@ namespace {
 
 using namespace wirktafel;
 
-
 [[noreturn]] void fehler(const std::string& was) {
     std::fprintf(stderr, "Flaecheneingabe: %s\n", was.c_str());
     std::abort();

@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "wirktafel/Bildzeilen.h"
 #include "wirktafel/Portabel.h"
 
 #if defined(__x86_64__) && WIRKTAFEL_GNU && !WIRKTAFEL_OHNE_AVX2

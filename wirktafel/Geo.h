@@ -17,8 +17,9 @@ class Figurform;
 ///
 /// Every figure has a reference point (X, Y) in surface points; what it means depends on the kind
 /// (the point itself, a rectangle's top-left corner, the top-left corner of a circle's bounding
-/// square, a line's start, the top-left corner of a text's box). Figures are shared: the surface and the program that made a figure
-/// hold the same object, so a change of position shows at the next full redraw.
+/// square, a line's start, the top-left corner of a text's box). Figures are shared: the surface
+/// and the program that made a figure hold the same object, so a change of position shows at the
+/// next full redraw.
 ///
 /// A kind of your own implements these operations and nothing else: the surface draws it at
 /// every full redraw and never relies on being told that it changed.

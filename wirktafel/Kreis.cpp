@@ -4,8 +4,8 @@
 #include <limits>
 #include <typeinfo>
 
-#include "wirktafel/Portabel.h"
 #include "wirktafel/Ausschnitt.h"
+#include "wirktafel/Portabel.h"
 
 namespace wirktafel {
 

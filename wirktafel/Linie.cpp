@@ -4,11 +4,8 @@
 #include <limits>
 #include <typeinfo>
 
-#include "wirktafel/Portabel.h"
-
-#include <algorithm>
-
 #include "wirktafel/Ausschnitt.h"
+#include "wirktafel/Portabel.h"
 
 namespace wirktafel {
 

@@ -466,15 +466,6 @@ namespace detail {
 // the text line.
 [[nodiscard]] std::string fehlertext(std::exception_ptr fehler);
 
-// The image's own row loop, which the benchmarks time alone. Bildmalen keeps the points that a
-// row shows as bits, a byte per group of eight pixels; the bytes of one row's groups lie
-// BitgruppenSchritt apart.
-inline constexpr std::size_t BitgruppenSchritt = 576;
-// Writes the pixels of groups 0 to gruppen - 1 of an image row from its bits: group g's byte is
-// bits[g * BitgruppenSchritt], its lowest bit pixel 8g, 1 for black.
-using Zeilenmacher = void (*)(std::uint32_t* ziel, const std::uint8_t* bits, std::size_t gruppen);
-// The row loop for this processor: with AVX2's 32-byte moves where it has them, asked once.
-[[nodiscard]] Zeilenmacher zeilenmacher();
 }  // namespace detail
 
 /// The pixel function of a surface that may be null: black for a null surface.

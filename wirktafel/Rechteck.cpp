@@ -6,8 +6,6 @@
 
 #include "wirktafel/Portabel.h"
 
-#include <algorithm>
-
 namespace wirktafel {
 
 namespace {
@@ -88,7 +86,8 @@ std::optional<Kasten> Rechteck::trefferkasten() const noexcept {
     if (Breite < 0 || Hoehe < 0) return Kasten{};
     const Ganzzahl x = GetX(), y = GetY();
     Ganzzahl rechts = 0, unten = 0;
-    if (portabel::summeUeberlaeuft(x, Breite, rechts) || portabel::summeUeberlaeuft(y, Hoehe, unten))
+    if (portabel::summeUeberlaeuft(x, Breite, rechts) ||
+        portabel::summeUeberlaeuft(y, Hoehe, unten))
         return std::nullopt;
     return Kasten{x, y, rechts, unten};
 }

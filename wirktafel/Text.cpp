@@ -6,9 +6,6 @@
 
 #include "wirktafel/Portabel.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace wirktafel {
 
 namespace {

@@ -1,5 +1,3 @@
-#include "wirktafel/Figurform.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "wirktafel/Figurform.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Rechteck.h"
@@ -107,8 +106,7 @@ TEST(Figurform, BoxesFollowTheFigureAndAreTight) {
     // A line is hit within one point of its points; beyond the range nothing can be said.
     EXPECT_EQ(detail::formVon(*NewLinie(50, 60, 70, -30))->trefferkasten(),
               (Kasten{49, 29, 121, 61}));
-    EXPECT_EQ(detail::formVon(*NewLinie(groesst - 5, 20, 100, 3))->trefferkasten(),
-              std::nullopt);
+    EXPECT_EQ(detail::formVon(*NewLinie(groesst - 5, 20, 100, 3))->trefferkasten(), std::nullopt);
     // A shape beyond the range spans the whole axis it wraps around on.
     EXPECT_EQ(detail::formVon(*NewRechteck(10, 10, groesst, 5))->umriss(),
               (Kasten{0, 10, MatrixBreite - 1, 15}));

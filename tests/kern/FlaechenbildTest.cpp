@@ -193,8 +193,7 @@ TEST(Flaechenbild, RepaintingThePartAChangeCoversGivesTheNewWholeImage) {
         const auto pixelVon = [&](int punkt) {
             return static_cast<Ganzzahl>(std::ceil(punkt * zoom));
         };
-        const Kasten teil{pixelVon(100) - 1, pixelVon(200) - 1, pixelVon(141),
-                          pixelVon(241)};
+        const Kasten teil{pixelVon(100) - 1, pixelVon(200) - 1, pixelVon(141), pixelVon(241)};
         mal->Bildmalen(alt.pixel.data(), alt.w, alt.h, alt.schritt, teil);
         Bild neu(430, 520);
         mal->Bildmalen(neu.pixel.data(), neu.w, neu.h, neu.schritt);

@@ -281,9 +281,9 @@ TEST(Flaechenempfaenger, MovesWithoutAButtonBeyondTheMatrixAreNotTold) {
         bool darauf;
     };
     const Fall faelle[] = {
-        {1, {399.5f, 499.5f}, true},  {1, {400, 10}, false},      {1, {10, 500}, false},
-        {1, {-1, 10}, false},         {1, {-0.5f, 10}, true},     {0.5f, {199.5f, 10}, true},
-        {0.5f, {200, 10}, false},     {0.5f, {300, 249.5f}, false}, {2, {799, 999}, true},
+        {1, {399.5f, 499.5f}, true}, {1, {400, 10}, false},        {1, {10, 500}, false},
+        {1, {-1, 10}, false},        {1, {-0.5f, 10}, true},       {0.5f, {199.5f, 10}, true},
+        {0.5f, {200, 10}, false},    {0.5f, {300, 249.5f}, false}, {2, {799, 999}, true},
         {2, {800, 10}, false},
     };
     for (const Fall& f : faelle) {
@@ -297,8 +297,8 @@ TEST(Flaechenempfaenger, MovesWithoutAButtonBeyondTheMatrixAreNotTold) {
         while (wt.Mal->Ereignisse.Holen()) {
         }
         const Ganzzahl x = abgeschnitten(f.wo.X / f.zoom), y = abgeschnitten(f.wo.Y / f.zoom);
-        const std::string wo = "zoom " + std::to_string(f.zoom) + " at (" +
-                               std::to_string(f.wo.X) + ", " + std::to_string(f.wo.Y) + ")";
+        const std::string wo = "zoom " + std::to_string(f.zoom) + " at (" + std::to_string(f.wo.X) +
+                               ", " + std::to_string(f.wo.Y) + ")";
         EXPECT_EQ(wt.Mal->ZeigerDarauf(f.wo, true), f.darauf) << wo;
         EXPECT_FALSE(wt.Mal->ZeigerDarauf(f.wo, false)) << wo << ": outside the window";
 
@@ -320,12 +320,11 @@ TEST(Flaechenempfaenger, MovesWithoutAButtonBeyondTheMatrixAreNotTold) {
         log->clear();
         wt.Mal->ZeigerGedrueckt({20, 20}, Mausknopf::Links);
         wt.Mal->ZeigerBewegt(f.wo);
-        EXPECT_THAT(*log, ElementsAre("flaeche gedrueckt " + std::to_string(abgeschnitten(
-                                                                 20 / f.zoom)) +
-                                          " " + std::to_string(abgeschnitten(20 / f.zoom)) +
-                                          " Links",
-                                      "flaeche bewegt " + std::to_string(x) + " " +
-                                          std::to_string(y) + " Links"))
+        EXPECT_THAT(
+            *log,
+            ElementsAre("flaeche gedrueckt " + std::to_string(abgeschnitten(20 / f.zoom)) + " " +
+                            std::to_string(abgeschnitten(20 / f.zoom)) + " Links",
+                        "flaeche bewegt " + std::to_string(x) + " " + std::to_string(y) + " Links"))
             << wo;
         EXPECT_EQ(wt.MausX(), x) << wo;
     }

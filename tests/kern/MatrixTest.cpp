@@ -161,7 +161,7 @@ TEST(Matrix, CountingAgainStartsEveryCountAt0) {
     // Counts left behind by earlier drawings, in the columns they touched, with the counts
     // stopped or not in between: after a blank matrix starts counting again, one drawing of a
     // figure over the same columns is taken back by one drawing backwards, leaving nothing.
-    const auto kreis = NewKreis(30, 20, 25);         // columns 30 to 80
+    const auto kreis = NewKreis(30, 20, 25);            // columns 30 to 80
     const auto rechteck = NewRechteck(0, 0, 399, 499);  // the first and the last column too
     const auto quer = NewRechteck(10, 45, 380, 10);     // across nearly every column
     for (const bool beenden : {false, true}) {
