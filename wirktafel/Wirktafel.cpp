@@ -5,6 +5,8 @@
 #include <iostream>
 #include <type_traits>
 
+#include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Meldungen.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zeitgeber.h"
