@@ -249,7 +249,7 @@ public:
     /// Shows its pieces one after the other in the text line, cut as above. A piece is a text,
     /// a number (whole numbers in decimal, others with a decimal point, "1.5", in every
     /// language setting), a position like ball->X, a single character, or true/false ("wahr",
-    /// "falsch"):
+    /// "falsch"), each written as the console's Ausgeben writes it (wirktafel/Textform.h):
     ///
     ///     wt.TextZeigen("Treffer: ", treffer);           // "Treffer: 3"
     ///     wt.TextZeigen("Ball bei ", ball->X, " ", ball->Y);

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "wirktafel/Ganzzahl.h"
+#include "wirktafel/Textform.h"
 
 namespace wirktafel {
 
@@ -71,13 +72,8 @@ void fensterZu(Wirktafel& tafel);
 // UTF-8 characters.
 [[nodiscard]] std::size_t ganzeZeichen(std::string_view text, std::size_t hoechstens);
 
-// The pieces of TextZeigen, each written into text as a program expects to read it, the same
-// in every locale.
-void zahlAnhaengen(std::string& text, std::int64_t zahl);
-void zahlAnhaengen(std::string& text, std::uint64_t zahl);
-void zahlAnhaengen(std::string& text, double zahl);
-void zahlAnhaengen(std::string& text, float zahl);
-
+// A piece of TextZeigen, written into text: a text as it is, a position like ball->X as its
+// whole number, any other value in its text form (Textform.h).
 template <typename>
 inline constexpr bool keinTextteil = false;
 
@@ -89,20 +85,10 @@ void teilAnhaengen(std::string& text, const T& teil) {
                       "TextZeigen: ein Zeiger ist kein Text. \"Treffer: \" + n rechnet mit der "
                       "Adresse des Textes; schreib TextZeigen(\"Treffer: \", n). Einen char* "
                       "gib als std::string(zeiger).");
-    } else if constexpr (std::is_same_v<Art, bool>) {
-        text += teil ? "wahr" : "falsch";
-    } else if constexpr (std::is_same_v<Art, char>) {
-        text += teil;
+    } else if constexpr (Einzelwert<Art>) {
+        wertAnhaengen(text, teil);
     } else if constexpr (std::is_convertible_v<const Art&, std::string_view>) {
         text += std::string_view(teil);
-    } else if constexpr (std::is_same_v<Art, float>) {
-        zahlAnhaengen(text, teil);
-    } else if constexpr (std::is_floating_point_v<Art>) {
-        zahlAnhaengen(text, static_cast<double>(teil));
-    } else if constexpr (std::is_integral_v<Art> && std::is_signed_v<Art>) {
-        zahlAnhaengen(text, static_cast<std::int64_t>(teil));
-    } else if constexpr (std::is_integral_v<Art>) {
-        zahlAnhaengen(text, static_cast<std::uint64_t>(teil));
     } else if constexpr (std::is_convertible_v<const Art&, Ganzzahl>) {
         zahlAnhaengen(text, static_cast<std::int64_t>(static_cast<Ganzzahl>(teil)));
     } else {
