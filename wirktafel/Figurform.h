@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <typeinfo>
 
 #include "wirktafel/Geo.h"
 #include "wirktafel/Kasten.h"
@@ -35,6 +36,15 @@ protected:
 /// kind of a program's own may draw from anything and change without a trace.
 [[nodiscard]] inline const Figurform* formVon(const Geo& figur) noexcept {
     return figur.form();
+}
+
+/// What a kind of the board's own gives as its shape: form when figur is of exactly the kind
+/// Art, null for a kind derived from it. By address: the board's kinds have one type_info each in
+/// the program, and a kind that would compare equal by name only at most costs a shortcut, never
+/// a wrong answer.
+template <typename Art>
+[[nodiscard]] const Figurform* formDerArt(const Art& figur, const Figurform* form) noexcept {
+    return &typeid(figur) == &typeid(Art) ? form : nullptr;
 }
 
 /// Whether figur is of exactly one of the board's own kinds (see formVon).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
 
 #include "wirktafel/Ausschnitt.h"
 #include "wirktafel/Portabel.h"
@@ -200,7 +199,7 @@ std::optional<Kasten> Kreis::trefferkasten() const noexcept {
 }
 
 const detail::Figurform* Kreis::form() const noexcept {
-    return &typeid(*this) == &typeid(Kreis) ? this : nullptr;
+    return detail::formDerArt(*this, this);
 }
 
 }  // namespace wirktafel

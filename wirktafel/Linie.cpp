@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
 
 #include "wirktafel/Ausschnitt.h"
 #include "wirktafel/Portabel.h"
@@ -252,7 +251,7 @@ std::optional<Kasten> Linie::trefferkasten() const noexcept {
 }
 
 const detail::Figurform* Linie::form() const noexcept {
-    return &typeid(*this) == &typeid(Linie) ? this : nullptr;
+    return detail::formDerArt(*this, this);
 }
 
 }  // namespace wirktafel

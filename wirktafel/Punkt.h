@@ -3,7 +3,6 @@
 #include <atomic>
 #include <optional>
 #include <string>
-#include <typeinfo>
 
 #include "wirktafel/Figurform.h"
 #include "wirktafel/Geo.h"
@@ -114,10 +113,8 @@ protected:
     }
 
 private:
-    // By address: the board's kinds have one type_info each in the program, and a kind that
-    // would compare equal by name only at most costs a shortcut, never a wrong answer.
     [[nodiscard]] const detail::Figurform* form() const noexcept override {
-        return &typeid(*this) == &typeid(Punkt) ? this : nullptr;
+        return detail::formDerArt(*this, this);
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
 
 #include "wirktafel/Portabel.h"
 
@@ -93,7 +92,7 @@ std::optional<Kasten> Rechteck::trefferkasten() const noexcept {
 }
 
 const detail::Figurform* Rechteck::form() const noexcept {
-    return &typeid(*this) == &typeid(Rechteck) ? this : nullptr;
+    return detail::formDerArt(*this, this);
 }
 
 }  // namespace wirktafel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
 
 #include "wirktafel/Portabel.h"
 
@@ -179,7 +178,7 @@ std::optional<Kasten> Text::trefferkasten() const noexcept {
 }
 
 const detail::Figurform* Text::form() const noexcept {
-    return &typeid(*this) == &typeid(Text) ? this : nullptr;
+    return detail::formDerArt(*this, this);
 }
 
 }  // namespace wirktafel
