@@ -234,6 +234,56 @@ TEST(Tafelwidget, AcceptedDragStepShowsTheElementAtItsNewPlaceInThePaintedImage)
     QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {156, 136});
 }
 
+// Records the rectangles of the paint events a widget gets.
+struct Malprotokoll : QObject {
+    std::vector<QRect> bereiche;
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint)
+            bereiche.push_back(static_cast<QPaintEvent*>(ereignis)->rect());
+        return false;
+    }
+};
+
+// What the user's input changes is on the screen after one pass of the event loop, also right
+// after the last paint, where a refresh from the program task waits for the end of the frame.
+TEST(Tafelwidget, DragStepsArePaintedInThePassOfTheEventLoopThatHandlesThem) {
+    Fenster f;
+    ASSERT_TRUE(f.bereit);
+    QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, {105, 105});
+    QTest::mouseMove(f.flaeche(), {106, 106});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.flaeche()->nichtsVeraltet(); }));
+    for (int schritt = 1; schritt <= 5; ++schritt) {
+        const int x = 106 + 7 * schritt;
+        QTest::mouseMove(f.flaeche(), {x, 106});
+        QApplication::processEvents();
+        EXPECT_TRUE(f.flaeche()->nichtsVeraltet()) << "step " << schritt;
+        // A's top left corner, 5 pixels up and left of the pointer, and its last place.
+        EXPECT_EQ(f.flaeche()->bild().pixel(x - 5, 101), 0xff000000u) << "step " << schritt;
+        EXPECT_NE(f.flaeche()->bild().pixel(x - 5 - 7, 101), 0xff000000u) << "step " << schritt;
+    }
+    QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {141, 106});
+}
+
+// The surface draws no focus mark: taking and losing the focus repaints none of it.
+TEST(Tafelwidget, TakingAndLosingTheFocusRepaintsNothing) {
+    Fenster f;
+    ASSERT_TRUE(f.bereit);
+    f.fenster.zoomfeld->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.flaeche()->nichtsVeraltet(); }));
+    QTest::qWait(30);
+    Malprotokoll maler;
+    f.flaeche()->installEventFilter(&maler);
+    QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, {300, 50});  // on nothing
+    ASSERT_TRUE(f.flaeche()->hasFocus());
+    QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {300, 50});
+    QTest::qWait(30);
+    f.fenster.zoomfeld->setFocus();
+    ASSERT_FALSE(f.flaeche()->hasFocus());
+    QTest::qWait(30);
+    f.flaeche()->removeEventFilter(&maler);
+    EXPECT_THAT(maler.bereiche, IsEmpty());
+}
+
 TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShowTheMatrix) {
     for (const float zoom : {1.0f, 1.7f, 0.6f}) {
         Fenster f;
