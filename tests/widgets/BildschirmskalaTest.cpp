@@ -104,8 +104,7 @@ TEST(Bildschirmskala, X11EnvironmentWithoutAScalingVariableNeedsNoQuestion) {
     const Umgebungsfall faelle[] = {
         {"plainX11", x, true},
         {"replacedFactorAndLogging",
-         mit({"QT_SCALE_FACTOR=2", "QT_LOGGING_RULES=*=false", "QT_IM_MODULE=ibus"}),
-         true},
+         mit({"QT_SCALE_FACTOR=2", "QT_LOGGING_RULES=*=false", "QT_IM_MODULE=ibus"}), true},
         {"platformXcb", mit({"QT_QPA_PLATFORM=xcb"}), true},
         {"x11Session", mit({"XDG_SESSION_TYPE=x11"}), true},
         {"noDisplay", {"HOME=/root"}, false},

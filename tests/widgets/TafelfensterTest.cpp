@@ -120,20 +120,21 @@ TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes)
         std::string text;
         bool gleichBreit;
     };
-    for (const Fall& fall :
-         {Fall{"Treffer 54321", true}, Fall{"Treffer 12354", true},
-          Fall{"Treffer 12345 678", false}, Fall{"Treffer 87654 321", true},
-          Fall{"Treffer 12345", false}}) {
+    int geprueft = 0;  // the cases whose widths the font gives as meant
+    for (const Fall& fall : {Fall{"Treffer 54321", true}, Fall{"Treffer 12354", true},
+                             Fall{"Treffer 12345 678", false}, Fall{"Treffer 87654 321", true},
+                             Fall{"Treffer 12345", false}}) {
         const QString vorher = fenster.textzeile->text();
         const int breite = fenster.textzeile->width();
         zaehler.anfragen = 0;
         zeigen(fall.text);
         ASSERT_EQ(fenster.textzeile->text(), QString::fromStdString(fall.text));
         // The same letters have the same width in any font without kerning; the font decides.
-        const bool gleich = fenster.textzeile->fontMetrics().horizontalAdvance(vorher) ==
-                            fenster.textzeile->fontMetrics().horizontalAdvance(
-                                QString::fromStdString(fall.text));
+        const bool gleich =
+            fenster.textzeile->fontMetrics().horizontalAdvance(vorher) ==
+            fenster.textzeile->fontMetrics().horizontalAdvance(QString::fromStdString(fall.text));
         if (gleich != fall.gleichBreit) continue;
+        ++geprueft;
         if (fall.gleichBreit) {
             EXPECT_EQ(zaehler.anfragen, 0) << fall.text;
             EXPECT_EQ(fenster.textzeile->width(), breite) << fall.text;
@@ -145,6 +146,7 @@ TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes)
         }
     }
     fenster.removeEventFilter(&zaehler);
+    EXPECT_GE(geprueft, 3) << "the font gave too few of the widths the cases mean";
     EXPECT_EQ(fenster.textzeile->width(), schmal) << "back to the first text's width";
     // A text wider than the room: cut to the room, whole in the tooltip.
     zeigen(std::string(23, 'W'));
@@ -168,8 +170,8 @@ TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     const QString ganz = "zuletzt K12345 an 100 2";
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QString t = fenster.textzeile->text();
-        return t == ganz || (t.size() > 1 && t.endsWith(QChar(0x2026)) &&
-                             ganz.startsWith(t.chopped(1)));
+        return t == ganz ||
+               (t.size() > 1 && t.endsWith(QChar(0x2026)) && ganz.startsWith(t.chopped(1)));
     })) << fenster.textzeile->text().toStdString();
 
     tafel.TextZeigen("");

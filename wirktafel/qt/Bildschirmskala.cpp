@@ -82,10 +82,16 @@ std::optional<double> windowsSystemskala(std::int64_t logischeHoehe, std::int64_
 bool x11UmgebungOhneSkalierung(const std::vector<std::string>& umgebung) {
     // Variables of Qt's that cannot change a scale; every other one might.
     static const char* const harmlos[] = {
-        "QT_SCALE_FACTOR",         "QT_LOGGING_RULES",    "QT_MESSAGE_PATTERN",
-        "QT_FATAL_WARNINGS",       "QT_IM_MODULE",        "QT_IM_MODULES",
-        "QT_ACCESSIBILITY",        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
-        "QT_DEBUG_PLUGINS",        "QT_ASSUME_STDERR_HAS_CONSOLE",
+        "QT_SCALE_FACTOR",
+        "QT_LOGGING_RULES",
+        "QT_MESSAGE_PATTERN",
+        "QT_FATAL_WARNINGS",
+        "QT_IM_MODULE",
+        "QT_IM_MODULES",
+        "QT_ACCESSIBILITY",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+        "QT_DEBUG_PLUGINS",
+        "QT_ASSUME_STDERR_HAS_CONSOLE",
         "QT_FORCE_STDERR_LOGGING",
     };
     bool display = false;
@@ -121,8 +127,8 @@ bool x11OhneSkalierung() {
         reinterpret_cast<decltype(&xcb_connection_has_error)>(holen("xcb_connection_has_error"));
     const auto trennen = reinterpret_cast<decltype(&xcb_disconnect)>(holen("xcb_disconnect"));
     const auto aufbau = reinterpret_cast<decltype(&xcb_get_setup)>(holen("xcb_get_setup"));
-    const auto wurzeln = reinterpret_cast<decltype(&xcb_setup_roots_iterator)>(
-        holen("xcb_setup_roots_iterator"));
+    const auto wurzeln =
+        reinterpret_cast<decltype(&xcb_setup_roots_iterator)>(holen("xcb_setup_roots_iterator"));
     const auto naechste = reinterpret_cast<decltype(&xcb_screen_next)>(holen("xcb_screen_next"));
     const auto atom = reinterpret_cast<decltype(&xcb_intern_atom)>(holen("xcb_intern_atom"));
     const auto atomAntwort =
@@ -148,13 +154,13 @@ bool x11OhneSkalierung() {
     if (verbindung == nullptr) return false;
     bool ohne = fehler(verbindung) == 0;
     int nummer = 0;
-    for (auto it = ohne ? wurzeln(aufbau(verbindung)) : xcb_screen_iterator_t{};
-         ohne && it.rem > 0; naechste(&it), ++nummer) {
+    for (auto it = ohne ? wurzeln(aufbau(verbindung)) : xcb_screen_iterator_t{}; ohne && it.rem > 0;
+         naechste(&it), ++nummer) {
         // The resources of the screen's root, as xrdb sets them, and the XSETTINGS manager.
         xcb_get_property_reply_t* ressourcen =
             eigenschaftAntwort(verbindung,
-                               eigenschaft(verbindung, 0, it.data->root,
-                                           XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 24),
+                               eigenschaft(verbindung, 0, it.data->root, XCB_ATOM_RESOURCE_MANAGER,
+                                           XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 24),
                                nullptr);
         if (ressourcen == nullptr) {
             ohne = false;

@@ -81,14 +81,14 @@ struct Startbildschirm {
 /// Sets the process environment before the board's QApplication starts, so that one toolkit
 /// unit is one physical pixel on the window's screen. On Windows the factor undoes the scale of
 /// windowsSystemskalaErfragen, and the window opens where Windows puts it (the name returned is
-/// empty); when that query gives nothing or no scaling, and on every other system, this asks Qt for the scale and writes its
-/// inverse as QT_SCALE_FACTOR (without asking, "1.000000" where x11UmgebungOhneSkalierung and
-/// x11OhneSkalierung say that nothing scales, on the primary screen); where the ratio is the
-/// window's own (verhaeltnisJeFenster) it
-/// writes "1.000000" and leaves the scale to the surface. For a scale that cannot be undone (a
-/// setting like QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's
-/// factor to one it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the
-/// screen to open the window on.
+/// empty); when that query gives nothing or no scaling, and on every other system, this asks Qt for
+/// the scale and writes its inverse as QT_SCALE_FACTOR (without asking, "1.000000" where
+/// x11UmgebungOhneSkalierung and x11OhneSkalierung say that nothing scales, on the primary screen);
+/// where the ratio is the window's own (verhaeltnisJeFenster) it writes "1.000000" and leaves the
+/// scale to the surface. For a scale that cannot be undone (a setting like
+/// QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's factor to one
+/// it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the screen to open
+/// the window on.
 Startbildschirm skalierungEinstellen();
 
 }  // namespace wirktafel
