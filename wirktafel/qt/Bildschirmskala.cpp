@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #if defined(__unix__) && QT_CONFIG(xcb) && __has_include(<xcb/xcb.h>)
@@ -205,7 +206,7 @@ Startbildschirm skalierungEinstellen() {
     }
 #if defined(WIRKTAFEL_XCB_SKALA)
     // Qt's answer where nothing scales is 1 on the primary screen; finding that out without
-    // Qt saves a start of its platform (a third of the board's start-up).
+    // Qt saves starting its platform twice.
     {
         std::vector<std::string> umgebung;
         for (char** e = environ; e != nullptr && *e != nullptr; ++e) umgebung.emplace_back(*e);
