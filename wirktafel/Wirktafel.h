@@ -53,6 +53,7 @@
 #include "wirktafel/Tasten.h"
 #include "wirktafel/Text.h"
 #include "wirktafel/Verschiebbar.h"
+#include "wirktafel/Zoomregler.h"
 
 namespace wirktafel {
 
@@ -105,9 +106,10 @@ struct Tafelteile {
     // The rate of the window's pictures, for NaechstesBild. Optional: without, 60 a second.
     std::shared_ptr<BildquelleAnbindung> Bildquelle;
 };
-// Wires a board in one place: a new surface with the raster and the zoom field, the window, the
-// clock field and the text line, the clock stopped, zoom 1, and the surface's receiver errors
-// shown as the board's own (flaecheVerbinden). Call it before the board is used.
+// Wires a board in one place: a new surface with the raster and the owner of its zoom (1),
+// shown in the zoom field, the window, the clock field and the text line, the clock stopped, and
+// the surface's receiver errors shown as the board's own (flaecheVerbinden). Call it before the
+// board is used.
 void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
 // Has hoerer told of every error shown, as Tafelteile::Fehlerhoerer is, on a board that a front
 // end wires itself (the window). Call it before the board is used.
@@ -418,8 +420,8 @@ public:
     /// Start time of the board's clock, on the wall clock; zero until StarteUhr sets it. Read
     /// the clock with LeseUhr, and change it only through StarteUhr.
     std::chrono::system_clock::time_point Startzeit{};
-    /// The zoom factor shown in the zoom field; always equal to the surface's.
-    std::atomic<float> Zoom{1};
+    /// The zoom factor shown in the zoom field: the surface's Zoom, read whole from any thread.
+    Zoomansicht Zoom{Mal};
     /// Whether the board's clock runs (see UhrLaeuft); set by StarteUhr and StoppeUhr.
     std::atomic<bool> TimerLaeuft{false};
 

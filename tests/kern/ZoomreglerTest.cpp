@@ -1,5 +1,6 @@
-// The zoom handler against a field that behaves like the toolkit's one-line entry: writing a new
-// text into it calls the handler again, at once, so every case runs the nested call too.
+// The zoom's owner against a field that behaves like the toolkit's one-line entry: writing a new
+// text into it calls the handler again, at once, as an echo that the owner must not take for the
+// user's; the owner takes the text it wrote as the next request itself.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -43,7 +44,8 @@ public:
         if (anders) handler(text);
     }
     [[nodiscard]] std::string Text() const override { return text; }
-    void Aenderung(const std::string& t) override { handler(t); }
+    // The wheel's call: the handler with t, the field unchanged.
+    void Aenderung(const std::string& t) { handler(t); }
 
     // The user types at the cursor.
     void tippen(const std::string& zeichen) {
@@ -86,14 +88,19 @@ private:
     Wirktafel& tafel;
 };
 
-// A board with a real surface, its zoom field and window, the handler bound as the window binds
-// it, and a count of the handler's calls.
+// A board with a real surface, the owner of its zoom with the zoom field and window, the field's
+// handler bound as the window binds it, and a count of the handler's calls.
 struct Tafel {
     Tafel() {
         tafel.Mal = NewMalflaeche();
+        // The fixture owns field and window; the owner only borrows them.
+        regler = std::make_shared<wirktafel::Zoomregler>(
+            *tafel.Mal, std::shared_ptr<ZoomfeldAnbindung>(std::shared_ptr<void>(), &feld),
+            std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
+        tafel.Mal->SetzeZoomregler(regler);
         feld.handler = [this](const std::string& s) {
             ++aufrufe;
-            zoomAendern(tafel, feld, fenster, s);
+            regler->Aendern(s);
         };
     }
     // Forgets what the calls so far did, so that a case looks at its last step only.
@@ -107,6 +114,7 @@ struct Tafel {
     Wirktafel tafel;
     Feld feld{tafel};
     Fenster fenster{tafel};
+    std::shared_ptr<wirktafel::Zoomregler> regler;
     int aufrufe = 0;
 };
 
