@@ -41,7 +41,7 @@ public:
         const bool anders = neu != text;
         text = neu;
         spalte = std::min(spalte, text.size());
-        if (anders) handler(text);
+        if (anders && echo) handler(text);
     }
     [[nodiscard]] std::string Text() const override { return text; }
     // The wheel's call: the handler with t, the field unchanged.
@@ -65,6 +65,8 @@ public:
     std::string text;
     std::size_t spalte = 0;
     std::vector<Schreiben> geschrieben;
+    // Whether a write that changes the text calls the handler, as the toolkit's entry does.
+    bool echo = true;
 
 private:
     Wirktafel& tafel;
@@ -335,6 +337,32 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string schema = std::get<1>(p.param);
         return std::string(std::get<0>(p.param).name) + (schema == "C" ? "" : "_German");
     });
+
+// A field that tells only the user's edits, never the owner's own writes, ends every case with
+// the same text, zoom and refreshes: the rounding to the decimal shown does not rest on the field
+// calling back.
+class ZoomreglerOhneEcho : public testing::TestWithParam<Fall> {};
+
+TEST_P(ZoomreglerOhneEcho, FieldAndZoomEndAsWithTheEcho) {
+    const Fall& fall = GetParam();
+    Tafel t;
+    t.feld.echo = false;
+    for (const Schritt& s : fall.vorher) ausfuehren(t, s);
+    t.zaehlerLoeschen();
+    ausfuehren(t, fall.zuletzt);
+
+    EXPECT_EQ(t.feld.text, fall.text);
+    EXPECT_EQ(t.flaechenZoom(), fall.zoom);
+    EXPECT_EQ(t.aufrufe, 1) << "the user's or the wheel's call only";
+    EXPECT_EQ(static_cast<int>(t.fenster.auffrischungen.size()), fall.auffrischungen)
+        << "window refreshes";
+    for (const auto& a : t.fenster.auffrischungen) {
+        EXPECT_EQ(a.flaechenZoom, fall.zoom) << "a refresh came before the zoom was final";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZoomreglerOhneEcho, testing::ValuesIn(faelle),
+                         [](const testing::TestParamInfo<Fall>& p) { return p.param.name; });
 
 // The wheel's factors as the field shows them: "1.1", ..., "29.9", built from whole tenths.
 std::string zehntel(int z) {
