@@ -68,7 +68,8 @@ public:
     Ganzzahl DragY = 0;
     /// The latest drag event that the surface accepted (the grab or an accepted step).
     std::optional<Zeigerereignis> DragEv;
-    /// The zoom factor: toolkit units (and pixels) per point, from 0.1 up to below 30.
+    /// The zoom factor: toolkit units (and pixels) per point, from 0.1 up to below 30. Its one
+    /// store: Zoomsteuerung writes it, and the board's Zoom shows it.
     float Zoom = 1;
     /// The owner of Zoom, with the toolbar's zoom field; null until SetzeZoomregler.
     std::shared_ptr<Zoomregler> Zoomsteuerung;
@@ -443,7 +444,7 @@ private:
     std::size_t entfernen(Weg&& weg, WegElement&& wegElement);
 };
 
-/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.
+/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or owner of the zoom.
 [[nodiscard]] std::shared_ptr<Malflaeche> NewMalflaeche();
 
 namespace detail {
