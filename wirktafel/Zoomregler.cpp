@@ -20,6 +20,12 @@ constexpr float schritt = 0.1f;
 constexpr double obereGrenze = 30;
 constexpr double untereGrenze = 0.1;
 
+// The surface's zoom, read under its lock, which its writer holds.
+float zoomVon(const Malflaeche& mal) {
+    auto sperre = mal.Sperren();
+    return mal.Zoom;
+}
+
 }  // namespace
 
 std::string zoomText(float zoom) {
@@ -47,11 +53,7 @@ void Zoomregler::anwenden(const std::string& s, bool folge) {
     // reading 0: below the lower bound.
     std::optional<double> v = leseDouble(s, Zahlform::DezimalOderHex);
     if (s == "plus" || s == "minus") {
-        float alt = 0;
-        {
-            auto sperre = mal.Sperren();
-            alt = mal.Zoom;
-        }
+        const float alt = zoomVon(mal);
         const float neu = s == "plus" ? alt + schritt : alt - schritt;
         v = static_cast<double>(neu);
     }
@@ -84,15 +86,11 @@ void Zoomregler::anwenden(const std::string& s, bool folge) {
 }
 
 std::optional<std::string> Zoomregler::zurueckschreiben() {
-    float zoom = 0;
-    {
-        auto sperre = mal.Sperren();
-        zoom = mal.Zoom;
-    }
     const std::string vorher = feld->Text();
+    const std::string text = zoomText(zoomVon(mal));
     schreibt = true;
     try {
-        feld->SetzeText(zoomText(zoom));
+        feld->SetzeText(text);
     } catch (...) {
         schreibt = false;
         throw;
@@ -104,9 +102,7 @@ std::optional<std::string> Zoomregler::zurueckschreiben() {
 }
 
 float Zoomansicht::load() const {
-    if (!mal) return 1;
-    auto sperre = mal->Sperren();
-    return mal->Zoom;
+    return mal ? zoomVon(*mal) : 1.0f;
 }
 
 }  // namespace wirktafel
