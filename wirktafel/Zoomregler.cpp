@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "wirktafel/Anbindung.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Zahlenlesen.h"
 

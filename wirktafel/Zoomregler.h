@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "wirktafel/Anbindung.h"
-
 namespace wirktafel {
 
+class FensterAnbindung;
 class Malflaeche;
+class ZoomfeldAnbindung;
 
 /// The zoom as the zoom field shows it: fixed point with one decimal, the exact value of the
 /// float rounded half to even, and always a decimal point, whatever the locale.

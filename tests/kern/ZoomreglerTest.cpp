@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../Gebietsschemata.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zoomregler.h"
 
