@@ -22,9 +22,11 @@ using test::Log;
 using test::Protokollempfaenger;
 using test::Protokollzoomfeld;
 using test::Tastenprotokoll;
+using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing::Not;
 
 // A window with two box elements, A at (100, 100) and B at (200, 200), both 20 by 20, whose
 // receivers share one log, and a keyboard receiver that logs into another.
@@ -293,7 +295,6 @@ TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShow
         {
             auto lock = f.tafel.Mal->Sperren();
             f.tafel.Mal->Zoom = zoom;
-            f.tafel.Zoom = zoom;
         }
         f.tafel.NeuesRechteck(40, 40, 200, 100);
         f.tafel.NeueLinie(0, 90, 399, 95);
@@ -420,12 +421,21 @@ TEST(Tafelwidget, WheelAwayFromTheUserZoomsOutTowardsZoomsInAndWithShiftAlwaysIn
         Fenster f;
         ASSERT_TRUE(f.bereit);
         auto feld = std::make_shared<Protokollzoomfeld>();
-        f.tafel.Mal->SetzeZoomfeld(feld);
+        test::zoomreglerEinsetzen(*f.tafel.Mal, feld);
         const QPointF wo(150, 150);
         QWheelEvent rad(wo, f.flaeche()->mapToGlobal(wo), fall.pixel, fall.winkel, Qt::NoButton,
                         fall.modifikatoren, Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.flaeche(), &rad);
-        EXPECT_THAT(feld->aenderungen, ElementsAreArray(fall.texte)) << fall.name;
+        // Each word is one step of 0.1 from 1; no word, no step and no write.
+        ASSERT_LE(fall.texte.size(), 1u);
+        const float zoom = fall.texte.empty() ? 1.0f : test::zoomNachRad(fall.texte.front());
+        EXPECT_EQ(f.tafel.Mal->Zoom, zoom) << fall.name;
+        if (fall.texte.empty()) {
+            EXPECT_THAT(feld->geschrieben, IsEmpty()) << fall.name;
+        } else {
+            EXPECT_THAT(feld->geschrieben, Each(zoomText(zoom))) << fall.name;
+            EXPECT_THAT(feld->geschrieben, Not(IsEmpty())) << fall.name;
+        }
         EXPECT_TRUE(rad.isAccepted()) << fall.name;
     }
 }

@@ -121,8 +121,7 @@ void FensterBruecke::Schliessen() {
 }
 
 ZoomfeldBruecke::ZoomfeldBruecke(QLineEdit* feld_) : feld(feld_) {
-    // textChanged, not textEdited: the handler's own writes have to reach it too, since the
-    // nested call is what rounds an accepted factor to the one decimal shown.
+    // textChanged: every change of the text, whoever made it, as the field's handler is told.
     verbindung = QObject::connect(feld, &QLineEdit::textChanged, feld, [this](const QString& neu) {
         if (handler) handler(neu.toStdString());
     });
@@ -153,10 +152,6 @@ void ZoomfeldBruecke::SetzeText(const std::string& text) {
 
 std::string ZoomfeldBruecke::Text() const {
     return feld ? feld->text().toStdString() : std::string();
-}
-
-void ZoomfeldBruecke::Aenderung(const std::string& text) {
-    if (handler) handler(text);
 }
 
 void BildquelleBruecke::Setzen(const QScreen* bildschirm) {

@@ -139,9 +139,8 @@ private:
 /// The zoom field. Used on the window's thread only, as Qt's line edit requires.
 ///
 /// Every change of the field's text calls the handler at once: typing, deleting, pasting, and
-/// SetzeText with a different text, before SetzeText returns, so the handler may find itself
-/// called again from inside its own SetzeText. Once the line edit is gone, the field reads as
-/// empty and takes no text.
+/// SetzeText with a different text, before SetzeText returns (an echo that the zoom's owner
+/// ignores). Once the line edit is gone, the field reads as empty and takes no text.
 class ZoomfeldBruecke : public ZoomfeldAnbindung {
 public:
     explicit ZoomfeldBruecke(QLineEdit* feld);
@@ -154,7 +153,6 @@ public:
     /// Replaces the text, keeping the cursor's column (at most the new text's length).
     void SetzeText(const std::string& text) override;
     [[nodiscard]] std::string Text() const override;
-    void Aenderung(const std::string& text) override;
 
 private:
     QPointer<QLineEdit> feld;

@@ -129,19 +129,18 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     tafel.Mal->SetzeRaster(std::make_shared<RasterBruecke>(zugang, flaeche));
     tafel.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);
     tafel.TimerLaeuft = false;
-    tafel.Zoom = 1;
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
     new Platzhalterfarbe(zoomfeld);
     zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
     auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
-    FensterAnbindung& fenster = *tafel.Fenster;
-    ZoomfeldBruecke& feldRef = *feld;
-    feld->SetzeHandler([this, &fenster, &feldRef](const std::string& text) {
-        zoomAendern(tafel, feldRef, fenster, text);
+    auto regler = std::make_shared<Zoomregler>(*tafel.Mal, feld, tafel.Fenster);
+    // The owner holds the field: the field's binding only reaches it while it lives.
+    feld->SetzeHandler([regler = std::weak_ptr(regler)](const std::string& text) {
+        if (const auto r = regler.lock()) r->Aendern(text);
     });
-    tafel.Mal->SetzeZoomfeld(feld);
+    tafel.Mal->SetzeZoomregler(std::move(regler));
 
     uhrfeld = neuesLabel("0000", this);
     uhrfeld->setStyleSheet("text-align: left;");
