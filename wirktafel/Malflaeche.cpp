@@ -12,6 +12,7 @@
 #include "wirktafel/Portabel.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/Text.h"
+#include "wirktafel/Zoomregler.h"
 
 namespace wirktafel {
 
@@ -37,9 +38,9 @@ void Malflaeche::SetzeRaster(std::shared_ptr<RasterAnbindung> ras) {
     Raster = std::move(ras);
 }
 
-void Malflaeche::SetzeZoomfeld(std::shared_ptr<ZoomfeldAnbindung> wis) {
+void Malflaeche::SetzeZoomregler(std::shared_ptr<Zoomregler> regler) {
     auto lock = Sperren();
-    Zoomfeld = std::move(wis);
+    Zoomsteuerung = std::move(regler);
 }
 
 void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
@@ -111,10 +112,10 @@ Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /
 
 void Malflaeche::Gescrollt(const Radereignis& ev) {
     auto lock = Sperren();
-    if (!Zoomfeld) return;
+    if (!Zoomsteuerung) return;
     // Not a number compares false and so zooms in, like no vertical turn at all.
-    const auto feld = Zoomfeld;
-    feld->Aenderung(ev.DY > 0 ? "minus" : "plus");
+    const auto regler = Zoomsteuerung;
+    regler->Aendern(ev.DY > 0 ? "minus" : "plus");
 }
 
 Grau16 zeichnen(const Malflaeche* flaeche, Ganzzahl xx, Ganzzahl yy, Ganzzahl w, Ganzzahl h) {

@@ -56,9 +56,10 @@ struct Tafelteile {
     // The rate of the window's pictures, for NaechstesBild. Optional: without, 60 a second.
     std::shared_ptr<BildquelleAnbindung> Bildquelle;
 };
-// Wires a board in one place: a new surface with the raster and the zoom field, the window, the
-// clock field and the text line, the clock stopped, zoom 1, and the surface's receiver errors
-// shown as the board's own (flaecheVerbinden). Call it before the board is used.
+// Wires a board in one place: a new surface with the raster and the owner of its zoom (1),
+// shown in the zoom field, the window, the clock field and the text line, the clock stopped, and
+// the surface's receiver errors shown as the board's own (flaecheVerbinden). Call it before the
+// board is used.
 void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
 // Has hoerer told of every error shown, as Tafelteile::Fehlerhoerer is, on a board that a front
 // end wires itself (the window). Call it before the board is used.

@@ -21,8 +21,9 @@ namespace {
 // grey on grey (1.8 to 1), hard to read; it gets the enabled text's colour instead, a shade
 // towards the button's own (15 to 1 with the default colours), so that the labels still
 // look apart from the zoom field and only the surface shows pure black.
-QPushButton* neuesLabel(const QString& text, QWidget* eltern) {
-    auto* knopf = new QPushButton(text, eltern);
+template <typename Knopf = QPushButton>
+Knopf* neuesLabel(const QString& text, QWidget* eltern) {
+    auto* knopf = new Knopf(text, eltern);
     knopf->setEnabled(false);
     knopf->setFocusPolicy(Qt::NoFocus);
     QPalette farben = knopf->palette();
@@ -128,25 +129,24 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     tafel.Mal->SetzeRaster(std::make_shared<RasterBruecke>(zugang, flaeche));
     tafel.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);
     tafel.TimerLaeuft = false;
-    tafel.Zoom = 1;
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
     new Platzhalterfarbe(zoomfeld);
     zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
     auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
-    FensterAnbindung& fenster = *tafel.Fenster;
-    ZoomfeldBruecke& feldRef = *feld;
-    feld->SetzeHandler([this, &fenster, &feldRef](const std::string& text) {
-        zoomAendern(tafel, feldRef, fenster, text);
+    auto regler = std::make_shared<Zoomregler>(*tafel.Mal, feld, tafel.Fenster);
+    // The owner holds the field: the field's binding only reaches it while it lives.
+    feld->SetzeHandler([regler = std::weak_ptr(regler)](const std::string& text) {
+        if (const auto r = regler.lock()) r->Aendern(text);
     });
-    tafel.Mal->SetzeZoomfeld(feld);
+    tafel.Mal->SetzeZoomregler(std::move(regler));
 
     uhrfeld = neuesLabel("0000", this);
     uhrfeld->setStyleSheet("text-align: left;");
     tafel.LabelTime = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
-    textzeile = neuesLabel("Wirktafel", this);
-    tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile, true);
+    textzeile = neuesLabel<Textzeile>("Wirktafel", this);
+    tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile);
     zoomLabel = neuesLabel("Zoom:", this);
 
     bodenzeile = new QHBoxLayout;
@@ -183,14 +183,14 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     // The text line gets the room that the toolbar has beside the other labels and the zoom
     // field at the window's own width, and no more: a long text shows cut instead of widening
     // the window.
-    textzeile->setMaximumWidth(textzeilenRaum());
+    textzeile->SetzeRaum(textzeilenRaum());
     // Once the window shows, the compositor may give it a ratio of its own (on Wayland), and it
     // may move to an output of another scale: the surface keeps one pixel a point.
     connect(
         flaeche, &Tafelwidget::verhaeltnisGeaendert, this,
         [this] {
             resize(natuerlicheGroesse());
-            textzeile->setMaximumWidth(textzeilenRaum());
+            textzeile->SetzeRaum(textzeilenRaum());
         },
         Qt::QueuedConnection);
 
