@@ -122,31 +122,19 @@ private:
 Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     setWindowTitle("Wirktafel");
 
-    tafel.Mal = NewMalflaeche();
-    detail::flaecheVerbinden(tafel);
-    flaeche = new Tafelwidget(tafel.Mal, this);
-    tafel.Mal->SetzeRaster(std::make_shared<RasterBruecke>(zugang, flaeche));
-    tafel.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);
-    tafel.TimerLaeuft = false;
-    tafel.Zoom = 1;
+    // The widgets first, each board part then a bridge to one of them; the board is wired from
+    // the parts in one place, as every front end's is.
+    auto mal = NewMalflaeche();
+    flaeche = new Tafelwidget(mal, this);
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
     new Platzhalterfarbe(zoomfeld);
     zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
-    auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
-    FensterAnbindung& fenster = *tafel.Fenster;
-    ZoomfeldBruecke& feldRef = *feld;
-    feld->SetzeHandler([this, &fenster, &feldRef](const std::string& text) {
-        zoomAendern(tafel, feldRef, fenster, text);
-    });
-    tafel.Mal->SetzeZoomfeld(feld);
 
     uhrfeld = neuesLabel("0000", this);
     uhrfeld->setStyleSheet("text-align: left;");
-    tafel.LabelTime = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
     textzeile = neuesLabel("Wirktafel", this);
-    tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile, true);
     zoomLabel = neuesLabel("Zoom:", this);
 
     bodenzeile = new QHBoxLayout;
@@ -168,9 +156,31 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     fehlerfeld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fehlerfeld->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     fehlerfeld->hide();
-    detail::fehlerhoererSetzen(tafel, [this, zugang = zugang](const std::string& meldung) {
-        zugang->spaeter(this, [this, meldung] { fehlerAnzeigen(meldung); });
+
+    // The frame loop's pace is the refresh rate of the screen the window is on (see the tick
+    // below).
+    auto bilder = std::make_shared<BildquelleBruecke>();
+    bilder->Setzen(screen());
+
+    detail::Tafelteile teile;
+    teile.Flaeche = mal;
+    teile.Raster = std::make_shared<RasterBruecke>(zugang, flaeche);
+    auto fensterTeil = std::make_shared<FensterBruecke>(zugang, this, flaeche);
+    teile.Fenster = fensterTeil;
+    auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
+    FensterAnbindung& fenster = *fensterTeil;
+    ZoomfeldBruecke& feldRef = *feld;
+    feld->SetzeHandler([this, &fenster, &feldRef](const std::string& text) {
+        zoomAendern(tafel, feldRef, fenster, text);
     });
+    teile.Zoomfeld = std::move(feld);
+    teile.Uhrfeld = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
+    teile.Textzeile = std::make_shared<KnopfBruecke>(zugang, textzeile, true);
+    teile.Fehlerhoerer = [this, zugang = zugang](const std::string& meldung) {
+        zugang->spaeter(this, [this, meldung] { fehlerAnzeigen(meldung); });
+    };
+    teile.Bildquelle = bilder;
+    detail::tafelZusammensetzen(tafel, std::move(teile));
 
     auto* lo = new QVBoxLayout(this);
     lo->setContentsMargins(4, 4, 4, 4);
@@ -201,12 +211,9 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     connect(uhrTakt, &QTimer::timeout, this, [this] { detail::uhrAnzeigen(tafel); });
     uhrTakt->start(200);
 
-    // The frame loop's pace is the refresh rate of the screen the window is on. The same tick
-    // looks again, so that a window moved to another screen, or a screen whose rate changed,
-    // sets the pace within a fifth of a second; it costs one look a tick.
-    auto bilder = std::make_shared<BildquelleBruecke>();
-    bilder->Setzen(screen());
-    detail::bildquelleSetzen(tafel, bilder);
+    // The same tick looks at the frame loop's pace again, so that a window moved to another
+    // screen, or a screen whose rate changed, sets the pace within a fifth of a second; it costs
+    // one look a tick.
     connect(uhrTakt, &QTimer::timeout, this, [this, bilder] { bilder->Setzen(screen()); });
 }
 
