@@ -1,11 +1,16 @@
-// The surface image made from the matrix, against the floor (a memset of as many image bytes:
-// the image is written, not read) and a memcpy of them.
+// The surface image made from the matrix at every zoom that the zoom field gives (0.1 to 29.9 in
+// steps of 0.1), against the floor: a memset of as many image bytes (the image is written, not
+// read), once hot (the same bytes again, in the cache if they fit) and once cold (bytes that the
+// memsets since have pushed out of every cache); and a memcpy of them. The machine's cache sizes
+// are in the benchmarks' context (main.cpp), as the hot floor depends on them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "Cachegroessen.h"
 #include "Kreisfeld.h"
 #include "wirktafel/Malflaeche.h"
 
@@ -36,9 +41,24 @@ void BM_Bildmalen(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * g.w * g.h * 4);
 }
+// The window's size at every step of the zoom field, from 0.1 to 29.9, each for a short while
+// (299 of them); the full-screen size at a dense set of them: every step up to 1, where a pixel
+// shows several points, and the steps between that double or so.
+std::vector<std::int64_t> alleZoomstufen() {
+    std::vector<std::int64_t> stufen;
+    for (std::int64_t z = 1; z <= 299; ++z) stufen.push_back(z);
+    return stufen;
+}
 BENCHMARK(BM_Bildmalen)
-    ->ArgsProduct({{0, 1}, {5, 10, 11, 15, 20, 30, 37}})
+    ->ArgsProduct({{0}, alleZoomstufen()})
     ->ArgNames({"groesse", "zoom10"})
+    ->MinTime(0.05)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bildmalen)
+    ->ArgsProduct({{1}, {1,  2,  3,  4,  5,  6,  7,   8,   9,   10,  11,
+                         15, 20, 30, 37, 50, 75, 100, 150, 200, 250, 299}})
+    ->ArgNames({"groesse", "zoom10"})
+    ->MinTime(0.1)
     ->Unit(benchmark::kMicrosecond);
 
 // The image of the rectangle that a dragged circle covers at its old and new place, at zoom 1:
@@ -108,5 +128,26 @@ void BM_Memset(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_Memset)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
+
+// The cold floor: each memset writes bytes that have left every cache, as they were last written
+// before a pool of at least four times the largest cache (and two images) had been written.
+void BM_MemsetKalt(benchmark::State& state) {
+    const Bildgroesse g = groessen[state.range(0)];
+    const std::size_t bytes = static_cast<std::size_t>(g.w) * g.h * 4;
+    std::size_t letzter = 32u << 20;  // where the machine does not tell its caches
+    for (const Cache& c : cachegroessen()) letzter = std::max(letzter, c.bytes);
+    const std::size_t anzahl = std::max<std::size_t>(2, (4 * letzter + bytes - 1) / bytes);
+    std::vector<std::vector<char>> pool(anzahl, std::vector<char>(bytes, 1));
+    std::size_t naechster = 0;
+    for (auto _ : state) {
+        std::memset(pool[naechster].data(), 0xff, bytes);
+        benchmark::DoNotOptimize(pool[naechster].data());
+        benchmark::ClobberMemory();
+        naechster = naechster + 1 == anzahl ? 0 : naechster + 1;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["pool_mib"] = static_cast<double>(anzahl * bytes) / (1 << 20);
+}
+BENCHMARK(BM_MemsetKalt)->Arg(0)->Arg(1)->ArgNames({"groesse"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,11 @@ for b in json.load(open(ordner / "ergebnisse.json"))["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
     faktor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-    laeufe.setdefault(b["run_name"], []).append(b["real_time"] * faktor)
+    # A benchmark with a minimum time of its own has it in its name: dropped, so that names are
+    # what the benchmark's arguments give.
+    name = b["run_name"].split("/min_time:")[0]
+    b["run_name"] = name
+    laeufe.setdefault(name, []).append(b["real_time"] * faktor)
     if "longest_wait_us" in b:
         wartezeiten.setdefault(b["run_name"], []).append(b["longest_wait_us"] / 1000)
 
@@ -51,24 +55,43 @@ print("```")
 print((ordner / "maschine.txt").read_text().rstrip())
 print("```\n")
 
-# The image against its floor. Each table is one block, its size in its first heading cell: a
-# line of its own above it would be a block apart from it, which whoever copies the tables into
-# docs/performance.md block by block would take for the table.
+# The image against its floor, hot (the same bytes again) and cold (bytes that have left every
+# cache), at the zooms of the old table and, in one line, over every zoom measured (every step of
+# the zoom field from 0.1 to 29.9 for the window's size, a dense set of them for the full
+# screen). Each table is one block, its size in its first heading cell: a line of its own above
+# it would be a block apart from it, which whoever copies the tables into docs/performance.md
+# block by block would take for the table.
+with open(ordner / "ergebnisse.json") as datei:
+    kontext = json.load(datei).get("context", {})
+caches = [f"{k}: {v}" for k, v in kontext.items() if k.endswith(" cache")]
+if caches:
+    print("Caches of the machine: " + "; ".join(caches) + ".\n")
 for groesse, text in ((0, "400 by 500"), (1, "1920 by 1080")):
-    print(f"| image {text}, zoom | ours | memset | memcpy | eight pixels from a table"
-          " | ours / memset | ours / memcpy | ours / eight pixels |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+    print(f"| image {text}, zoom | ours | memset hot | memset cold | memcpy"
+          " | eight pixels from a table | ours / memset hot | ours / memset cold"
+          " | ours / memcpy | ours / eight pixels |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     memset = ms(f"BM_Memset/groesse:{groesse}")[0]
+    kalt = ms(f"BM_MemsetKalt/groesse:{groesse}")[0] if f"BM_MemsetKalt/groesse:{groesse}" in laeufe else float("nan")
     memcpy = ms(f"BM_Memcpy/groesse:{groesse}")[0]
     acht = ms(f"BM_Achterschreiben/groesse:{groesse}")[0]
-    for zoom10 in (5, 10, 11, 15, 20, 30, 37):
+    zooms = sorted(int(n.rsplit(":", 1)[1]) for n in laeufe
+                   if n.startswith(f"BM_Bildmalen/groesse:{groesse}/zoom10:"))
+    for zoom10 in (1, 5, 10, 11, 15, 20, 30, 37, 100, 299):
         name = f"BM_Bildmalen/groesse:{groesse}/zoom10:{zoom10}"
         if name not in laeufe:
             continue
         unser = ms(name)[0]
         print(f"| {zoom10 / 10:g} | {mit_spanne(name)} | {mit_spanne(f'BM_Memset/groesse:{groesse}')}"
-              f" | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.2f} | {unser / memcpy:.1f}"
-              f" | {unser / acht:.1f} |")
+              f" | {zeit(kalt)} | {zeit(memcpy)} | {zeit(acht)} | {unser / memset:.2f}"
+              f" | {unser / kalt:.2f} | {unser / memcpy:.1f} | {unser / acht:.1f} |")
+    if zooms:
+        verhaeltnis = {z: ms(f"BM_Bildmalen/groesse:{groesse}/zoom10:{z}")[0] / memset for z in zooms}
+        schlimmster = max(verhaeltnis, key=verhaeltnis.get)
+        print(f"| all {len(zooms)} zooms from {zooms[0] / 10:g} to {zooms[-1] / 10:g}"
+              f" | median {statistics.median(verhaeltnis.values()):.2f} × memset hot,"
+              f" highest {verhaeltnis[schlimmster]:.2f} at {schlimmster / 10:g}"
+              f" | | | | | | | | |")
     print()
 if "BM_BildmalenTeil" in laeufe:
     print(f"Image of a 72 by 72 part at zoom 1: {mit_spanne('BM_BildmalenTeil')}.\n")

@@ -11,6 +11,9 @@
 #include <system_error>
 
 #include "einUndAusgabe/Pipesignal.h"
+#include "einUndAusgabe/Zeilenleser.h"
+#include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zahlenlesen.h"
 #include "wirktafel/Zufallsgenerator.h"
 
@@ -129,6 +132,13 @@ std::string textVonKommazahl(long double wert) {
 
 std::string EinUndAusgabe::LeseString() {
     if (geschlossen.load()) return std::string();
+    // A read of the console that may wait is marked as the console's wait: a key pressed on the
+    // board meanwhile shows the hint to answer in the console. A refused read waits for nothing.
+    std::optional<wirktafel::detail::Konsolenwarten> warten;
+    if (&Reader == &standardEingabe() &&
+        wirktafel::detail::wartegrund() == wirktafel::detail::Wartegrund::Erlaubt) {
+        warten.emplace();
+    }
     return Reader.LeseZeile();
 }
 

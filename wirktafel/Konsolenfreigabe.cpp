@@ -2,14 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <pthread.h>
 #include <signal.h>
-
-#include <mutex>
 #define WIRKTAFEL_KONSOLENFREIGABE 1
 #endif
 
@@ -83,6 +83,21 @@ bool standardeingabeAbgegeben() noexcept {
     return abgegeben.load();
 }
 
+namespace {
+
+// Whether the program task waits in a read of C's stdin: another thread holds stdin's lock.
+bool standardeingabeWartet() noexcept {
+    std::lock_guard lock(aufgabeSperre());
+    if (!aufgabeLaeuft) return false;
+    // The lock is only tried, never waited for; taken, it is given back at once. The window's
+    // thread that has taken it for good (standardeingabeUebernehmen) takes it once more.
+    if (ftrylockfile(stdin) != 0) return true;
+    funlockfile(stdin);
+    return false;
+}
+
+}  // namespace
+
 #else
 
 void programmaufgabeBeginnt() noexcept {}
@@ -94,6 +109,55 @@ bool standardeingabeAbgegeben() noexcept {
     return false;
 }
 
+namespace {
+bool standardeingabeWartet() noexcept {
+    return false;
+}
+}  // namespace
+
 #endif
+
+namespace {
+
+// The console's waits, guarded by hinweisSperre, which is never destroyed: a thread may still
+// wait while the process ends.
+std::mutex& hinweisSperre() {
+    static auto* sperre = new std::mutex;
+    return *sperre;
+}
+int wartende = 0;                     // marked waits that live now
+std::uint64_t wartestand = 0;         // counts the marked waits begun when none lived
+std::uint64_t gezeigtBei = 0;         // the wartestand of the last hint for a marked wait
+bool standardeingabeGezeigt = false;  // a hint was given for the read of stdin that waits now
+
+}  // namespace
+
+Konsolenwarten::Konsolenwarten() noexcept {
+    std::lock_guard lock(hinweisSperre());
+    if (wartende++ == 0) ++wartestand;
+    standardeingabeGezeigt = false;
+}
+
+Konsolenwarten::~Konsolenwarten() {
+    std::lock_guard lock(hinweisSperre());
+    --wartende;
+    standardeingabeGezeigt = false;
+}
+
+bool konsolenhinweisFaellig() noexcept {
+    std::lock_guard lock(hinweisSperre());
+    if (wartende > 0) {
+        if (gezeigtBei == wartestand) return false;
+        gezeigtBei = wartestand;
+        return true;
+    }
+    if (!standardeingabeWartet()) {
+        standardeingabeGezeigt = false;
+        return false;
+    }
+    if (standardeingabeGezeigt) return false;
+    standardeingabeGezeigt = true;
+    return true;
+}
 
 }  // namespace wirktafel::detail

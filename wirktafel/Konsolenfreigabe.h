@@ -11,6 +11,15 @@
 // the lock, and any further read of stdin waits for a lock that the ending process never gives
 // back. exit() then finds the lock held by its own thread, which it may take again. The console
 // reader, which would read on after the interruption, waits for the end instead.
+//
+// A key pressed on the board while the program task waits for the console. On Wayland the
+// compositor gives a new window the keyboard, so the learner types the answer into the board.
+// The board then shows a hint in its text line, once for each wait: for the console reader,
+// which marks its waits (Konsolenwarten), and, where C's stdin has stream locks, for any other
+// read of C's stdin by the program task (std::cin >> x while std::cin is synchronised with
+// stdio, getchar, scanf), which holds stdin's lock while it waits.
+
+#include <string_view>
 
 namespace wirktafel::detail {
 
@@ -31,5 +40,25 @@ void programmaufgabeEndet() noexcept;
 /// Whether standardeingabeUebernehmen has been called: the process is ending, and a reader of
 /// the console that meets an interrupted read must not read again but wait for the end.
 [[nodiscard]] bool standardeingabeAbgegeben() noexcept;
+
+/// The hint in the text line (at most its 23 bytes).
+inline constexpr std::string_view Konsolenhinweis = "Antworte in der Konsole";
+
+/// Marks a wait for a line of the console, from its making to its end: the console reader makes
+/// one around each read of standard input that it does not refuse. Waits may nest and overlap
+/// (several threads): the console waits while any of them lives, as one wait.
+class Konsolenwarten {
+public:
+    Konsolenwarten() noexcept;
+    ~Konsolenwarten();
+    Konsolenwarten(const Konsolenwarten&) = delete;
+    Konsolenwarten& operator=(const Konsolenwarten&) = delete;
+};
+
+/// A key reached the board: true if the hint is due, which is when the console waits (see
+/// Konsolenwarten), or the program task waits in a read of C's stdin, and no hint has been given
+/// for this wait yet; the hint then counts as given. A read of C's stdin counts as one wait until
+/// a key finds stdin free again or a marked wait begins or ends. Safe from any thread.
+[[nodiscard]] bool konsolenhinweisFaellig() noexcept;
 
 }  // namespace wirktafel::detail

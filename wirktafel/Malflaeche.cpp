@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "wirktafel/Konsolenfreigabe.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Meldungen.h"
@@ -428,6 +429,11 @@ void Malflaeche::SetzeFehleranzeige(std::function<void(const std::string& meldun
     fehleranzeige = std::move(anzeige);
 }
 
+void Malflaeche::SetzeHinweisanzeige(std::function<void(const std::string& hinweis)> anzeige) {
+    auto lock = Sperren();
+    hinweisanzeige = std::move(anzeige);
+}
+
 Ganzzahl Malflaeche::Fehlerzahl() const {
     auto lock = ansehen();
     return fehlerzahl;
@@ -707,6 +713,15 @@ void Malflaeche::FokusVerloren() {
 void Malflaeche::taste(const Tastenereignis& k) {
     auto lock = ansehen();
     if (k.Name.empty()) return;
+    // The learner typed into the board what the console waits for (the compositor gave the
+    // board the keyboard): the key goes on to the receivers as ever.
+    if (hinweisanzeige && detail::konsolenhinweisFaellig()) {
+        try {
+            const auto anzeige = hinweisanzeige;
+            anzeige(std::string(detail::Konsolenhinweis));
+        } catch (...) {
+        }
+    }
     // A copy of the name: a receiver may change the event it was passed by reference through.
     const std::string name = k.Name;
     if (gehalteneTasten.insert(name).second) {

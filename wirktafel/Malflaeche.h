@@ -208,7 +208,9 @@ public:
     /// handler both of the focused surface and of the window when nothing has the focus. A
     /// receiver added during the call hears from the next key on; a key without a name (the
     /// empty text) is not passed on. The key counts as held from now until TasteHoch; the event
-    /// queue gets the press unless the key is held already (a repeat).
+    /// queue gets the press unless the key is held already (a repeat). While the program waits
+    /// for the console, the first key of each wait first shows detail::Konsolenhinweis through
+    /// the hint display (see SetzeHinweisanzeige and Konsolenfreigabe.h).
     void taste(const Tastenereignis& k);
 
     // The pointer on the whole surface. The Qt layer calls these on its own thread for every
@@ -256,6 +258,9 @@ public:
     /// of the call that threw, with the surface's lock held. Without one, the message goes to
     /// standard error only.
     void SetzeFehleranzeige(std::function<void(const std::string& meldung)> anzeige);
+    /// What shows a hint (the board's text line), called as the error display is. Without one,
+    /// no hint shows.
+    void SetzeHinweisanzeige(std::function<void(const std::string& hinweis)> anzeige);
     /// How many receiver and figure calls ended with an exception so far.
     [[nodiscard]] Ganzzahl Fehlerzahl() const;
 
@@ -424,6 +429,7 @@ private:
     mutable bool weitereNamenVerschwiegen = false;
     void unbekannteTasteMelden(std::string_view name) const;
     std::function<void(const std::string&)> fehleranzeige;
+    std::function<void(const std::string&)> hinweisanzeige;
     Ganzzahl fehlerzahl = 0;
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.

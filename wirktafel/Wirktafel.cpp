@@ -313,6 +313,10 @@ void detail::flaecheVerbinden(Wirktafel& tafel) {
     // The board outlives its surface's handlers: it lives to the end of the process.
     tafel.Mal->SetzeFehleranzeige(
         [&tafel](const std::string& meldung) { tafel.fehlerZeigen(meldung); });
+    // A hint is no error: it shows as a text the program writes does, in the text line only,
+    // and leaves the status and standard error alone.
+    tafel.Mal->SetzeHinweisanzeige(
+        [&tafel](const std::string& hinweis) { tafel.TextZeigen(hinweis); });
 }
 
 void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {

@@ -1,7 +1,8 @@
 // The console and the window side by side, under a window manager: a program started in a
 // terminal asks there while its board opens, and the answer typed reaches it; the board gets the
 // keyboard once it is clicked. Started without a terminal, the board takes the keyboard on
-// opening, as it always has.
+// opening, as it always has. On Wayland, where the board always takes it, the keys that reach
+// the board while the program waits say in its text line where the answer goes.
 #include <gmock/gmock.h>
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "WestonSitzung.h"
 #include "XSitzung.h"
 
 namespace fenster {
@@ -148,6 +150,43 @@ TEST(Konsole, BoardStartedWithoutATerminalTakesTheKeyboardOnOpening) {
     EXPECT_TRUE(bericht.warteAuf("taste A"));
     x.schliessen(*tafel);
     EXPECT_EQ(endeAbwarten(*programm), std::optional<int>(0));
+}
+
+// On Wayland the compositor gives the new board the keyboard: the answer typed goes to the
+// board, whose text line then says where it belongs; the answer written to the program's
+// standard input afterwards still arrives, and the hint is no error.
+TEST(KonsoleWayland, KeysThatReachTheBoardWhileTheProgramReadsShowTheHint) {
+    WestonSitzung w(WestonSitzung::Art::verschachtelt, 1);
+    ASSERT_TRUE(w.laeuft()) << w.fehler();
+    Bericht bericht;
+    auto programm = w.starten(KONSOLENPROBE_PFAD, {bericht.pfad, "schliessen"});
+    ASSERT_TRUE(bericht.warteAuf("bereit")) << "the probe did not start";
+    ASSERT_TRUE(w.zeigerParken());
+    QRect rahmen;
+    ASSERT_TRUE(abwarten([&] {
+        rahmen = schwarzerRahmen(w.x()->ruhigesFoto(), w.fensterbereich());
+        return rahmen.size() == QSize(400, 500);
+    })) << "the surface's frame";
+
+    // No click: the keys go where the compositor sent the keyboard.
+    ASSERT_TRUE(w.x()->tippen("3"));
+    ASSERT_TRUE(w.x()->taste("Return"));
+    ASSERT_TRUE(bericht.warteAuf("taste Return"));
+    EXPECT_THAT(bericht.zeilen(),
+                ElementsAre("terminal 0", "bereit", "taste 3", "textzeile Antworte in der Konsole",
+                            "taste Return", "textzeile Antworte in der Konsole"));
+    QThread::msleep(300);  // the text line is repainted
+    const QImage foto = w.x()->ruhigesFoto();
+    foto.copy(rahmen.adjusted(-8, -8, 8, 60)).save(fotoOrdner() + "/konsolenhinweis-wayland.png");
+
+    programm->write("3\n");
+    programm->waitForBytesWritten(5000);
+    EXPECT_TRUE(bericht.warteAuf("gelesen 3"));
+    const auto status = endeAbwarten(*programm, frist);
+    const QByteArray fehler = programm->readAllStandardError();
+    EXPECT_EQ(status, std::optional<int>(0)) << "the status is unchanged; standard error:\n"
+                                             << fehler.toStdString();
+    EXPECT_FALSE(fehler.contains("Fehler")) << fehler.toStdString();
 }
 
 }  // namespace

@@ -121,6 +121,35 @@ TEST(Pruefstand, ConsoleInputIsGivenAsTextAndOutputIsKept) {
     EXPECT_EQ(p.Konsole(), "Name: Hallo Ada\nEnde\n");
 }
 
+// A key pressed on the board while the program waits for the console shows the hint in the text
+// line, once for each wait, as in the window; the answer given afterwards reaches the program.
+TEST(Pruefstand, AKeyWhileTheProgramReadsTheConsoleShowsTheHintOncePerRead) {
+    Pruefstand p([](Wirktafel& wt) {
+        wt.TextZeigen("Anzahl?");
+        int zahl = 0;
+        std::cin >> zahl;
+        wt.TextZeigen("gelesen ", zahl);
+        std::string name;
+        std::cin >> name;
+        wt.TextZeigen("Name ", name);
+    });
+    p.Starten();
+    p.Taste("3");
+    EXPECT_EQ(p.Textzeile(), "Antworte in der Konsole");
+    p.Taste("Return");
+    p.Eingeben("3\n");
+    EXPECT_EQ(p.Textzeile(), "gelesen 3");
+    p.Taste("A");
+    p.Taste("B");
+    p.Eingeben("Ada\n");
+    p.LaufenBisFertig();
+    p.Taste("C");
+    EXPECT_THAT(p.Textverlauf(), ElementsAre("Anzahl?", "Antworte in der Konsole", "gelesen 3",
+                                             "Antworte in der Konsole", "Name Ada"));
+    p.FensterSchliessen();
+    EXPECT_EQ(p.Rueckgabewert(), std::optional<int>(0)) << "a hint is no error";
+}
+
 TEST(Pruefstand, TheStreamsAreGivenBackAtTheEnd) {
     std::streambuf* const ein = std::cin.rdbuf();
     std::streambuf* const aus = std::cout.rdbuf();

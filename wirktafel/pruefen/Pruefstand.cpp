@@ -26,6 +26,7 @@
 #include <sys/syscall.h>
 #endif
 
+#include "wirktafel/Konsolenfreigabe.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Zeigergeste.h"
 #include "wirktafel/Zeitgeber.h"
@@ -277,16 +278,21 @@ struct Pruefstand::Zustand {
     std::string eingabeHolen() {
         std::unique_lock lock(sperre);
         if (fremd()) fremdAnhalten(lock);
+        // A key the check presses while the program waits here shows the console's hint, as
+        // in the window.
+        std::optional<detail::Konsolenwarten> warten;
         while (eingabe.empty() && !eingabeZu && !aufgegeben) {
             const std::uint64_t stand = eingabeStand;
             const bool zaehlt = eigener == this;
             if (zaehlt) {
                 --laufende;
                 ++eingabeWartende;
+                if (!warten) warten.emplace();
                 wecker.notify_all();
             }
             wecker.wait(lock, [&] { return eingabeStand != stand || aufgegeben; });
         }
+        warten.reset();  // before a thread is stopped for good, too
         if (aufgegeben && eingabe.empty()) {
             if (eigener == this) aufgegebenAnhalten(lock);
             throw Abbruch{};
