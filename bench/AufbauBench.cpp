@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Kreisfeld.h"
+#include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {

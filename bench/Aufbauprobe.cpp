@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "klickSpur/MoveYour.h"
+#include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include "Kreisfeld.h"
 #include "klickSpur/MoveYour.h"
+#include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {

@@ -65,15 +65,6 @@ bool alsWahrheitswert(std::string_view text) noexcept {
     return false;
 }
 
-template <class Zahl>
-std::string alsText(Zahl wert) {
-    // Enough for any 64-bit whole number and for the shortest form of any long double.
-    std::array<char, 128> platz{};
-    const auto [ende, fehler] = std::to_chars(platz.data(), platz.data() + platz.size(), wert);
-    if (fehler != std::errc{}) return std::string();
-    return std::string(platz.data(), ende);
-}
-
 }  // namespace
 
 namespace detail {
@@ -110,22 +101,6 @@ void schreibeStandardausgabe(std::string_view text) noexcept {
         puffer->pubsync();
     });
     errno = altesErrno;
-}
-
-std::string textVonGanzzahl(long long wert) {
-    return alsText(wert);
-}
-std::string textVonNatuerlicherZahl(unsigned long long wert) {
-    return alsText(wert);
-}
-std::string textVonKommazahl(float wert) {
-    return alsText(wert);
-}
-std::string textVonKommazahl(double wert) {
-    return alsText(wert);
-}
-std::string textVonKommazahl(long double wert) {
-    return alsText(wert);
 }
 
 }  // namespace detail

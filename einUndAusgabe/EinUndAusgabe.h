@@ -42,6 +42,7 @@
 
 #include "einUndAusgabe/Zeilenleser.h"
 #include "wirktafel/Ganzzahl.h"
+#include "wirktafel/Textform.h"
 
 namespace einUndAusgabe {
 
@@ -66,11 +67,6 @@ void schreibeStandardausgabe(std::string_view text) noexcept;
 /// Flushes the stream that std::cin is tied to, as std::cin >> x does, one at a time with the
 /// texts that schreibeStandardausgabe writes.
 void gebundeneAusgabeLeeren() noexcept;
-[[nodiscard]] std::string textVonGanzzahl(long long wert);
-[[nodiscard]] std::string textVonNatuerlicherZahl(unsigned long long wert);
-[[nodiscard]] std::string textVonKommazahl(float wert);
-[[nodiscard]] std::string textVonKommazahl(double wert);
-[[nodiscard]] std::string textVonKommazahl(long double wert);
 
 }  // namespace detail
 
@@ -94,13 +90,12 @@ public:
     /// - text (std::string, std::string_view, string literals, char pointers and arrays):
     ///   byte for byte. A char array ends at its first NUL or its last element, whichever comes
     ///   first; a null char pointer writes nothing.
-    /// - bool: "true" or "false".
-    /// - char: that one byte. (signed char and unsigned char, which std::int8_t and
-    ///   std::uint8_t are, are whole numbers.)
-    /// - whole numbers: decimal digits, with a leading '-' when negative; "0" for zero.
-    /// - float, double, long double: the shortest form that reads back as the same value in
-    ///   that type, with '.' as decimal point, e.g. "1.5", "0.1", "3" (for 3.0), "-0",
-    ///   "1e+20", "1e-07"; "inf", "-inf", "nan" or "-nan" for the special values.
+    /// - bool, char, whole numbers, float, double, long double: the text form that the board's
+    ///   text line shows as well (wirktafel/Textform.h): "wahr" or "falsch"; a char as that one
+    ///   byte (signed char and unsigned char, which std::int8_t and std::uint8_t are, are whole
+    ///   numbers); whole numbers in decimal, "-42"; the others in the shortest form that reads
+    ///   back as the same value in that type, with '.' as decimal point: "1.5", "0.1", "3" (for
+    ///   3.0), "-0", "1e+20", "1e-07"; "inf", "-inf", "nan" or "-nan" for the special values.
     /// - anything with a member String() giving text, such as the board's figures
     ///   ("Kreis: 10 20 5"): what String() gives.
     /// Other types (wide characters, pointers to anything but char, nullptr) do not compile.
@@ -184,16 +179,10 @@ void EinUndAusgabe::Ausgeben(const T& wert) const {
         detail::schreibeStandardausgabe(ganz.substr(0, ganz.find('\0')));
     } else if constexpr (detail::Textartig<Typ>) {
         detail::schreibeStandardausgabe(std::string_view(wert));
-    } else if constexpr (std::same_as<Typ, bool>) {
-        detail::schreibeStandardausgabe(wert ? "true" : "false");
-    } else if constexpr (std::same_as<Typ, char>) {
-        detail::schreibeStandardausgabe(std::string_view(&wert, 1));
-    } else if constexpr (std::integral<Typ> && std::is_signed_v<Typ>) {
-        detail::schreibeStandardausgabe(detail::textVonGanzzahl(wert));
-    } else if constexpr (std::integral<Typ>) {
-        detail::schreibeStandardausgabe(detail::textVonNatuerlicherZahl(wert));
-    } else if constexpr (std::floating_point<Typ>) {
-        detail::schreibeStandardausgabe(detail::textVonKommazahl(wert));
+    } else if constexpr (wirktafel::detail::Einzelwert<Typ>) {
+        std::string text;
+        wirktafel::detail::wertAnhaengen(text, wert);
+        detail::schreibeStandardausgabe(text);
     } else {
         // Keep the text alive while it is written: String() may give a temporary std::string.
         const auto text = wert.String();

@@ -26,9 +26,9 @@ public:
         springen();
         if (treffer == ziel) {
             const Ganzzahl sekunden = tafel.StoppeUhr();
-            tafel.TextZeigen("Geschafft in " + std::to_string(sekunden) + " s!");
+            tafel.TextZeigen("Geschafft in ", sekunden, " s!");
         } else {
-            tafel.TextZeigen("Treffer: " + std::to_string(treffer));
+            tafel.TextZeigen("Treffer: ", treffer);
         }
         return false;
     }

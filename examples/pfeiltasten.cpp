@@ -10,11 +10,13 @@
 #include "wirktafel/Wirktafel.h"
 
 using wirktafel::Ganzzahl;
+namespace Tasten = wirktafel::Tasten;
 
 // Wie weit ein Tastendruck den Kreis bewegt, in Punkten.
 constexpr Ganzzahl schritt = 10;
 
-// Der Tastaturempfänger: die Tafel sagt ihm den Namen jeder gedrückten Taste ("Left", "A", ...).
+// Der Tastaturempfänger: die Tafel sagt ihm den Namen jeder gedrückten Taste (Tasten::Left,
+// Tasten::A, ...; alle Namen stehen in wirktafel/Tasten.h).
 // Die Tafel ruft ihn aus dem Thread des Fensters auf, auch wenn die Programmfunktion schon
 // fertig ist.
 class Steuerung : public wirktafel::TastaturInterface {
@@ -23,21 +25,20 @@ public:
         : tafel(wt), ball(std::move(kreis)) {}
 
     void TasteGedrueckt(const std::string& taste) override {
-        if (taste == "Left") {
+        if (taste == Tasten::Left) {
             ball->Verschieben(-schritt, 0);
-        } else if (taste == "Right") {
+        } else if (taste == Tasten::Right) {
             ball->Verschieben(schritt, 0);
-        } else if (taste == "Up") {
+        } else if (taste == Tasten::Up) {
             ball->Verschieben(0, -schritt);
-        } else if (taste == "Down") {
+        } else if (taste == Tasten::Down) {
             ball->Verschieben(0, schritt);
         } else {
             return;  // jede andere Taste: nichts zu tun
         }
         // Eine bewegte Figur erscheint an ihrem neuen Platz, sobald alles neu gezeichnet ist.
         tafel.NeuZeichen();
-        tafel.TextZeigen("Kreis bei " + std::to_string(ball->GetX()) + " " +
-                         std::to_string(ball->GetY()));
+        tafel.TextZeigen("Kreis bei ", ball->GetX(), " ", ball->GetY());
     }
 
 private:

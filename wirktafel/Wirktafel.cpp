@@ -1,10 +1,11 @@
 #include "wirktafel/Wirktafel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <type_traits>
 
+#include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Meldungen.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zeitgeber.h"
@@ -23,30 +24,6 @@ std::size_t detail::ganzeZeichen(std::string_view text, std::size_t hoechstens) 
     };
     for (int schritte = 0; schritte < 3 && laenge > 0 && fortsetzung(laenge); ++schritte) --laenge;
     return fortsetzung(laenge) ? hoechstens : laenge;
-}
-
-namespace {
-template <typename Zahl>
-void anhaengenMit(std::string& text, Zahl zahl) {
-    // Enough for any 64-bit whole number and for the shortest form of any double.
-    char puffer[32];
-    const auto [ende, fehler] = std::to_chars(std::begin(puffer), std::end(puffer), zahl);
-    if (fehler == std::errc()) text.append(puffer, ende);
-}
-}  // namespace
-
-// std::to_chars writes the C locale's form whatever the program's locale is: "1.5", never "1,5".
-void detail::zahlAnhaengen(std::string& text, std::int64_t zahl) {
-    anhaengenMit(text, zahl);
-}
-void detail::zahlAnhaengen(std::string& text, std::uint64_t zahl) {
-    anhaengenMit(text, zahl);
-}
-void detail::zahlAnhaengen(std::string& text, double zahl) {
-    anhaengenMit(text, zahl);
-}
-void detail::zahlAnhaengen(std::string& text, float zahl) {
-    anhaengenMit(text, zahl);
 }
 
 void Wirktafel::TextZeigen(const std::string& t) {

@@ -14,7 +14,32 @@
 //
 // NewWirktafel opens the window and runs doLauf in a thread of its own (the program task) while
 // the window takes input; it returns when the user closes the window. docs/DeinErstesProgramm.md
-// walks through a first program, and examples/ holds a few short ones.
+// walks through a first program, docs/Spickzettel.md has every operation with an example, and
+// examples/ holds a few short programs.
+//
+// What a program can ask of the board wt, in the order of the class below:
+//
+//   Figures            NeuesRechteck(x, y, b, h)  NeueLinie(x, y, x2, y2)  NeuerKreis(x, y, r)
+//                      NeuerPunkt(x, y)  NeuerText(x, y, text)  Hinzu(figur)  NeuZeichen()
+//                      Abwischen()  Entfernen(figur)
+//                      figures to keep: NewKreis, NewRechteck, NewLinie, NewText, Punkt
+//   Movable elements   NeuerKreisInteraktiv(quelle, name, x, y, r)
+//                      NeuesElementHinzu(quelle, name, figur)  Entfernen(name)
+//                      receiver: MausInterface (MitMausAngeklickt, MitMausVerschoben,
+//                      MitMausLosgelassen)
+//   Keys               NeuerTastaturEmpfaenger(empfaenger)  TasteGehalten(taste)
+//                      receiver: TastaturInterface (TasteGedrueckt, TasteLosgelassen);
+//                      key names: Tasten.h (Tasten::Left, Tasten::A, ...)
+//   Pointer            NeuerFlaechenEmpfaenger(empfaenger)  MausX()  MausY()
+//                      MausknopfGehalten(knopf)
+//                      receiver: FlaechenInterface (MausGedrueckt, MausLosgelassen, MausBewegt)
+//   Events             Sperren()  NaechstesEreignis()  WarteAufEreignis()  WarteAufEreignis(ms)
+//                      an event: Ereignis (Art, Taste, X, Y, Knopf), Ereignisse.h
+//   Text line          TextZeigen(t)  TextZeigen(teile...)  Textlaenge(text)
+//   Clock and pauses   StarteUhr()  StoppeUhr()  LeseUhr()  LeseUhrMillisekunden()  UhrLaeuft()
+//                      Pause(ms)  NaechstesBild()
+//   Window             Schliessen()  BildSpeichern(pfad)
+//   Chance             Zufall(start, ende)  String()
 //
 // Words used here and in the other headers:
 //   Zeichnen     a figure sets its points in the point matrix (Geo::Zeichnen). Points are only
@@ -29,34 +54,37 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
-#include "wirktafel/Anbindung.h"
-#include "wirktafel/Bildtakt.h"
+// What a program uses with the board: its figures, receivers, key names and events.
 #include "wirktafel/Ereignisse.h"
 #include "wirktafel/FlaechenInterface.h"
 #include "wirktafel/Ganzzahl.h"
 #include "wirktafel/Geo.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
-#include "wirktafel/Malflaeche.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/Punkt.h"
 #include "wirktafel/Rechteck.h"
 #include "wirktafel/TastaturInterface.h"
 #include "wirktafel/Tasten.h"
 #include "wirktafel/Text.h"
-#include "wirktafel/Verschiebbar.h"
+
+// The board's inner workings, which the class below holds or lets in.
+#include "wirktafel/Bildtakt.h"
+#include "wirktafel/Flaechensperre.h"
+#include "wirktafel/WirktafelIntern.h"
 
 namespace wirktafel {
 
 class Wirktafel;
+class Malflaeche;
+class FensterAnbindung;
+class KnopfAnbindung;
 
 /// The program function: runs in the program task with the board.
 using Programmfunktion = std::function<void(Wirktafel&)>;
@@ -72,97 +100,6 @@ Wirktafel& NewWirktafel(Programmfunktion f);
 
 /// The text line shows at most this many bytes of a text.
 inline constexpr std::size_t maxLaenge = 23;
-
-namespace detail {
-// What the window calls on the board; not for programs.
-void uhrAnzeigen(Wirktafel& tafel);
-[[nodiscard]] std::string uhrText(Ganzzahl sekunden);
-// Has the surface's receiver errors shown as the board's own (see programmAusfuehren).
-void flaecheVerbinden(Wirktafel& tafel);
-// Runs f with the board in the calling thread. An exception that escapes f is shown: "Fehler: "
-// and its message on standard error and in the text line, and the board remembers it.
-void programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
-// Whether an exception escaped the program function or a receiver of this board.
-[[nodiscard]] bool fehlerGezeigt(const Wirktafel& tafel);
-// The status the process ends with once the window is closed: 1 if an error of this board was
-// shown, else 0. From this call on no error of any board is shown any more, so an error that
-// shows is always one that counted.
-[[nodiscard]] int endstatus(const Wirktafel& tafel);
-// Shows an error that belongs to no board (the console reader's) on standard error; it counts
-// for the status as a board's does.
-void fehlerOhneTafelZeigen(const std::string& meldung);
-
-// What a front end (the window, the check kit) makes for a board: the toolkit's side of it.
-struct Tafelteile {
-    std::shared_ptr<RasterAnbindung> Raster;
-    std::shared_ptr<FensterAnbindung> Fenster;
-    std::shared_ptr<ZoomfeldAnbindung> Zoomfeld;
-    std::shared_ptr<KnopfAnbindung> Uhrfeld;
-    std::shared_ptr<KnopfAnbindung> Textzeile;
-    // Told of every error shown (see programmAusfuehren), with the whole message, after the
-    // text line; on the thread that shows it. Optional.
-    std::function<void(const std::string& meldung)> Fehlerhoerer;
-    // The rate of the window's pictures, for NaechstesBild. Optional: without, 60 a second.
-    std::shared_ptr<BildquelleAnbindung> Bildquelle;
-    // The surface, for a front end whose view of it must exist before the parts above (the
-    // window's widget). Optional: without, a new one.
-    std::shared_ptr<Malflaeche> Flaeche;
-};
-// Wires a board in one place, the only one that writes the fields a front end fills in: the
-// surface (a new one unless given) with the raster and the zoom field, the window, the clock
-// field and the text line, the clock stopped, zoom 1, the frame loop's pace, and the surface's
-// receiver errors shown as the board's own (flaecheVerbinden) and told to the listener. Call
-// it once, before the board is used.
-void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
-// Where NaechstesBild takes the rate of the window's pictures from (see Tafelteile::Bildquelle).
-void bildquelleSetzen(Wirktafel& tafel, std::shared_ptr<BildquelleAnbindung> quelle);
-// The window has closed: a NaechstesBild that waits returns at once.
-void fensterZu(Wirktafel& tafel);
-
-// The length of the longest start of text, at most hoechstens bytes, that ends between two
-// UTF-8 characters.
-[[nodiscard]] std::size_t ganzeZeichen(std::string_view text, std::size_t hoechstens);
-
-// The pieces of TextZeigen, each written into text as a program expects to read it, the same
-// in every locale.
-void zahlAnhaengen(std::string& text, std::int64_t zahl);
-void zahlAnhaengen(std::string& text, std::uint64_t zahl);
-void zahlAnhaengen(std::string& text, double zahl);
-void zahlAnhaengen(std::string& text, float zahl);
-
-template <typename>
-inline constexpr bool keinTextteil = false;
-
-template <typename T>
-void teilAnhaengen(std::string& text, const T& teil) {
-    using Art = std::remove_cvref_t<T>;
-    if constexpr (std::is_pointer_v<Art> || std::is_null_pointer_v<Art>) {
-        static_assert(keinTextteil<Art>,
-                      "TextZeigen: ein Zeiger ist kein Text. \"Treffer: \" + n rechnet mit der "
-                      "Adresse des Textes; schreib TextZeigen(\"Treffer: \", n). Einen char* "
-                      "gib als std::string(zeiger).");
-    } else if constexpr (std::is_same_v<Art, bool>) {
-        text += teil ? "wahr" : "falsch";
-    } else if constexpr (std::is_same_v<Art, char>) {
-        text += teil;
-    } else if constexpr (std::is_convertible_v<const Art&, std::string_view>) {
-        text += std::string_view(teil);
-    } else if constexpr (std::is_same_v<Art, float>) {
-        zahlAnhaengen(text, teil);
-    } else if constexpr (std::is_floating_point_v<Art>) {
-        zahlAnhaengen(text, static_cast<double>(teil));
-    } else if constexpr (std::is_integral_v<Art> && std::is_signed_v<Art>) {
-        zahlAnhaengen(text, static_cast<std::int64_t>(teil));
-    } else if constexpr (std::is_integral_v<Art>) {
-        zahlAnhaengen(text, static_cast<std::uint64_t>(teil));
-    } else if constexpr (std::is_convertible_v<const Art&, Ganzzahl>) {
-        zahlAnhaengen(text, static_cast<std::int64_t>(static_cast<Ganzzahl>(teil)));
-    } else {
-        static_assert(keinTextteil<Art>,
-                      "TextZeigen nimmt Texte, Zahlen, Zeichen und Wahrheitswerte.");
-    }
-}
-}  // namespace detail
 
 /// The board. Its operations may be called from the program task and from receivers at any
 /// time; they never wait for the window. A board without a window (no surface, no text line)
@@ -312,7 +249,7 @@ public:
     /// Shows its pieces one after the other in the text line, cut as above. A piece is a text,
     /// a number (whole numbers in decimal, others with a decimal point, "1.5", in every
     /// language setting), a position like ball->X, a single character, or true/false ("wahr",
-    /// "falsch"):
+    /// "falsch"), each written as the console's Ausgeben writes it (wirktafel/Textform.h):
     ///
     ///     wt.TextZeigen("Treffer: ", treffer);           // "Treffer: 3"
     ///     wt.TextZeigen("Ball bei ", ball->X, " ", ball->Y);
@@ -405,9 +342,15 @@ public:
     /// The board's text form: "String WT ".
     [[nodiscard]] std::string String() const;
 
-    // The board's fields. The window fills in the first four when it opens (a board made
-    // without a window has none of them, or stand-ins a test gives it); the clock and the zoom
-    // field keep the last three. A program reads them at most, through the operations above.
+    // ---------------------------------------------------------------------------------------
+    // Inner workings: not for programs. Everything a program needs is above; what follows is
+    // how the board is wired and how it keeps its state.
+    //
+    // The board's fields. The window and the check kit fill in the first four when they wire
+    // the board (detail::tafelZusammensetzen; a board made without either has none of them, or
+    // stand-ins a test gives it); the clock and the zoom field keep the last three. A program
+    // leaves them alone and uses the operations above.
+    // ---------------------------------------------------------------------------------------
 
     /// The drawing surface in the window's centre: the matrix, the figures, the drag state.
     std::shared_ptr<Malflaeche> Mal;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "einUndAusgabe/EinUndAusgabe.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {

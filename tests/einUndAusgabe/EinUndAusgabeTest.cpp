@@ -393,7 +393,7 @@ TEST(EinUndAusgabe, NumbersAreReadAndWrittenTheSameUnderAGermanLocale) {
     ea->Ausgeben(1234567);
     ea->Ausgeben(' ');
     ea->Ausgeben(false);
-    EXPECT_EQ(stroeme.geschrieben(), "1.5 -2.25 1234567 false");
+    EXPECT_EQ(stroeme.geschrieben(), "1.5 -2.25 1234567 falsch");
 }
 
 TEST(EinUndAusgabe, SchliessenEndsReadingThroughThisRecordOnly) {
@@ -470,8 +470,8 @@ TEST(EinUndAusgabe, AusgebenWritesEachKindOfValueInItsTextFormAndNothingElse) {
         {"uint8_t is a number", [](auto& ea) { ea.Ausgeben(std::uint8_t{200}); }, "200"},
         {"char", [](auto& ea) { ea.Ausgeben('x'); }, "x"},
         {"char NUL", [](auto& ea) { ea.Ausgeben('\0'); }, std::string(1, '\0')},
-        {"true", [](auto& ea) { ea.Ausgeben(true); }, "true"},
-        {"false", [](auto& ea) { ea.Ausgeben(false); }, "false"},
+        {"true", [](auto& ea) { ea.Ausgeben(true); }, "wahr"},
+        {"false", [](auto& ea) { ea.Ausgeben(false); }, "falsch"},
         {"double 1.5", [](auto& ea) { ea.Ausgeben(1.5); }, "1.5"},
         {"double 0.1", [](auto& ea) { ea.Ausgeben(0.1); }, "0.1"},
         {"float 0.1", [](auto& ea) { ea.Ausgeben(0.1f); }, "0.1"},
@@ -505,7 +505,7 @@ TEST(EinUndAusgabe, AusgebenCallsFollowEachOtherWithoutSeparator) {
     ea->Ausgeben('\n');
     ea->Ausgeben(true);
     ea->Ausgeben(2.5);
-    EXPECT_EQ(stroeme.geschrieben(), "Anzahl: 3\ntrue2.5");
+    EXPECT_EQ(stroeme.geschrieben(), "Anzahl: 3\nwahr2.5");
 }
 
 TEST(EinUndAusgabe, AusgebenWritesALongTextWhole) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "einUndAusgabe/EinUndAusgabe.h"
 #include "wirktafel/Portabel.h"
+#include "wirktafel/Anbindung.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {

@@ -430,5 +430,27 @@ TEST(Fehler, ExceptionInAReceiverIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(p.schliessen(), std::optional<int>(1));
 }
 
+// The program task waits while it holds Sperren(): each wait, and a read of the console (whose
+// standard input stays open and empty), is refused at once with "Fehler: ..." instead of
+// freezing the window, and the window goes on taking keys.
+TEST(Fehler, WaitsWhileHoldingSperrenAreRefusedAndTheWindowGoesOn) {
+    Zeigerprobe p("sperrwarten");
+    ASSERT_TRUE(p.bereit);
+    const QPoint ueber = p.bildschirm({300, 450});
+    ASSERT_TRUE(p.x.zeigerNach(ueber.x(), ueber.y()));
+    ASSERT_TRUE(p.x.taste("b"));  // the program task takes the lock and waits from here on
+    // "weiter 0" is missing if a wait under the lock did not return, or the read gave a line.
+    EXPECT_THAT(p.naechste(3), UnorderedElementsAre("taste B", "los B", "weiter 0"));
+    using testing::StartsWith;
+    EXPECT_THAT(fehlerzeilen(*p.programm, 4),
+                ElementsAre(StartsWith("Fehler: Pause während Sperren()"),
+                            StartsWith("Fehler: WarteAufEreignis während Sperren()"),
+                            StartsWith("Fehler: NaechstesBild während Sperren()"),
+                            StartsWith("Fehler: Das Lesen der Konsole während Sperren()")));
+    ASSERT_TRUE(p.x.taste("c"));
+    EXPECT_EQ(p.naechste(), std::optional<std::string>("taste C")) << "the window goes on";
+    EXPECT_EQ(p.schliessen(), std::optional<int>(1));
+}
+
 }  // namespace
 }  // namespace fenster

@@ -10,7 +10,10 @@
 // "bei 190 230" after each move. "fehler" throws from the program function after "bereit";
 // "tastenfehler" throws from a keyboard receiver at each key; "langerfehler" from the program
 // function, with the long message of std::string::at for index 7 of "abc"; "text" shows
-// "Fehler: kaputt" in the text line as a program would. "knoepfe" writes where the toolbar's
+// "Fehler: kaputt" in the text line as a program would. "sperrwarten" holds Sperren() in the
+// program task, from the first key pressed after "bereit" on, while it pauses, waits for events
+// and for the next picture and reads a line of the console, then writes "weiter N", N the bytes
+// it read. "knoepfe" writes where the toolbar's
 // buttons and the zoom field (named by its placeholder) are in the window, for measuring them on
 // a screenshot:
 //     knopf Wirktafel 145 507 80 24   the text, then x, y, width and height in the window
@@ -23,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "einUndAusgabe/EinUndAusgabe.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {
@@ -154,6 +158,23 @@ int main(int argc, char** argv) {
             return;
         }
         if (art == "knoepfe") return knoepfeMelden();
+        if (art == "sperrwarten") {
+            wt.NeuerTastaturEmpfaenger(std::make_shared<Tasten>(false));
+            zeile("bereit");
+            while (wt.WarteAufEreignis().Art != wirktafel::Ereignis::TasteGedrueckt) {
+            }
+            std::string gelesen;
+            {
+                auto lock = wt.Sperren();
+                wt.Pause(60000);
+                (void)wt.WarteAufEreignis();
+                (void)wt.WarteAufEreignis(60000);
+                (void)wt.NaechstesBild();
+                gelesen = einUndAusgabe::New()->LeseString();
+            }
+            zeile("weiter " + std::to_string(gelesen.size()));
+            return;
+        }
         if (art == "text") {
             wt.TextZeigen("Fehler: kaputt");
             zeile("bereit");

@@ -9,6 +9,7 @@
 
 #include "tests/kern/Punktmengen.h"
 #include "wirktafel/Ereignisschlange.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {

@@ -7,6 +7,7 @@
 #include <locale>
 #include <string_view>
 
+#include "wirktafel/Anbindung.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Wirktafel.h"
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "wirktafel/Anbindung.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {

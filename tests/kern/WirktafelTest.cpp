@@ -3,6 +3,8 @@
 #include <limits>
 #include <mutex>
 
+#include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zufallsgenerator.h"
 

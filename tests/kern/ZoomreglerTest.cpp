@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../Gebietsschemata.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zoomregler.h"
 

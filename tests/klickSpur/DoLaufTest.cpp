@@ -6,6 +6,7 @@
 
 #include "klickSpur/MoveYour.h"
 #include "tests/klickSpur/Textzeile.h"
+#include "wirktafel/Malflaeche.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "klickSpur/MoveYour.h"
 #include "tests/klickSpur/Textzeile.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace {

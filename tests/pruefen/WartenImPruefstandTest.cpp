@@ -3,9 +3,11 @@
 // shown, it fails the kit's operation during which it came, naming it.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "einUndAusgabe/EinUndAusgabe.h"
 #include "wirktafel/pruefen/Pruefstand.h"
 
 namespace {
@@ -55,6 +57,59 @@ TEST(PruefstandWarten, AWaitInAReceiverIsRefusedAndTheReceiverGoesOn) {
         EXPECT_THAT(p.Textzeile(), StartsWith((std::string("Fehler: ") + f.name).substr(0, 23)));
         EXPECT_LT(p.Zeit() - vorher, 1000) << "virtual ms";
         EXPECT_TRUE(p.Punkt(20, 20));
+    }
+}
+
+// The program task holds the board's lock while it waits: every wait, the console's read too,
+// is refused at once with "Fehler: ...", and the program goes on; nothing hangs the check.
+TEST(PruefstandWarten, AWaitWhileHoldingSperrenIsRefusedAndTheProgramGoesOn) {
+    struct Fall {
+        const char* name;
+        std::function<bool(Wirktafel&)> warten;  // true when it returned as a refused wait does
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"Pause", [](Wirktafel& wt) { wt.Pause(60000); return true; },
+         "Fehler: Pause während Sperren()"},
+        {"WarteAufEreignis",
+         [](Wirktafel& wt) { return wt.WarteAufEreignis().Art == wirktafel::Ereignis::Keins; },
+         "Fehler: WarteAufEreignis während Sperren()"},
+        {"WarteAufEreignis(ms)",
+         [](Wirktafel& wt) {
+             return wt.WarteAufEreignis(60000).Art == wirktafel::Ereignis::Keins;
+         },
+         "Fehler: WarteAufEreignis während Sperren()"},
+        {"NaechstesBild", [](Wirktafel& wt) { return wt.NaechstesBild() == 0; },
+         "Fehler: NaechstesBild während Sperren()"},
+        // The line is there to be read: only the refusal makes the read come back empty.
+        {"LeseString", [](Wirktafel&) { return einUndAusgabe::New()->LeseString().empty(); },
+         nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bool zurueck = false;
+        Pruefstand p([&](Wirktafel& wt) {
+            {
+                auto lock = wt.Sperren();
+                zurueck = f.warten(wt);
+            }
+            wt.NeuerPunkt(20, 20);  // it went on
+        });
+        p.Eingeben("42\n");
+        std::string gemeldet;
+        try {
+            p.Starten();  // runs the program until it waits, here to its end
+        } catch (const wirktafel::pruefen::Pruefungsfehler& fehler) {
+            gemeldet = fehler.Meldung();
+        }
+        EXPECT_TRUE(p.Fertig());
+        EXPECT_TRUE(zurueck);
+        EXPECT_TRUE(p.Punkt(20, 20));
+        EXPECT_LT(p.Zeit(), 1000) << "virtual ms";
+        if (f.meldung != nullptr) {
+            EXPECT_THAT(gemeldet, testing::HasSubstr(f.meldung));
+            EXPECT_THAT(p.Textzeile(), StartsWith(std::string(f.meldung).substr(0, 23)));
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <thread>
 
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {

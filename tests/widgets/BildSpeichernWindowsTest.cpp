@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace wirktafel {

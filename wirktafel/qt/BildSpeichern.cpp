@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/Portabel.h"
 #include "wirktafel/Speicherlaeufe.h"
 #include "wirktafel/Wirktafel.h"
