@@ -75,7 +75,6 @@ public:
         handler(neu);
     }
     [[nodiscard]] std::string Text() const override { return text; }
-    void Aenderung(const std::string& t) override { handler(t); }
     std::function<void(const std::string&)> handler;
     std::string text;
 };
@@ -152,10 +151,11 @@ struct Aufbau {
     Aufbau() {
         tafel.Mal = NewMalflaeche();
         tafel.LabelText = textzeile;
-        zoomfeld->handler = [this](const std::string& s) {
-            zoomAendern(tafel, *zoomfeld, fenster, s);
-        };
-        tafel.Mal->SetzeZoomfeld(zoomfeld);
+        auto regler = std::make_shared<Zoomregler>(
+            *tafel.Mal, zoomfeld,
+            std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
+        zoomfeld->handler = [regler = regler.get()](const std::string& s) { regler->Aendern(s); };
+        tafel.Mal->SetzeZoomregler(std::move(regler));
         textNeu = textzeile->text;
         zoomtextNeu = zoomfeld->text;
     }
@@ -178,7 +178,6 @@ struct Aufbau {
         mal.DragX = 0;
         mal.DragY = 0;
         mal.Zoom = 1;
-        tafel.Zoom = 1.0f;
         textzeile->text = textNeu;
         zoomfeld->text = zoomtextNeu;
     }
@@ -220,7 +219,7 @@ struct Aufbau {
 
 struct Lauf {
     Lauf(FuzzedDataProvider& d, Aufbau& a)
-        : eingabe(d), aufbau(a), tafel(a.tafel), textzeile(a.textzeile), zoomfeld(a.zoomfeld) {
+        : eingabe(d), aufbau(a), tafel(a.tafel), textzeile(a.textzeile) {
         aufbau.pruefeWieNeu();
     }
     // The surface holds receivers that refer to this run: they go with it.
@@ -232,7 +231,6 @@ struct Lauf {
     Aufbau& aufbau;
     Wirktafel& tafel;
     const std::shared_ptr<Textzeile>& textzeile;
-    const std::shared_ptr<Zoomfeld>& zoomfeld;
     std::vector<std::shared_ptr<Zaehlempfaenger>> empfaenger;  // [0] serves the tally's circles
     std::vector<std::shared_ptr<Tastenempfaenger>> tastenempfaenger;
     long tastenMitNamen = 0;  // keys with a name that reached taste so far
@@ -313,7 +311,7 @@ struct Lauf {
                 }
                 break;
             case 3:
-                zoomfeld->Aenderung(eingabe.ConsumeBool() ? "plus" : "minus");
+                mal().Zoomsteuerung->Aendern(eingabe.ConsumeBool() ? "plus" : "minus");
                 break;
             default:
                 break;

@@ -1,13 +1,13 @@
 // Fuzz target: the zoom handler with any texts, edits and wheel turns.
 //
-// The field stands for the toolkit's one-line entry as the zoom handler relies on it: an edit by
-// the user, and a write by the handler that changes the text, call the handler at once, on the
-// same thread. The wheel reaches the handler through the surface's scroll handler. After every
-// step of the input:
+// The field stands for the toolkit's one-line entry: an edit by the user, and a write by the
+// zoom's owner that changes the text, call the field's handler at once, on the same thread; the
+// owner takes the first for a request and ignores the second, its own echo. The wheel reaches the
+// owner through the surface's scroll handler. After every step of the input:
 //   - the zoom is at least 0.1 and below 30, and the board's and the surface's are equal;
 //   - the field is not empty: it shows the zoom with one decimal (zoomText);
 //   - the zoom has one decimal, unless the field shows 30.0 (a factor from 29.95 up);
-//   - the nested calls of the handler end: at most one per outer call.
+//   - the echo calls of the handler end: at most one deep.
 #include "wirktafel/Zoomregler.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -44,7 +44,6 @@ public:
         aufrufen(text);
     }
     [[nodiscard]] std::string Text() const override { return text; }
-    void Aenderung(const std::string& t) override { aufrufen(t); }
 
     // The user's edits at the cursor; each one that changes the text calls the handler.
     void ersetzen(std::string neu) {
@@ -152,13 +151,15 @@ struct Aufbau {
     Wirktafel tafel;
     std::shared_ptr<Feld> feld = std::make_shared<Feld>();
     Fenster fenster;
+    std::shared_ptr<Zoomregler> regler;
     Aufbau() {
         tafel.Mal = NewMalflaeche();
-        feld->handler = [this](const std::string& s) { zoomAendern(tafel, *feld, fenster, s); };
-        tafel.Mal->SetzeZoomfeld(feld);
+        regler = std::make_shared<Zoomregler>(
+            *tafel.Mal, feld, std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
+        feld->handler = [this](const std::string& s) { regler->Aendern(s); };
+        tafel.Mal->SetzeZoomregler(regler);
     }
     void zuruecksetzen() {
-        tafel.Zoom = 1.0f;
         {
             auto sperre = tafel.Mal->Sperren();
             tafel.Mal->Zoom = 1.0f;

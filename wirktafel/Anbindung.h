@@ -34,16 +34,15 @@ public:
     [[nodiscard]] virtual std::string Text() const = 0;
 };
 
-/// The one-line zoom field. Used on the window's thread only.
+/// The one-line zoom field. Used on the window's thread only. What the user types into it, its
+/// binding reports to the zoom's owner (Zoomregler::Aendern), which answers by writing the text.
 class ZoomfeldAnbindung {
 public:
     virtual ~ZoomfeldAnbindung() = default;
-    /// Replaces the text. If and only if it differs from the old text, the field's change handler
-    /// is called with the new text before this returns.
+    /// Replaces the text. A binding may report the change as it reports the user's; the zoom's
+    /// owner ignores such an echo of its own write.
     virtual void SetzeText(const std::string& text) = 0;
     [[nodiscard]] virtual std::string Text() const = 0;
-    /// Calls the field's change handler with text directly, without changing the field.
-    virtual void Aenderung(const std::string& text) = 0;
 };
 
 /// The board's window.

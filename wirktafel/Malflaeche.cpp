@@ -17,6 +17,7 @@
 #include "wirktafel/Tasten.h"
 #include "wirktafel/Text.h"
 #include "wirktafel/Wartepruefung.h"
+#include "wirktafel/Zoomregler.h"
 
 namespace wirktafel {
 
@@ -116,9 +117,9 @@ void Malflaeche::SetzeRaster(std::shared_ptr<RasterAnbindung> ras) {
     Raster = std::move(ras);
 }
 
-void Malflaeche::SetzeZoomfeld(std::shared_ptr<ZoomfeldAnbindung> wis) {
+void Malflaeche::SetzeZoomregler(std::shared_ptr<Zoomregler> regler) {
     auto lock = Sperren();
-    Zoomfeld = std::move(wis);
+    Zoomsteuerung = std::move(regler);
 }
 
 void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
@@ -650,10 +651,10 @@ void Malflaeche::ZiehenAbgebrochen() {
 
 void Malflaeche::Gescrollt(const Radereignis& ev) {
     auto lock = Sperren();
-    if (!Zoomfeld) return;
+    if (!Zoomsteuerung) return;
     // Not a number compares false and so zooms in, like no vertical turn at all.
-    const auto feld = Zoomfeld;
-    feld->Aenderung(ev.DY > 0 ? "minus" : "plus");
+    const auto regler = Zoomsteuerung;
+    regler->Aendern(ev.DY > 0 ? "minus" : "plus");
 }
 
 void Malflaeche::TasteRunter(const Tastenereignis& k) {

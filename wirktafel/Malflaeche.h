@@ -27,6 +27,8 @@
 
 namespace wirktafel {
 
+class Zoomregler;
+
 /// A 16-bit grey level as the pixel function gives it.
 using Grau16 = std::uint16_t;
 inline constexpr Grau16 Schwarz = 0;
@@ -66,10 +68,11 @@ public:
     Ganzzahl DragY = 0;
     /// The latest drag event that the surface accepted (the grab or an accepted step).
     std::optional<Zeigerereignis> DragEv;
-    /// The zoom factor: toolkit units (and pixels) per point, from 0.1 up to below 30.
+    /// The zoom factor: toolkit units (and pixels) per point, from 0.1 up to below 30. Its one
+    /// store: Zoomsteuerung writes it, and the board's Zoom shows it.
     float Zoom = 1;
-    /// The toolbar's zoom field; null until SetzeZoomfeld.
-    std::shared_ptr<ZoomfeldAnbindung> Zoomfeld;
+    /// The owner of Zoom, with the toolbar's zoom field; null until SetzeZoomregler.
+    std::shared_ptr<Zoomregler> Zoomsteuerung;
     /// The receivers for the pointer on the whole surface, in the order added.
     std::vector<std::shared_ptr<FlaechenInterface>> Flaecheninteressiert;
     /// Every key and pointer event, in order, for the program task to take (see
@@ -89,8 +92,8 @@ public:
 
     /// Installs the raster image that shows the matrix.
     void SetzeRaster(std::shared_ptr<RasterAnbindung> ras);
-    /// Installs the zoom field, whose change handler the wheel drives.
-    void SetzeZoomfeld(std::shared_ptr<ZoomfeldAnbindung> wis);
+    /// Installs the owner of Zoom, which the wheel drives.
+    void SetzeZoomregler(std::shared_ptr<Zoomregler> regler);
 
     // Figures.
 
@@ -183,9 +186,9 @@ public:
     /// with another button than the primary one. Ends the holding, so that the next tap is taken
     /// as a tap and the next drag grabs afresh. Does nothing while nothing is held.
     void ZiehenAbgebrochen();
-    /// The wheel turned: one zoom step through the zoom field's change handler, "minus" (zoom
-    /// out) for a turn away from the user (DY > 0), "plus" for anything else (DY 0, negative or
-    /// not a number), whatever the size of the turn. Nothing without a zoom field.
+    /// The wheel turned: one zoom step through Zoomsteuerung, "minus" (zoom out) for a turn away
+    /// from the user (DY > 0), "plus" for anything else (DY 0, negative or not a number),
+    /// whatever the size of the turn. Nothing without an owner of the zoom.
     void Gescrollt(const Radereignis& ev);
     /// A key went down while the surface has the focus (not its automatic repeats): taste(k).
     void TasteRunter(const Tastenereignis& k);
@@ -447,7 +450,7 @@ private:
     std::size_t entfernen(Weg&& weg, WegElement&& wegElement);
 };
 
-/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.
+/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or owner of the zoom.
 [[nodiscard]] std::shared_ptr<Malflaeche> NewMalflaeche();
 
 namespace detail {

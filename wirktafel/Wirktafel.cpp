@@ -9,6 +9,7 @@
 #include "wirktafel/Meldungen.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zeitgeber.h"
+#include "wirktafel/Zoomregler.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace wirktafel {
@@ -303,8 +304,8 @@ void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
     tafel.Mal->SetzeRaster(std::move(teile.Raster));
     tafel.Fenster = std::move(teile.Fenster);
     tafel.TimerLaeuft = false;
-    tafel.Zoom = 1;
-    tafel.Mal->SetzeZoomfeld(std::move(teile.Zoomfeld));
+    tafel.Mal->SetzeZoomregler(
+        std::make_shared<Zoomregler>(*tafel.Mal, std::move(teile.Zoomfeld), tafel.Fenster));
     tafel.LabelTime = std::move(teile.Uhrfeld);
     tafel.LabelText = std::move(teile.Textzeile);
     tafel.bildtakt.SetzeQuelle(std::move(teile.Bildquelle));

@@ -78,6 +78,7 @@
 #include "wirktafel/Bildtakt.h"
 #include "wirktafel/Flaechensperre.h"
 #include "wirktafel/WirktafelIntern.h"
+#include "wirktafel/Zoomregler.h"
 
 namespace wirktafel {
 
@@ -363,8 +364,8 @@ public:
     /// Start time of the board's clock, on the wall clock; zero until StarteUhr sets it. Read
     /// the clock with LeseUhr, and change it only through StarteUhr.
     std::chrono::system_clock::time_point Startzeit{};
-    /// The zoom factor shown in the zoom field; always equal to the surface's.
-    std::atomic<float> Zoom{1};
+    /// The zoom factor shown in the zoom field: the surface's Zoom, read whole from any thread.
+    Zoomansicht Zoom{Mal};
     /// Whether the board's clock runs (see UhrLaeuft); set by StarteUhr and StoppeUhr.
     std::atomic<bool> TimerLaeuft{false};
 

@@ -61,10 +61,10 @@ struct Tafelteile {
     std::shared_ptr<Malflaeche> Flaeche;
 };
 // Wires a board in one place, the only one that writes the fields a front end fills in: the
-// surface (a new one unless given) with the raster and the zoom field, the window, the clock
-// field and the text line, the clock stopped, zoom 1, the frame loop's pace, and the surface's
-// receiver errors shown as the board's own (flaecheVerbinden) and told to the listener. Call
-// it once, before the board is used.
+// surface (a new one unless given) with the raster and the owner of its zoom (1), shown in the
+// zoom field, the window, the clock field and the text line, the clock stopped, the frame loop's
+// pace, and the surface's receiver errors shown as the board's own (flaecheVerbinden) and told
+// to the listener. Call it once, before the board is used.
 void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
 // Where NaechstesBild takes the rate of the window's pictures from (see Tafelteile::Bildquelle).
 void bildquelleSetzen(Wirktafel& tafel, std::shared_ptr<BildquelleAnbindung> quelle);

@@ -5,9 +5,10 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "wirktafel/Anbindung.h"
 #include "wirktafel/Malflaeche.h"
-#include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zahlenlesen.h"
 
 namespace wirktafel {
@@ -19,6 +20,12 @@ constexpr float schritt = 0.1f;
 // The accepted range, compared in double: from 0.1 up to below 30.
 constexpr double obereGrenze = 30;
 constexpr double untereGrenze = 0.1;
+
+// The surface's zoom, read under its lock, which its writer holds.
+float zoomVon(const Malflaeche& mal) {
+    auto sperre = mal.Sperren();
+    return mal.Zoom;
+}
 
 }  // namespace
 
@@ -32,21 +39,31 @@ std::string zoomText(float zoom) {
     return std::string(puffer, ende);
 }
 
-void zoomAendern(Wirktafel& tafel, ZoomfeldAnbindung& feld, FensterAnbindung& fenster,
-                 const std::string& s) {
+Zoomregler::Zoomregler(Malflaeche& mal_, std::shared_ptr<ZoomfeldAnbindung> feld_,
+                       std::shared_ptr<FensterAnbindung> fenster_)
+    : mal(mal_), feld(std::move(feld_)), fenster(std::move(fenster_)) {}
+
+void Zoomregler::Aendern(const std::string& s) {
+    // The field's report of the owner's own write: the write takes its text itself.
+    if (schreibt) return;
+    anwenden(s, false);
+}
+
+void Zoomregler::anwenden(const std::string& s, bool folge) {
     // A number too small to be told from 0 is no number, which is the same to the caller as
     // reading 0: below the lower bound.
     std::optional<double> v = leseDouble(s, Zahlform::DezimalOderHex);
     if (s == "plus" || s == "minus") {
-        const float alt = tafel.Zoom.load();
+        const float alt = zoomVon(mal);
         const float neu = s == "plus" ? alt + schritt : alt - schritt;
         v = static_cast<double>(neu);
     }
 
     if (!v || std::isnan(*v) || *v >= obereGrenze || *v < untereGrenze) {
-        // Setting the text calls this handler again with the current zoom, unless the field
-        // already shows it; that call accepts and leaves the zoom as it is.
-        feld.SetzeText(zoomText(tafel.Zoom.load()));
+        // The current zoom goes back into the field. Taken as a request, that text accepts and
+        // leaves the zoom as it is.
+        const std::optional<std::string> neu = zurueckschreiben();
+        if (neu && !folge) anwenden(*neu, true);
         return;
     }
 
@@ -55,16 +72,38 @@ void zoomAendern(Wirktafel& tafel, ZoomfeldAnbindung& feld, FensterAnbindung& fe
     // float below 30, which the field shows as 30.0, like any factor from 29.95 up.
     float zoom = static_cast<float>(*v);
     if (zoom >= obereGrenze) zoom = std::nextafter(static_cast<float>(obereGrenze), 0.0f);
-    tafel.Zoom.store(zoom);
-    if (tafel.Mal) {
-        // The pixel function and the pointer handlers read the surface's zoom under its lock.
-        auto sperre = tafel.Mal->Sperren();
-        tafel.Mal->Zoom = zoom;
+    {
+        // The pixel function and the pointer handlers read the zoom under the surface's lock.
+        auto sperre = mal.Sperren();
+        mal.Zoom = zoom;
     }
-    // Both zooms are stored before this: the nested call that the new text causes sees them,
-    // accepts the one-decimal text and so leaves the zoom rounded to what the field shows.
-    feld.SetzeText(zoomText(tafel.Zoom.load()));
-    fenster.InhaltAuffrischen();
+    // The zoom is stored before the field is written: the request that the new text makes
+    // accepts the one-decimal text and so leaves the zoom rounded to what the field shows (or,
+    // at 30.0, refuses it and keeps the zoom); its own write changes nothing, so no request
+    // follows it. Its refresh comes before this one.
+    const std::optional<std::string> neu = zurueckschreiben();
+    if (neu && !folge) anwenden(*neu, true);
+    fenster->InhaltAuffrischen();
+}
+
+std::optional<std::string> Zoomregler::zurueckschreiben() {
+    const std::string vorher = feld->Text();
+    const std::string text = zoomText(zoomVon(mal));
+    schreibt = true;
+    try {
+        feld->SetzeText(text);
+    } catch (...) {
+        schreibt = false;
+        throw;
+    }
+    schreibt = false;
+    std::string nachher = feld->Text();
+    if (nachher == vorher) return std::nullopt;
+    return nachher;
+}
+
+float Zoomansicht::load() const {
+    return mal ? zoomVon(*mal) : 1.0f;
 }
 
 }  // namespace wirktafel

@@ -49,7 +49,8 @@ public:
     void TasteGedrueckt(const std::string& taste) override {
         char zoom[32];
         std::snprintf(zoom, sizeof zoom, "%g", static_cast<double>(tafel.Zoom.load()));
-        const std::string feld = tafel.Mal->Zoomfeld ? tafel.Mal->Zoomfeld->Text() : "";
+        const std::string feld =
+            tafel.Mal->Zoomsteuerung ? tafel.Mal->Zoomsteuerung->Feld().Text() : "";
         zeile("taste " + taste + " zoom " + zoom + " feld " + feld);
     }
 

@@ -21,6 +21,7 @@ using test::Protokollempfaenger;
 using test::Protokollzoomfeld;
 using test::Tastenprotokoll;
 using test::Zaehlraster;
+using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
@@ -600,22 +601,21 @@ TEST(Malflaeche, WheelAwayFromTheUserZoomsOutAndEverythingElseZoomsInOneStepAtAT
     for (const Fall& f : faelle) {
         Aufbau t({A});
         auto feld = std::make_shared<Protokollzoomfeld>();
-        t.mal->SetzeZoomfeld(feld);
+        test::zoomreglerEinsetzen(*t.mal, feld);
         t.mal->Gescrollt({f.dx, f.dy});
-        EXPECT_THAT(feld->aenderungen, ElementsAre(f.text)) << f.name;
-        EXPECT_EQ(feld->Text(), "") << f.name << ": the field is not typed into";
+        // One step of 0.1 from 1, whatever the size of the turn; the field shows the zoom, not
+        // the wheel's word.
+        const float zoom = test::zoomNachRad(f.text);
+        EXPECT_EQ(t.mal->Zoom, zoom) << f.name;
+        EXPECT_THAT(feld->geschrieben, Each(zoomText(zoom))) << f.name;
+        EXPECT_EQ(feld->Text(), zoomText(zoom)) << f.name;
     }
 }
 
 TEST(Malflaeche, WheelLeavesTheDragStateAlone) {
     Aufbau t({A});
-    auto feld = std::make_shared<Protokollzoomfeld>();
-    // The zoom handler writes the surface's zoom, under the lock the wheel already holds.
-    feld->aenderung = [&](const std::string&) {
-        auto lock = t.mal->Sperren();
-        t.mal->Zoom = 0.9f;
-    };
-    t.mal->SetzeZoomfeld(feld);
+    // The zoom's owner writes the surface's zoom, under the lock the wheel already holds.
+    test::zoomreglerEinsetzen(*t.mal, std::make_shared<Protokollzoomfeld>());
     t.mal->Gezogen({105, 106});
     t.mal->Gescrollt({0, 10});
     EXPECT_EQ(t.mal->Zoom, 0.9f);

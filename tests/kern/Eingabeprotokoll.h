@@ -7,12 +7,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wirktafel/Anbindung.h"
+#include "wirktafel/Malflaeche.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/Punkt.h"
 #include "wirktafel/TastaturInterface.h"
+#include "wirktafel/Zoomregler.h"
 
 namespace wirktafel::test {
 
@@ -113,20 +116,34 @@ public:
     int auffrischungen = 0;
 };
 
-/// A zoom field that logs the texts its change handler is called with; aenderung, if set,
-/// stands for the zoom handler.
+/// A zoom field that logs the texts written into it.
 class Protokollzoomfeld : public ZoomfeldAnbindung {
 public:
-    void SetzeText(const std::string& neu) override { text = neu; }
-    [[nodiscard]] std::string Text() const override { return text; }
-    void Aenderung(const std::string& t) override {
-        aenderungen.push_back(t);
-        if (aenderung) aenderung(t);
+    void SetzeText(const std::string& neu) override {
+        geschrieben.push_back(neu);
+        text = neu;
     }
+    [[nodiscard]] std::string Text() const override { return text; }
 
-    std::vector<std::string> aenderungen;
-    std::function<void(const std::string&)> aenderung;
+    std::vector<std::string> geschrieben;
     std::string text;
 };
+
+/// A window whose content needs no refresh.
+class Stillesfenster : public FensterAnbindung {
+public:
+    void InhaltAuffrischen() override {}
+};
+
+/// Gives mal an owner of its zoom that shows it in feld.
+inline void zoomreglerEinsetzen(Malflaeche& mal, std::shared_ptr<ZoomfeldAnbindung> feld) {
+    mal.SetzeZoomregler(
+        std::make_shared<Zoomregler>(mal, std::move(feld), std::make_shared<Stillesfenster>()));
+}
+
+/// The zoom after one wheel step from 1, as the wheel's word asks for it.
+inline float zoomNachRad(const std::string& wort) {
+    return wort == "minus" ? 0.9f : 1.1f;
+}
 
 }  // namespace wirktafel::test

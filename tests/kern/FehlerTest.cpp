@@ -241,7 +241,6 @@ TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
     struct Feld : ZoomfeldAnbindung {
         void SetzeText(const std::string& t) override { text = t; }
         [[nodiscard]] std::string Text() const override { return text; }
-        void Aenderung(const std::string&) override {}
         std::string text;
     };
     Wirktafel wt;
@@ -258,7 +257,8 @@ TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
     EXPECT_EQ(wt.Fenster, fenster);
     EXPECT_EQ(wt.LabelTime, uhr);
     EXPECT_EQ(wt.LabelText, zeile);
-    EXPECT_EQ(wt.Mal->Zoomfeld, feld);
+    ASSERT_TRUE(wt.Mal->Zoomsteuerung);
+    EXPECT_EQ(&wt.Mal->Zoomsteuerung->Feld(), feld.get());
     EXPECT_FLOAT_EQ(wt.Zoom, 1);
     EXPECT_FALSE(wt.UhrLaeuft());
 

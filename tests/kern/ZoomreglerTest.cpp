@@ -1,5 +1,6 @@
-// The zoom handler against a field that behaves like the toolkit's one-line entry: writing a new
-// text into it calls the handler again, at once, so every case runs the nested call too.
+// The zoom's owner against a field that behaves like the toolkit's one-line entry: writing a new
+// text into it calls the handler again, at once, as an echo that the owner must not take for the
+// user's; the owner takes the text it wrote as the next request itself.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -41,10 +42,11 @@ public:
         const bool anders = neu != text;
         text = neu;
         spalte = std::min(spalte, text.size());
-        if (anders) handler(text);
+        if (anders && echo) handler(text);
     }
     [[nodiscard]] std::string Text() const override { return text; }
-    void Aenderung(const std::string& t) override { handler(t); }
+    // The wheel's call: the handler with t, the field unchanged.
+    void Aenderung(const std::string& t) { handler(t); }
 
     // The user types at the cursor.
     void tippen(const std::string& zeichen) {
@@ -64,6 +66,8 @@ public:
     std::string text;
     std::size_t spalte = 0;
     std::vector<Schreiben> geschrieben;
+    // Whether a write that changes the text calls the handler, as the toolkit's entry does.
+    bool echo = true;
 
 private:
     Wirktafel& tafel;
@@ -87,14 +91,19 @@ private:
     Wirktafel& tafel;
 };
 
-// A board with a real surface, its zoom field and window, the handler bound as the window binds
-// it, and a count of the handler's calls.
+// A board with a real surface, the owner of its zoom with the zoom field and window, the field's
+// handler bound as the window binds it, and a count of the handler's calls.
 struct Tafel {
     Tafel() {
         tafel.Mal = NewMalflaeche();
+        // The fixture owns field and window; the owner only borrows them.
+        regler = std::make_shared<wirktafel::Zoomregler>(
+            *tafel.Mal, std::shared_ptr<ZoomfeldAnbindung>(std::shared_ptr<void>(), &feld),
+            std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
+        tafel.Mal->SetzeZoomregler(regler);
         feld.handler = [this](const std::string& s) {
             ++aufrufe;
-            zoomAendern(tafel, feld, fenster, s);
+            regler->Aendern(s);
         };
     }
     // Forgets what the calls so far did, so that a case looks at its last step only.
@@ -108,6 +117,7 @@ struct Tafel {
     Wirktafel tafel;
     Feld feld{tafel};
     Fenster fenster{tafel};
+    std::shared_ptr<wirktafel::Zoomregler> regler;
     int aufrufe = 0;
 };
 
@@ -328,6 +338,32 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string schema = std::get<1>(p.param);
         return std::string(std::get<0>(p.param).name) + (schema == "C" ? "" : "_German");
     });
+
+// A field that tells only the user's edits, never the owner's own writes, ends every case with
+// the same text, zoom and refreshes: the rounding to the decimal shown does not rest on the field
+// calling back.
+class ZoomreglerOhneEcho : public testing::TestWithParam<Fall> {};
+
+TEST_P(ZoomreglerOhneEcho, FieldAndZoomEndAsWithTheEcho) {
+    const Fall& fall = GetParam();
+    Tafel t;
+    t.feld.echo = false;
+    for (const Schritt& s : fall.vorher) ausfuehren(t, s);
+    t.zaehlerLoeschen();
+    ausfuehren(t, fall.zuletzt);
+
+    EXPECT_EQ(t.feld.text, fall.text);
+    EXPECT_EQ(t.flaechenZoom(), fall.zoom);
+    EXPECT_EQ(t.aufrufe, 1) << "the user's or the wheel's call only";
+    EXPECT_EQ(static_cast<int>(t.fenster.auffrischungen.size()), fall.auffrischungen)
+        << "window refreshes";
+    for (const auto& a : t.fenster.auffrischungen) {
+        EXPECT_EQ(a.flaechenZoom, fall.zoom) << "a refresh came before the zoom was final";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZoomreglerOhneEcho, testing::ValuesIn(faelle),
+                         [](const testing::TestParamInfo<Fall>& p) { return p.param.name; });
 
 // The wheel's factors as the field shows them: "1.1", ..., "29.9", built from whole tenths.
 std::string zehntel(int z) {

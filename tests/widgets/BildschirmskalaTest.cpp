@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "wirktafel/qt/Bildschirmskala.h"
 
@@ -83,6 +85,45 @@ TEST(Bildschirmskala, WindowsQueryAnswersOnWindowsOnly) {
 #else
     EXPECT_EQ(windowsSystemskalaErfragen(), std::nullopt);
 #endif
+}
+
+struct Umgebungsfall {
+    const char* name;
+    std::vector<std::string> umgebung;
+    bool ohneSkalierung;
+};
+
+// Where the board may take the scale of 1 without asking Qt: an X11 display and no variable
+// through which Qt could scale, or take Wayland instead.
+TEST(Bildschirmskala, X11EnvironmentWithoutAScalingVariableNeedsNoQuestion) {
+    const std::vector<std::string> x = {"DISPLAY=:0", "HOME=/root", "LANG=de_DE.UTF-8"};
+    const auto mit = [&](std::vector<std::string> mehr) {
+        mehr.insert(mehr.begin(), x.begin(), x.end());
+        return mehr;
+    };
+    const Umgebungsfall faelle[] = {
+        {"plainX11", x, true},
+        {"replacedFactorAndLogging",
+         mit({"QT_SCALE_FACTOR=2", "QT_LOGGING_RULES=*=false", "QT_IM_MODULE=ibus"}), true},
+        {"platformXcb", mit({"QT_QPA_PLATFORM=xcb"}), true},
+        {"x11Session", mit({"XDG_SESSION_TYPE=x11"}), true},
+        {"noDisplay", {"HOME=/root"}, false},
+        {"emptyDisplay", {"DISPLAY="}, false},
+        {"screenFactors", mit({"QT_SCREEN_SCALE_FACTORS=1.5"}), false},
+        {"fontDpi", mit({"QT_FONT_DPI=144"}), false},
+        {"highDpiOff", mit({"QT_ENABLE_HIGHDPI_SCALING=0"}), false},
+        {"roundingPolicy", mit({"QT_SCALE_FACTOR_ROUNDING_POLICY=Round"}), false},
+        {"physicalDpi", mit({"QT_USE_PHYSICAL_DPI=1"}), false},
+        {"platformTheme", mit({"QT_QPA_PLATFORMTHEME=gtk3"}), false},
+        {"platformWayland", mit({"QT_QPA_PLATFORM=wayland"}), false},
+        {"platformOffscreen", mit({"QT_QPA_PLATFORM=offscreen"}), false},
+        {"platformList", mit({"QT_QPA_PLATFORM=wayland;xcb"}), false},
+        {"waylandDisplay", mit({"WAYLAND_DISPLAY=wayland-0"}), false},
+        {"waylandSession", mit({"XDG_SESSION_TYPE=wayland"}), false},
+    };
+    for (const Umgebungsfall& fall : faelle) {
+        EXPECT_EQ(x11UmgebungOhneSkalierung(fall.umgebung), fall.ohneSkalierung) << fall.name;
+    }
 }
 
 }  // namespace

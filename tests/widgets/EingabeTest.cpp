@@ -22,9 +22,11 @@ using test::Log;
 using test::Protokollempfaenger;
 using test::Protokollzoomfeld;
 using test::Tastenprotokoll;
+using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing::Not;
 
 // A window with two box elements, A at (100, 100) and B at (200, 200), both 20 by 20, whose
 // receivers share one log, and a keyboard receiver that logs into another.
@@ -234,6 +236,56 @@ TEST(Tafelwidget, AcceptedDragStepShowsTheElementAtItsNewPlaceInThePaintedImage)
     QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {156, 136});
 }
 
+// Records the rectangles of the paint events a widget gets.
+struct Malprotokoll : QObject {
+    std::vector<QRect> bereiche;
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint)
+            bereiche.push_back(static_cast<QPaintEvent*>(ereignis)->rect());
+        return false;
+    }
+};
+
+// What the user's input changes is on the screen after one pass of the event loop, also right
+// after the last paint, where a refresh from the program task waits for the end of the frame.
+TEST(Tafelwidget, DragStepsArePaintedInThePassOfTheEventLoopThatHandlesThem) {
+    Fenster f;
+    ASSERT_TRUE(f.bereit);
+    QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, {105, 105});
+    QTest::mouseMove(f.flaeche(), {106, 106});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.flaeche()->nichtsVeraltet(); }));
+    for (int schritt = 1; schritt <= 5; ++schritt) {
+        const int x = 106 + 7 * schritt;
+        QTest::mouseMove(f.flaeche(), {x, 106});
+        QApplication::processEvents();
+        EXPECT_TRUE(f.flaeche()->nichtsVeraltet()) << "step " << schritt;
+        // A's top left corner, 5 pixels up and left of the pointer, and its last place.
+        EXPECT_EQ(f.flaeche()->bild().pixel(x - 5, 101), 0xff000000u) << "step " << schritt;
+        EXPECT_NE(f.flaeche()->bild().pixel(x - 5 - 7, 101), 0xff000000u) << "step " << schritt;
+    }
+    QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {141, 106});
+}
+
+// The surface draws no focus mark: taking and losing the focus repaints none of it.
+TEST(Tafelwidget, TakingAndLosingTheFocusRepaintsNothing) {
+    Fenster f;
+    ASSERT_TRUE(f.bereit);
+    f.fenster.zoomfeld->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.flaeche()->nichtsVeraltet(); }));
+    QTest::qWait(30);
+    Malprotokoll maler;
+    f.flaeche()->installEventFilter(&maler);
+    QTest::mousePress(f.flaeche(), Qt::LeftButton, {}, {300, 50});  // on nothing
+    ASSERT_TRUE(f.flaeche()->hasFocus());
+    QTest::mouseRelease(f.flaeche(), Qt::LeftButton, {}, {300, 50});
+    QTest::qWait(30);
+    f.fenster.zoomfeld->setFocus();
+    ASSERT_FALSE(f.flaeche()->hasFocus());
+    QTest::qWait(30);
+    f.flaeche()->removeEventFilter(&maler);
+    EXPECT_THAT(maler.bereiche, IsEmpty());
+}
+
 TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShowTheMatrix) {
     for (const float zoom : {1.0f, 1.7f, 0.6f}) {
         Fenster f;
@@ -243,7 +295,6 @@ TEST(Tafelwidget, DragStepMakesOnlyThePixelsOfTheOldAndNewPlacesAgainAndTheyShow
         {
             auto lock = f.tafel.Mal->Sperren();
             f.tafel.Mal->Zoom = zoom;
-            f.tafel.Zoom = zoom;
         }
         f.tafel.NeuesRechteck(40, 40, 200, 100);
         f.tafel.NeueLinie(0, 90, 399, 95);
@@ -370,12 +421,21 @@ TEST(Tafelwidget, WheelAwayFromTheUserZoomsOutTowardsZoomsInAndWithShiftAlwaysIn
         Fenster f;
         ASSERT_TRUE(f.bereit);
         auto feld = std::make_shared<Protokollzoomfeld>();
-        f.tafel.Mal->SetzeZoomfeld(feld);
+        test::zoomreglerEinsetzen(*f.tafel.Mal, feld);
         const QPointF wo(150, 150);
         QWheelEvent rad(wo, f.flaeche()->mapToGlobal(wo), fall.pixel, fall.winkel, Qt::NoButton,
                         fall.modifikatoren, Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.flaeche(), &rad);
-        EXPECT_THAT(feld->aenderungen, ElementsAreArray(fall.texte)) << fall.name;
+        // Each word is one step of 0.1 from 1; no word, no step and no write.
+        ASSERT_LE(fall.texte.size(), 1u);
+        const float zoom = fall.texte.empty() ? 1.0f : test::zoomNachRad(fall.texte.front());
+        EXPECT_EQ(f.tafel.Mal->Zoom, zoom) << fall.name;
+        if (fall.texte.empty()) {
+            EXPECT_THAT(feld->geschrieben, IsEmpty()) << fall.name;
+        } else {
+            EXPECT_THAT(feld->geschrieben, Each(zoomText(zoom))) << fall.name;
+            EXPECT_THAT(feld->geschrieben, Not(IsEmpty())) << fall.name;
+        }
         EXPECT_TRUE(rad.isAccepted()) << fall.name;
     }
 }

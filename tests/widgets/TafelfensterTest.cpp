@@ -90,6 +90,73 @@ TEST(Tafelfenster, HasTitleToolbarAndA400By500Surface) {
     fenster.trennen();
 }
 
+// Counts the layout requests a widget gets.
+struct Layoutzaehler : QObject {
+    int anfragen = 0;
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::LayoutRequest) ++anfragen;
+        return false;
+    }
+};
+
+// The text line is as wide as its text, up to its room. A new text of the same width repaints
+// the line and lays out nothing (klickSpur writes one at every drag step); one of another width
+// has the toolbar laid out anew, and the line follows it.
+TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const auto zeigen = [&](const std::string& text) {
+        tafel.TextZeigen(text);
+        QTest::qWait(30);
+        QApplication::processEvents();
+    };
+    zeigen("Treffer 12345");
+    const int schmal = fenster.textzeile->width();
+    Layoutzaehler zaehler;
+    fenster.installEventFilter(&zaehler);
+    struct Fall {
+        std::string text;
+        bool gleichBreit;
+    };
+    int geprueft = 0;  // the cases whose widths the font gives as meant
+    for (const Fall& fall : {Fall{"Treffer 54321", true}, Fall{"Treffer 12354", true},
+                             Fall{"Treffer 12345 678", false}, Fall{"Treffer 87654 321", true},
+                             Fall{"Treffer 12345", false}}) {
+        const QString vorher = fenster.textzeile->text();
+        const int breite = fenster.textzeile->width();
+        zaehler.anfragen = 0;
+        zeigen(fall.text);
+        ASSERT_EQ(fenster.textzeile->text(), QString::fromStdString(fall.text));
+        // The same letters have the same width in any font without kerning; the font decides.
+        const bool gleich =
+            fenster.textzeile->fontMetrics().horizontalAdvance(vorher) ==
+            fenster.textzeile->fontMetrics().horizontalAdvance(QString::fromStdString(fall.text));
+        if (gleich != fall.gleichBreit) continue;
+        ++geprueft;
+        if (fall.gleichBreit) {
+            EXPECT_EQ(zaehler.anfragen, 0) << fall.text;
+            EXPECT_EQ(fenster.textzeile->width(), breite) << fall.text;
+        } else {
+            EXPECT_GT(zaehler.anfragen, 0) << fall.text;
+            EXPECT_NE(fenster.textzeile->width(), breite) << fall.text;
+            EXPECT_EQ(fenster.textzeile->width(), fenster.textzeile->sizeHint().width())
+                << fall.text;
+        }
+    }
+    fenster.removeEventFilter(&zaehler);
+    EXPECT_GE(geprueft, 3) << "the font gave too few of the widths the cases mean";
+    EXPECT_EQ(fenster.textzeile->width(), schmal) << "back to the first text's width";
+    // A text wider than the room: cut to the room, whole in the tooltip.
+    zeigen(std::string(23, 'W'));
+    EXPECT_LE(fenster.textzeile->width(), fenster.textzeile->Raum());
+    EXPECT_EQ(fenster.textzeile->toolTip(), QString(23, 'W'));
+    zeigen("Treffer 12345");
+    EXPECT_TRUE(fenster.textzeile->toolTip().isEmpty()) << "a text shown whole has none";
+    fenster.trennen();
+}
+
 TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     Wirktafel tafel;
     Tafelfenster fenster(tafel);
@@ -103,8 +170,8 @@ TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     const QString ganz = "zuletzt K12345 an 100 2";
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QString t = fenster.textzeile->text();
-        return t == ganz || (t.size() > 1 && t.endsWith(QChar(0x2026)) &&
-                             ganz.startsWith(t.chopped(1)));
+        return t == ganz ||
+               (t.size() > 1 && t.endsWith(QChar(0x2026)) && ganz.startsWith(t.chopped(1)));
     })) << fenster.textzeile->text().toStdString();
 
     tafel.TextZeigen("");

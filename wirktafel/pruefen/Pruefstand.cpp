@@ -665,18 +665,10 @@ private:
 
 class Zoomfeld : public ZoomfeldAnbindung {
 public:
-    Zoomfeld(Wirktafel& t, FensterAnbindung& f) : tafel(t), fenster(f) {}
-    void SetzeText(const std::string& t) override {
-        if (t == text) return;
-        text = t;
-        zoomAendern(tafel, *this, fenster, t);
-    }
+    void SetzeText(const std::string& t) override { text = t; }
     [[nodiscard]] std::string Text() const override { return text; }
-    void Aenderung(const std::string& t) override { zoomAendern(tafel, *this, fenster, t); }
 
 private:
-    Wirktafel& tafel;
-    FensterAnbindung& fenster;
     std::string text;
 };
 
@@ -754,7 +746,7 @@ Pruefstand::Pruefstand(Hauptprogramm hauptprogramm, Programmfunktion f, Einstell
     wirktafel::detail::Tafelteile teile;
     teile.Raster = std::make_shared<Raster>();
     teile.Fenster = fenster;
-    teile.Zoomfeld = std::make_shared<Zoomfeld>(tafel, *fenster);
+    teile.Zoomfeld = std::make_shared<Zoomfeld>();
     teile.Uhrfeld = std::make_shared<Beschriftung>("0000");
     teile.Textzeile = std::make_shared<Beschriftung>("Wirktafel");
     // The board has shown the error as the window would; the check's next operation names it.
@@ -1345,12 +1337,17 @@ void Pruefstand::Rad(Ganzzahl rasten, Ort wo) {
 void Pruefstand::ZoomEingeben(const std::string& text, Ort wo) {
     const Schritt schritt(*zustand, "ZoomEingeben", wo);
     bereit(*zustand);
-    std::shared_ptr<ZoomfeldAnbindung> feld;
+    std::shared_ptr<Zoomregler> regler;
     {
         auto lock = zustand->tafel.Mal->Sperren();
-        feld = zustand->tafel.Mal->Zoomfeld;
+        regler = zustand->tafel.Mal->Zoomsteuerung;
     }
-    feld->SetzeText(text);
+    // As the user types it: a text that changes the field's reaches the zoom's owner.
+    ZoomfeldAnbindung& feld = regler->Feld();
+    if (feld.Text() != text) {
+        feld.SetzeText(text);
+        regler->Aendern(text);
+    }
     laufenLassen();
 }
 

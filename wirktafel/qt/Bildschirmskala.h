@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wirktafel {
 
@@ -59,15 +60,35 @@ struct Bildschirmskala {
 /// nothing when the library, the procedure or a monitor is missing.
 [[nodiscard]] std::optional<double> windowsSystemskalaErfragen();
 
+/// Whether the environment (its entries as "NAME=value") leaves the scale of Qt's windows to the
+/// X server alone: Qt's platform is X11 (QT_QPA_PLATFORM unset or "xcb", no Wayland session
+/// that Qt could take instead), DISPLAY names a server, and no variable of Qt's is set that
+/// may scale: none beginning with "QT_" but QT_SCALE_FACTOR, which the board replaces, and those
+/// for logging, input methods and accessibility.
+[[nodiscard]] bool x11UmgebungOhneSkalierung(const std::vector<std::string>& umgebung);
+
+/// Whether the X server sets no scale that Qt honours: no Xft.dpi among the X resources and no
+/// XSETTINGS manager on any of its screens. Asked through libxcb, loaded for it; false when the
+/// library or the server cannot be reached, and on systems without X11.
+[[nodiscard]] bool x11OhneSkalierung();
+
+/// The screen to open the board's window on, as skalierungEinstellen found it.
+struct Startbildschirm {
+    QString name;                  ///< the screen Qt named; empty when it named none
+    bool hauptbildschirm = false;  ///< Qt was not asked: the primary screen, where it opens
+};
+
 /// Sets the process environment before the board's QApplication starts, so that one toolkit
 /// unit is one physical pixel on the window's screen. On Windows the factor undoes the scale of
 /// windowsSystemskalaErfragen, and the window opens where Windows puts it (the name returned is
-/// empty); when that query gives nothing or no scaling, and on every other system, this asks Qt for the scale and writes its
-/// inverse as QT_SCALE_FACTOR; where the ratio is the window's own (verhaeltnisJeFenster) it
-/// writes "1.000000" and leaves the scale to the surface. For a scale that cannot be undone (a
-/// setting like QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's
-/// factor to one it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the
-/// name of the screen to open the window on, empty when Qt named none.
-QString skalierungEinstellen();
+/// empty); when that query gives nothing or no scaling, and on every other system, this asks Qt for
+/// the scale and writes its inverse as QT_SCALE_FACTOR (without asking, "1.000000" where
+/// x11UmgebungOhneSkalierung and x11OhneSkalierung say that nothing scales, on the primary screen);
+/// where the ratio is the window's own (verhaeltnisJeFenster) it writes "1.000000" and leaves the
+/// scale to the surface. For a scale that cannot be undone (a setting like
+/// QT_SCREEN_SCALE_FACTORS=1e9) it says so on standard error and sets every screen's factor to one
+/// it can undo, or, if Qt does not take that, switches Qt's scaling off. Returns the screen to open
+/// the window on.
+Startbildschirm skalierungEinstellen();
 
 }  // namespace wirktafel

@@ -1,5 +1,6 @@
 #include "wirktafel/qt/Bruecken.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -7,40 +8,66 @@
 
 namespace wirktafel {
 
-KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, QPushButton* knopf_,
-                           bool kuerzen_)
-    : zugang(std::move(zugang_)),
-      knopf(knopf_),
-      kuerzen(kuerzen_),
-      text(knopf_->text().toStdString()) {}
-
-namespace {
-// The text as it fits into the button at its maximum width, less the style's margins.
-QString gekuerzt(const QPushButton& knopf, const QString& text) {
-    if (knopf.maximumWidth() >= QWIDGETSIZE_MAX) return text;
-    const QStyle* stil = knopf.style();
-    const int rand = 2 * (stil->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &knopf) +
-                          stil->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &knopf));
-    return knopf.fontMetrics().elidedText(text, Qt::ElideRight,
-                                          std::max(knopf.maximumWidth() - rand, 0));
+Textzeile::Textzeile(const QString& text, QWidget* eltern) : QPushButton(text, eltern) {
+    groesseHalten();
 }
-}  // namespace
+
+void Textzeile::SetzeRaum(int breite) {
+    raum = breite;
+    groesseHalten();
+}
+
+void Textzeile::Zeigen(const QString& ganz) {
+    // The room less the style's margins.
+    QString gezeigt = ganz;
+    if (raum < QWIDGETSIZE_MAX) {
+        const QStyle* stil = style();
+        const int rand = 2 * (stil->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) +
+                              stil->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+        gezeigt = fontMetrics().elidedText(ganz, Qt::ElideRight, std::max(raum - rand, 0));
+    }
+    // With the size fixed, setText repaints the line without asking the toolbar for a layout.
+    setText(gezeigt);
+    // A text shown cut shows whole as the tooltip; one shown whole needs none.
+    setToolTip(gezeigt == ganz ? QString() : ganz);
+    groesseHalten();
+}
+
+void Textzeile::changeEvent(QEvent* ereignis) {
+    QPushButton::changeEvent(ereignis);
+    const QEvent::Type art = ereignis->type();
+    if (art == QEvent::FontChange || art == QEvent::StyleChange) groesseHalten();
+}
+
+void Textzeile::groesseHalten() {
+    const QSize wunsch = sizeHint();
+    const QSize soll(std::min(wunsch.width(), raum), wunsch.height());
+    // setFixedSize lays the toolbar out; a size that stays needs nothing.
+    if (minimumSize() != soll || maximumSize() != soll) setFixedSize(soll);
+}
+
+KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, QPushButton* knopf_)
+    : zugang(std::move(zugang_)), knopf(knopf_), text(knopf_->text().toStdString()) {}
+
+KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, Textzeile* zeile_)
+    : KnopfBruecke(std::move(zugang_), static_cast<QPushButton*>(zeile_)) {
+    zeile = zeile_;
+}
 
 void KnopfBruecke::SetzeText(const std::string& neu) {
     {
         std::lock_guard lock(sperre);
         text = neu;
     }
+    const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
+    if (zeile != nullptr) {
+        Textzeile* ziel = zeile;
+        zugang->spaeter(ziel, [ziel, anzeige] { ziel->Zeigen(anzeige); });
+        return;
+    }
     // setText repaints the button and has the toolbar lay it out for its new width.
     QPushButton* ziel = knopf;
-    const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
-    const bool kurz = kuerzen;
-    zugang->spaeter(ziel, [ziel, anzeige, kurz] {
-        const QString gezeigt = kurz ? gekuerzt(*ziel, anzeige) : anzeige;
-        ziel->setText(gezeigt);
-        // A text shown cut shows whole as the button's tooltip; one shown whole needs none.
-        if (kurz) ziel->setToolTip(gezeigt == anzeige ? QString() : anzeige);
-    });
+    zugang->spaeter(ziel, [ziel, anzeige] { ziel->setText(anzeige); });
 }
 
 std::string KnopfBruecke::Text() const {
@@ -94,8 +121,7 @@ void FensterBruecke::Schliessen() {
 }
 
 ZoomfeldBruecke::ZoomfeldBruecke(QLineEdit* feld_) : feld(feld_) {
-    // textChanged, not textEdited: the handler's own writes have to reach it too, since the
-    // nested call is what rounds an accepted factor to the one decimal shown.
+    // textChanged: every change of the text, whoever made it, as the field's handler is told.
     verbindung = QObject::connect(feld, &QLineEdit::textChanged, feld, [this](const QString& neu) {
         if (handler) handler(neu.toStdString());
     });
@@ -126,10 +152,6 @@ void ZoomfeldBruecke::SetzeText(const std::string& text) {
 
 std::string ZoomfeldBruecke::Text() const {
     return feld ? feld->text().toStdString() : std::string();
-}
-
-void ZoomfeldBruecke::Aenderung(const std::string& text) {
-    if (handler) handler(text);
 }
 
 void BildquelleBruecke::Setzen(const QScreen* bildschirm) {

@@ -55,19 +55,42 @@ private:
     bool offen = true;
 };
 
-/// A toolbar button used as a label. With kuerzen, a text wider than the button's maximum width
-/// shows cut, with "…" at its end, so that the label never widens the window; the button's
-/// tooltip and Text give the whole text all the same.
+/// The toolbar's text line: a button used as a label, at most Raum wide. A text wider than
+/// that shows cut, with "…" at its end, and whole as the tooltip, so that the line never widens
+/// the window. The line has the size of its text (at most the room), fixed: a new text of the
+/// same size repaints the line and lays out nothing, while one of another size has the toolbar
+/// lay it out anew.
+class Textzeile : public QPushButton {
+public:
+    Textzeile(const QString& text, QWidget* eltern);
+    /// The widest the line may be; the text shown stays as it is.
+    void SetzeRaum(int breite);
+    [[nodiscard]] int Raum() const { return raum; }
+    /// Shows text, cut to the room.
+    void Zeigen(const QString& text);
+
+protected:
+    void changeEvent(QEvent* ereignis) override;
+
+private:
+    // Fixes the line's size to its text's, at most the room.
+    void groesseHalten();
+    int raum = QWIDGETSIZE_MAX;
+};
+
+/// A toolbar button used as a label, or the text line; Text gives the whole text also where the
+/// text line shows it cut.
 class KnopfBruecke : public KnopfAnbindung {
 public:
-    KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf, bool kuerzen = false);
+    KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf);
+    KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, Textzeile* zeile);
     void SetzeText(const std::string& text) override;
     [[nodiscard]] std::string Text() const override;
 
 private:
     std::shared_ptr<Fensterzugang> zugang;
     QPushButton* knopf;
-    bool kuerzen;
+    Textzeile* zeile = nullptr;  // knopf as the text line, or none
     mutable std::mutex sperre;
     std::string text;
 };
@@ -116,9 +139,8 @@ private:
 /// The zoom field. Used on the window's thread only, as Qt's line edit requires.
 ///
 /// Every change of the field's text calls the handler at once: typing, deleting, pasting, and
-/// SetzeText with a different text, before SetzeText returns, so the handler may find itself
-/// called again from inside its own SetzeText. Once the line edit is gone, the field reads as
-/// empty and takes no text.
+/// SetzeText with a different text, before SetzeText returns (an echo that the zoom's owner
+/// ignores). Once the line edit is gone, the field reads as empty and takes no text.
 class ZoomfeldBruecke : public ZoomfeldAnbindung {
 public:
     explicit ZoomfeldBruecke(QLineEdit* feld);
@@ -131,7 +153,6 @@ public:
     /// Replaces the text, keeping the cursor's column (at most the new text's length).
     void SetzeText(const std::string& text) override;
     [[nodiscard]] std::string Text() const override;
-    void Aenderung(const std::string& text) override;
 
 private:
     QPointer<QLineEdit> feld;

@@ -182,7 +182,7 @@ public:
 
 // The board's application, made after the display scale is known. The window opens on the
 // screen whose scale was undone.
-Tafelanwendung* anwendungStarten(QString& bildschirm) {
+Tafelanwendung* anwendungStarten(Startbildschirm& bildschirm) {
     qtsMeldungen = qInstallMessageHandler(startmeldung);
     Startwache& wache = startBewachen();
     bildschirm = skalierungEinstellen();
@@ -203,10 +203,12 @@ Tafelanwendung* anwendungStarten(QString& bildschirm) {
 // manager places it, on whichever screen that is; the window is put in the middle of the screen
 // whose scale was undone instead. With one screen the placement stays Qt's and the window
 // manager's.
-void aufBildschirm(QWidget& fenster, const QString& name) {
+void aufBildschirm(QWidget& fenster, const Startbildschirm& ziel) {
     if (QGuiApplication::screens().size() < 2) return;
     for (QScreen* bildschirm : QGuiApplication::screens()) {
-        if (bildschirm->name() != name) continue;
+        const bool gemeint = ziel.hauptbildschirm ? bildschirm == QGuiApplication::primaryScreen()
+                                                  : bildschirm->name() == ziel.name;
+        if (!gemeint) continue;
         fenster.setScreen(bildschirm);
         fenster.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fenster.size(),
                                          bildschirm->availableGeometry())
@@ -320,7 +322,7 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     wenigeDeskriptoren();
     zufallAusUhrSaeen();
 
-    QString bildschirmName;
+    Startbildschirm bildschirmName;
     Tafelanwendung* anwendung = anwendungStarten(bildschirmName);
 
     auto* tafel = detail::bleibendeTafel = new Wirktafel;

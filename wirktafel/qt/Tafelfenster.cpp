@@ -21,8 +21,9 @@ namespace {
 // grey on grey (1.8 to 1), hard to read; it gets the enabled text's colour instead, a shade
 // towards the button's own (15 to 1 with the default colours), so that the labels still
 // look apart from the zoom field and only the surface shows pure black.
-QPushButton* neuesLabel(const QString& text, QWidget* eltern) {
-    auto* knopf = new QPushButton(text, eltern);
+template <typename Knopf = QPushButton>
+Knopf* neuesLabel(const QString& text, QWidget* eltern) {
+    auto* knopf = new Knopf(text, eltern);
     knopf->setEnabled(false);
     knopf->setFocusPolicy(Qt::NoFocus);
     QPalette farben = knopf->palette();
@@ -134,7 +135,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
 
     uhrfeld = neuesLabel("0000", this);
     uhrfeld->setStyleSheet("text-align: left;");
-    textzeile = neuesLabel("Wirktafel", this);
+    textzeile = neuesLabel<Textzeile>("Wirktafel", this);
     zoomLabel = neuesLabel("Zoom:", this);
 
     bodenzeile = new QHBoxLayout;
@@ -165,22 +166,20 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     detail::Tafelteile teile;
     teile.Flaeche = mal;
     teile.Raster = std::make_shared<RasterBruecke>(zugang, flaeche);
-    auto fensterTeil = std::make_shared<FensterBruecke>(zugang, this, flaeche);
-    teile.Fenster = fensterTeil;
+    teile.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);
     auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
-    FensterAnbindung& fenster = *fensterTeil;
-    ZoomfeldBruecke& feldRef = *feld;
-    feld->SetzeHandler([this, &fenster, &feldRef](const std::string& text) {
-        zoomAendern(tafel, feldRef, fenster, text);
-    });
-    teile.Zoomfeld = std::move(feld);
+    teile.Zoomfeld = feld;
     teile.Uhrfeld = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
-    teile.Textzeile = std::make_shared<KnopfBruecke>(zugang, textzeile, true);
+    teile.Textzeile = std::make_shared<KnopfBruecke>(zugang, textzeile);
     teile.Fehlerhoerer = [this, zugang = zugang](const std::string& meldung) {
         zugang->spaeter(this, [this, meldung] { fehlerAnzeigen(meldung); });
     };
     teile.Bildquelle = bilder;
     detail::tafelZusammensetzen(tafel, std::move(teile));
+    // The owner of the zoom holds the field: the field's binding only reaches it while it lives.
+    feld->SetzeHandler([regler = std::weak_ptr(tafel.Mal->Zoomsteuerung)](const std::string& text) {
+        if (const auto r = regler.lock()) r->Aendern(text);
+    });
 
     auto* lo = new QVBoxLayout(this);
     lo->setContentsMargins(4, 4, 4, 4);
@@ -193,14 +192,14 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     // The text line gets the room that the toolbar has beside the other labels and the zoom
     // field at the window's own width, and no more: a long text shows cut instead of widening
     // the window.
-    textzeile->setMaximumWidth(textzeilenRaum());
+    textzeile->SetzeRaum(textzeilenRaum());
     // Once the window shows, the compositor may give it a ratio of its own (on Wayland), and it
     // may move to an output of another scale: the surface keeps one pixel a point.
     connect(
         flaeche, &Tafelwidget::verhaeltnisGeaendert, this,
         [this] {
             resize(natuerlicheGroesse());
-            textzeile->setMaximumWidth(textzeilenRaum());
+            textzeile->SetzeRaum(textzeilenRaum());
         },
         Qt::QueuedConnection);
 

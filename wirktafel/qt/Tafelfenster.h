@@ -42,7 +42,7 @@ public:
 
     Tafelwidget* flaeche = nullptr;
     QPushButton* uhrfeld = nullptr;
-    QPushButton* textzeile = nullptr;
+    Textzeile* textzeile = nullptr;
     QPushButton* zoomLabel = nullptr;
     QLineEdit* zoomfeld = nullptr;
     /// The last error shown, whole: hidden until the board shows one.

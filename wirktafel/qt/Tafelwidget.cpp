@@ -125,7 +125,8 @@ double Tafelwidget::bildDauer() const {
 void Tafelwidget::veraltetesNeuMalen() {
     // Without this, a program task that adds figures in a row has the window paint again as
     // soon as each paint is done, hundreds of times a second, each paint holding the surface's
-    // lock that the program task waits for.
+    // lock that the program task waits for. What the user's own input changed does not wait:
+    // eingabeZeigen shows it at once.
     if (bildtakt.isActive()) return;
     if (seitMalen.isValid()) {
         const double rest = bildDauer() - static_cast<double>(seitMalen.nsecsElapsed()) / 1e6;
@@ -140,6 +141,14 @@ void Tafelwidget::veraltetesNeuMalen() {
 void Tafelwidget::sofortNeuMalen() {
     bildtakt.stop();
     jetztNeuMalen();
+}
+
+void Tafelwidget::eingabeZeigen() {
+    // Called once the handlers of an input event have returned, outside the surface's lock.
+    // Qt joins the updates of the events it hands out in one pass of its event loop into one
+    // paint, as for any widget; a fast pointer sends its moves faster than that only when the
+    // window's thread keeps up.
+    if (!nichtsVeraltet()) sofortNeuMalen();
 }
 
 QRect Tafelwidget::logischVon(const QRect& pixel) const {
@@ -283,6 +292,7 @@ void Tafelwidget::mousePressEvent(QMouseEvent* ereignis) {
     ereignis->accept();
     setFocus(Qt::MouseFocusReason);
     geste.Gedrueckt(zeigerstand(*ereignis));
+    eingabeZeigen();
 }
 
 void Tafelwidget::mouseDoubleClickEvent(QMouseEvent* ereignis) {
@@ -293,12 +303,14 @@ void Tafelwidget::mouseDoubleClickEvent(QMouseEvent* ereignis) {
 void Tafelwidget::mouseMoveEvent(QMouseEvent* ereignis) {
     ereignis->accept();
     geste.Bewegt(zeigerstand(*ereignis));
+    eingabeZeigen();
 }
 
 void Tafelwidget::mouseReleaseEvent(QMouseEvent* ereignis) {
     ereignis->accept();
     setFocus(Qt::MouseFocusReason);
     geste.Losgelassen(zeigerstand(*ereignis));
+    eingabeZeigen();
 }
 
 void Tafelwidget::wheelEvent(QWheelEvent* ereignis) {
@@ -311,6 +323,7 @@ void Tafelwidget::wheelEvent(QWheelEvent* ereignis) {
     // With Shift held a plain vertical turn scrolls sideways, and so gives no vertical delta.
     if ((ereignis->modifiers() & Qt::ShiftModifier) && dreh.x() == 0) dreh = {dreh.y(), 0};
     mal->Gescrollt(Radereignis{static_cast<float>(dreh.x()), static_cast<float>(dreh.y())});
+    eingabeZeigen();
 }
 
 // Keys.
@@ -425,6 +438,7 @@ bool Tafelwidget::event(QEvent* ereignis) {
                                   !(taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (fokuswechsel) {
             tasteRunter(taste);
+            eingabeZeigen();
             const bool rueckwaerts =
                 taste.key() == Qt::Key_Backtab || (taste.modifiers() & Qt::ShiftModifier);
             focusNextPrevChild(!rueckwaerts);
@@ -446,21 +460,26 @@ void Tafelwidget::keyPressEvent(QKeyEvent* ereignis) {
     for (const char32_t zeichen : ereignis->text().toUcs4()) {
         if (QChar::isPrint(zeichen)) mal->ZeichenGetippt(zeichen);
     }
+    eingabeZeigen();
 }
 
 void Tafelwidget::keyReleaseEvent(QKeyEvent* ereignis) {
     ereignis->accept();
     tasteHoch(*ereignis);
+    eingabeZeigen();
 }
 
+// Not QWidget's: it repaints the whole widget, for a focus mark the surface does not draw.
 void Tafelwidget::focusInEvent(QFocusEvent* ereignis) {
-    QWidget::focusInEvent(ereignis);
+    ereignis->accept();
     mal->FokusErhalten();
+    eingabeZeigen();
 }
 
 void Tafelwidget::focusOutEvent(QFocusEvent* ereignis) {
-    QWidget::focusOutEvent(ereignis);
+    ereignis->accept();
     mal->FokusVerloren();
+    eingabeZeigen();
 }
 
 bool Tafelwidget::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -473,6 +492,7 @@ bool Tafelwidget::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (art == QEvent::KeyRelease && objekt->isWidgetType() &&
         static_cast<QWidget*>(objekt)->window() == window()) {
         tasteHoch(static_cast<const QKeyEvent&>(*ereignis));
+        eingabeZeigen();
     }
     if (art == QEvent::WindowDeactivate && objekt == window()) {
         loslassungenMelden();

@@ -24,9 +24,13 @@ namespace wirktafel {
 /// several refreshes between two frames cost one new image. A refresh of a box of points (a drag
 /// step) makes only the pixels that show it again, and repaints only their rectangle.
 ///
-/// The surface paints at most once a frame of its screen: a refresh that comes less than a
-/// frame after the last paint began is painted when that frame is over, together with every
-/// refresh that came meanwhile; one after a quiet while is painted at once.
+/// A refresh from the program task paints at most once a frame of its screen: one that comes
+/// less than a frame after the last paint began is painted when that frame is over, together
+/// with every refresh that came meanwhile; one after a quiet while is painted at once. What an
+/// input event of the window (a pointer step, the wheel, a key, the focus) changed through the
+/// handlers it reaches is painted at once, with whatever else is stale: the user sees the answer
+/// to a move without the wait for the frame, and Qt joins the updates of the events of one pass
+/// of its event loop into one paint. The focus itself repaints nothing.
 ///
 /// Pixels. Each pixel of the image is one pixel of the screen, whatever device pixel ratio Qt
 /// gives the window (on Wayland each window has its own, which may be fractional and may change
@@ -176,6 +180,8 @@ private:
 
     // Asks Qt to repaint what is stale, now.
     void jetztNeuMalen();
+    // After an input event's handlers: repaints at once what they made stale, if anything.
+    void eingabeZeigen();
     // The pixels in Qt's logical units, widened to whole units.
     [[nodiscard]] QRect logischVon(const QRect& pixel) const;
     // How long a frame of the widget's screen lasts, in ms.
