@@ -298,7 +298,7 @@ void detail::flaecheVerbinden(Wirktafel& tafel) {
 }
 
 void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
-    tafel.Mal = NewMalflaeche();
+    tafel.Mal = teile.Flaeche ? std::move(teile.Flaeche) : NewMalflaeche();
     tafel.fehlerhoerer = std::move(teile.Fehlerhoerer);
     flaecheVerbinden(tafel);
     tafel.Mal->SetzeRaster(std::move(teile.Raster));
@@ -309,11 +309,6 @@ void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
     tafel.LabelTime = std::move(teile.Uhrfeld);
     tafel.LabelText = std::move(teile.Textzeile);
     tafel.bildtakt.SetzeQuelle(std::move(teile.Bildquelle));
-}
-
-void detail::fehlerhoererSetzen(Wirktafel& tafel,
-                                std::function<void(const std::string& meldung)> hoerer) {
-    tafel.fehlerhoerer = std::move(hoerer);
 }
 
 void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f) {

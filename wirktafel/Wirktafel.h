@@ -377,8 +377,6 @@ private:
     friend void detail::programmAusfuehren(Wirktafel& tafel, const Programmfunktion& f);
     friend bool detail::fehlerGezeigt(const Wirktafel& tafel);
     friend void detail::tafelZusammensetzen(Wirktafel& tafel, detail::Tafelteile teile);
-    friend void detail::fehlerhoererSetzen(Wirktafel& tafel,
-                                           std::function<void(const std::string&)> hoerer);
     friend int detail::endstatus(const Wirktafel& tafel);
     friend void detail::bildquelleSetzen(Wirktafel& tafel,
                                          std::shared_ptr<BildquelleAnbindung> quelle);

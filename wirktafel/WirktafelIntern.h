@@ -23,6 +23,7 @@ class FensterAnbindung;
 class ZoomfeldAnbindung;
 class KnopfAnbindung;
 class BildquelleAnbindung;
+class Malflaeche;
 
 namespace detail {
 // What the window calls on the board; not for programs.
@@ -55,15 +56,16 @@ struct Tafelteile {
     std::function<void(const std::string& meldung)> Fehlerhoerer;
     // The rate of the window's pictures, for NaechstesBild. Optional: without, 60 a second.
     std::shared_ptr<BildquelleAnbindung> Bildquelle;
+    // The surface, for a front end whose view of it must exist before the parts above (the
+    // window's widget). Optional: without, a new one.
+    std::shared_ptr<Malflaeche> Flaeche;
 };
-// Wires a board in one place: a new surface with the raster and the owner of its zoom (1),
-// shown in the zoom field, the window, the clock field and the text line, the clock stopped, and
-// the surface's receiver errors shown as the board's own (flaecheVerbinden). Call it before the
-// board is used.
+// Wires a board in one place, the only one that writes the fields a front end fills in: the
+// surface (a new one unless given) with the raster and the owner of its zoom (1), shown in the
+// zoom field, the window, the clock field and the text line, the clock stopped, the frame loop's
+// pace, and the surface's receiver errors shown as the board's own (flaecheVerbinden) and told
+// to the listener. Call it once, before the board is used.
 void tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile);
-// Has hoerer told of every error shown, as Tafelteile::Fehlerhoerer is, on a board that a front
-// end wires itself (the window). Call it before the board is used.
-void fehlerhoererSetzen(Wirktafel& tafel, std::function<void(const std::string& meldung)> hoerer);
 // Where NaechstesBild takes the rate of the window's pictures from (see Tafelteile::Bildquelle).
 void bildquelleSetzen(Wirktafel& tafel, std::shared_ptr<BildquelleAnbindung> quelle);
 // The window has closed: a NaechstesBild that waits returns at once.

@@ -71,7 +71,9 @@ int pruefen(Lesart art, int schreiben) {
                                                 nullptr,
                                                 std::make_shared<Knopf>(),
                                                 zeile,
-                                                {}});
+                                                {},
+                                                nullptr,
+                                                nullptr});
     const auto taste = [&wt] { wt.Mal->TasteRunter(wirktafel::Tastenereignis{"Num3"}); };
     constexpr const char* hinweis = "Antworte in der Konsole";
 

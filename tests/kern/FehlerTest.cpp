@@ -250,8 +250,9 @@ TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
     auto feld = std::make_shared<Feld>();
     auto fenster = std::make_shared<Fenster>();
     std::vector<std::string> gehoert;
-    detail::tafelZusammensetzen(wt, {std::make_shared<Raster>(), fenster, feld, uhr, zeile,
-                                     [&](const std::string& m) { gehoert.push_back(m); }, nullptr});
+    detail::tafelZusammensetzen(
+        wt, {std::make_shared<Raster>(), fenster, feld, uhr, zeile,
+             [&](const std::string& m) { gehoert.push_back(m); }, nullptr, nullptr});
     ASSERT_TRUE(wt.Mal);
     EXPECT_EQ(wt.Fenster, fenster);
     EXPECT_EQ(wt.LabelTime, uhr);

@@ -44,9 +44,10 @@ struct Tafel {
         struct Fenster : FensterAnbindung {
             void InhaltAuffrischen() override {}
         };
-        detail::tafelZusammensetzen(wt, {std::make_shared<Raster>(), std::make_shared<Fenster>(),
-                                         nullptr, std::make_shared<Knopf>(), zeile,
-                                         [this](const std::string& m) { gehoert.push_back(m); }});
+        detail::tafelZusammensetzen(
+            wt, {std::make_shared<Raster>(), std::make_shared<Fenster>(), nullptr,
+                 std::make_shared<Knopf>(), zeile,
+                 [this](const std::string& m) { gehoert.push_back(m); }, nullptr, nullptr});
         wt.NeuerTastaturEmpfaenger(tasten);
     }
     void taste(const std::string& name) {

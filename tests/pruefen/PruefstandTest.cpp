@@ -451,6 +451,12 @@ TEST(Pruefstand, AnUncaughtExceptionShowsAsTheLearnerSeesIt) {
         bool MitMausLosgelassen(const std::string&, Ganzzahl, Ganzzahl) override { return true; }
         void TasteGedrueckt(const std::string&) override { throw std::string("Taste kaputt"); }
     };
+    // Added only in its own case: it hears every press and release on the surface.
+    struct Flaechenwerfer : wirktafel::FlaechenInterface {
+        void MausLosgelassen(Ganzzahl, Ganzzahl, wirktafel::Mausknopf) override {
+            throw std::runtime_error("Fläche kaputt");
+        }
+    };
     struct Fall {
         const char* name;
         std::function<void(Pruefstand&)> ausloesen;
@@ -461,13 +467,16 @@ TEST(Pruefstand, AnUncaughtExceptionShowsAsTheLearnerSeesIt) {
         {"mouse receiver", [](Pruefstand& p) { p.ElementZiehen("K", 200, 200); },
          "Fehler: Klick kaputt"},
         {"key receiver", [](Pruefstand& p) { p.Taste("A"); }, "Fehler: Taste kaputt"},
+        {"surface receiver", [](Pruefstand& p) { p.Tippen(300, 300); }, "Fehler: Fläche kaputt"},
     };
     for (const Fall& fall : faelle) {
         auto werfer = std::make_shared<Werfer>();
         const bool programm = std::string(fall.name) == "program function";
+        const bool flaeche = std::string(fall.name) == "surface receiver";
         Pruefstand p([&](Wirktafel& wt) {
             wt.NeuerKreisInteraktiv(werfer, "K", 100, 100, 20);
             wt.NeuerTastaturEmpfaenger(werfer);
+            if (flaeche) wt.NeuerFlaechenEmpfaenger(std::make_shared<Flaechenwerfer>());
             wt.TextZeigen("bereit");
             if (programm) {
                 wt.Pause(10);

@@ -57,6 +57,13 @@ struct Fenster {
     QSize natuerlich;
 };
 
+// A receiver for the pointer on the whole surface that fails at every release.
+struct Flaechenwerfer : FlaechenInterface {
+    void MausLosgelassen(Ganzzahl, Ganzzahl, Mausknopf) override {
+        throw std::out_of_range(langerText);
+    }
+};
+
 struct Fehlerweg {
     const char* name;
     std::function<void(Fenster&)> ausloesen;
@@ -83,6 +90,13 @@ const Fehlerweg fehlerwege[] = {
              if (was == "angeklickt") throw std::out_of_range(langerText);
          };
          f.klickInDenKreis();
+     },
+     "Fehler: " + langerText},
+    {"SurfaceReceiverThrows",
+     [](Fenster& f) {
+         f.tafel.NeuerFlaechenEmpfaenger(std::make_shared<Flaechenwerfer>());
+         QTest::mousePress(f.fenster.flaeche, Qt::LeftButton, {}, {300, 300});
+         QTest::mouseRelease(f.fenster.flaeche, Qt::LeftButton, {}, {300, 300});
      },
      "Fehler: " + langerText},
     {"KeyboardReceiverThrows",

@@ -14,9 +14,14 @@
 // Internal to the check kit (its main and its class runner); not for checks.
 
 #include <csignal>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
 
 namespace wirktafel::pruefen::intern {
 
@@ -66,6 +71,23 @@ inline constexpr const char* KanalVariable = "WIRKTAFEL_PRUEFEN_KANAL";
         }
     }
     return felder;
+}
+
+/// Writes one record to the channel fd, whole unless a write fails, which ends it. Where there is
+/// no write(2), it writes nothing.
+inline void kanalSchreiben(int fd, const std::vector<std::string>& felder) {
+#if defined(__unix__) || defined(__APPLE__)
+    const std::string zeile = kanalZeile(felder);
+    std::size_t geschrieben = 0;
+    while (geschrieben < zeile.size()) {
+        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
+        if (n <= 0) return;
+        geschrieben += static_cast<std::size_t>(n);
+    }
+#else
+    static_cast<void>(fd);
+    static_cast<void>(felder);
+#endif
 }
 
 /// What a signal that ended a program means, in German.

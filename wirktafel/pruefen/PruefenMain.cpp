@@ -53,26 +53,12 @@ namespace {
 
 using wirktafel::pruefen::intern::auszeichnungsText;
 using wirktafel::pruefen::intern::kanalFelder;
+using wirktafel::pruefen::intern::kanalSchreiben;
 using wirktafel::pruefen::intern::KanalVariable;
 using wirktafel::pruefen::intern::kanalZeile;
 using wirktafel::pruefen::intern::signalText;
 
 // ---- In the check's own process.
-
-void kanalSchreiben(int fd, const std::vector<std::string>& felder) {
-#if WIRKTAFEL_TRENNEN
-    const std::string zeile = kanalZeile(felder);
-    std::size_t geschrieben = 0;
-    while (geschrieben < zeile.size()) {
-        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
-        if (n <= 0) return;
-        geschrieben += static_cast<std::size_t>(n);
-    }
-#else
-    static_cast<void>(fd);
-    static_cast<void>(felder);
-#endif
-}
 
 // GoogleTest reports an exception that left the test body without a place, as "C++ exception
 // with description "..." thrown in the test body."; a Pruefungsfehler begins with the check's

@@ -370,19 +370,8 @@ int kanal() {
 }
 
 void melden(const std::vector<std::string>& felder) {
-#if WIRKTAFEL_POSIX
     const int fd = kanal();
-    if (fd < 0) return;
-    const std::string zeile = intern::kanalZeile(felder);
-    std::size_t geschrieben = 0;
-    while (geschrieben < zeile.size()) {
-        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
-        if (n <= 0) return;
-        geschrieben += static_cast<std::size_t>(n);
-    }
-#else
-    static_cast<void>(felder);
-#endif
+    if (fd >= 0) intern::kanalSchreiben(fd, felder);
 }
 
 // The threads of the process that the kit does not know and that are not Qt's own pool threads

@@ -123,30 +123,19 @@ private:
 Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     setWindowTitle("Wirktafel");
 
-    tafel.Mal = NewMalflaeche();
-    detail::flaecheVerbinden(tafel);
-    flaeche = new Tafelwidget(tafel.Mal, this);
-    tafel.Mal->SetzeRaster(std::make_shared<RasterBruecke>(zugang, flaeche));
-    tafel.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);
-    tafel.TimerLaeuft = false;
+    // The widgets first, each board part then a bridge to one of them; the board is wired from
+    // the parts in one place, as every front end's is.
+    auto mal = NewMalflaeche();
+    flaeche = new Tafelwidget(mal, this);
 
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText("1.0");
     new Platzhalterfarbe(zoomfeld);
     zoomfeld->setFixedWidth(zoomfeldBreite(zoomfeld));
-    auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
-    auto regler = std::make_shared<Zoomregler>(*tafel.Mal, feld, tafel.Fenster);
-    // The owner holds the field: the field's binding only reaches it while it lives.
-    feld->SetzeHandler([regler = std::weak_ptr(regler)](const std::string& text) {
-        if (const auto r = regler.lock()) r->Aendern(text);
-    });
-    tafel.Mal->SetzeZoomregler(std::move(regler));
 
     uhrfeld = neuesLabel("0000", this);
     uhrfeld->setStyleSheet("text-align: left;");
-    tafel.LabelTime = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
     textzeile = neuesLabel<Textzeile>("Wirktafel", this);
-    tafel.LabelText = std::make_shared<KnopfBruecke>(zugang, textzeile);
     zoomLabel = neuesLabel("Zoom:", this);
 
     bodenzeile = new QHBoxLayout;
@@ -168,8 +157,28 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     fehlerfeld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fehlerfeld->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     fehlerfeld->hide();
-    detail::fehlerhoererSetzen(tafel, [this, zugang = zugang](const std::string& meldung) {
+
+    // The frame loop's pace is the refresh rate of the screen the window is on (see the tick
+    // below).
+    auto bilder = std::make_shared<BildquelleBruecke>();
+    bilder->Setzen(screen());
+
+    detail::Tafelteile teile;
+    teile.Flaeche = mal;
+    teile.Raster = std::make_shared<RasterBruecke>(zugang, flaeche);
+    teile.Fenster = std::make_shared<FensterBruecke>(zugang, this, flaeche);
+    auto feld = std::make_shared<ZoomfeldBruecke>(zoomfeld);
+    teile.Zoomfeld = feld;
+    teile.Uhrfeld = std::make_shared<KnopfBruecke>(zugang, uhrfeld);
+    teile.Textzeile = std::make_shared<KnopfBruecke>(zugang, textzeile);
+    teile.Fehlerhoerer = [this, zugang = zugang](const std::string& meldung) {
         zugang->spaeter(this, [this, meldung] { fehlerAnzeigen(meldung); });
+    };
+    teile.Bildquelle = bilder;
+    detail::tafelZusammensetzen(tafel, std::move(teile));
+    // The owner of the zoom holds the field: the field's binding only reaches it while it lives.
+    feld->SetzeHandler([regler = std::weak_ptr(tafel.Mal->Zoomsteuerung)](const std::string& text) {
+        if (const auto r = regler.lock()) r->Aendern(text);
     });
 
     auto* lo = new QVBoxLayout(this);
@@ -201,12 +210,9 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     connect(uhrTakt, &QTimer::timeout, this, [this] { detail::uhrAnzeigen(tafel); });
     uhrTakt->start(200);
 
-    // The frame loop's pace is the refresh rate of the screen the window is on. The same tick
-    // looks again, so that a window moved to another screen, or a screen whose rate changed,
-    // sets the pace within a fifth of a second; it costs one look a tick.
-    auto bilder = std::make_shared<BildquelleBruecke>();
-    bilder->Setzen(screen());
-    detail::bildquelleSetzen(tafel, bilder);
+    // The same tick looks at the frame loop's pace again, so that a window moved to another
+    // screen, or a screen whose rate changed, sets the pace within a fifth of a second; it costs
+    // one look a tick.
     connect(uhrTakt, &QTimer::timeout, this, [this, bilder] { bilder->Setzen(screen()); });
 }
 

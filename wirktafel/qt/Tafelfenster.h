@@ -22,9 +22,10 @@ namespace wirktafel {
 /// whole in the error field below the toolbar, which appears with the first error, and as the
 /// text line's tooltip. The window grows by the field, so that the surface keeps its size.
 ///
-/// Building it fills in the board: its surface, window, clock field and text line, and the
-/// surface's raster and zoom field. It neither shows the window nor starts anything but the
-/// tick that brings the clock field up to date while the board's clock runs.
+/// Building it fills in the board, as the check kit does, through detail::tafelZusammensetzen:
+/// its surface, window, clock field and text line, the surface's raster and zoom field, the
+/// frame loop's pace and the error field's listener. It neither shows the window nor starts
+/// anything but the tick that brings the clock field up to date while the board's clock runs.
 class Tafelfenster : public QWidget {
     Q_OBJECT
 
