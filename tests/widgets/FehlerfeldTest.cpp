@@ -6,7 +6,9 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -163,7 +165,18 @@ TEST_P(Fehlerfeld, ShowsTheWholeErrorBelowTheToolbarWhileTheTextLineShowsItCut) 
     EXPECT_GT(feld.top(), fenster.zoomfeld->geometry().bottom());
     EXPECT_TRUE(fenster.rect().contains(feld)) << "field " << feld.y() << "+" << feld.height()
                                                << " in a window " << fenster.height() << " high";
-    EXPECT_EQ(fenster.fehlerfeld->verticalScrollBar()->maximum(), 0);
+    // All of the text in view without scrolling, unless it takes more than the field's five
+    // lines (a wider font, as under Wine, breaks the longer messages into more): then the field
+    // stays at five lines and scrolls.
+    const int fuenfZeilen =
+        static_cast<int>(std::ceil(5 * fenster.fehlerfeld->fontMetrics().lineSpacing() +
+                                   2 * fenster.fehlerfeld->document()->documentMargin())) +
+        2 * fenster.fehlerfeld->frameWidth();
+    if (feld.height() < fuenfZeilen) {
+        EXPECT_EQ(fenster.fehlerfeld->verticalScrollBar()->maximum(), 0);
+    } else {
+        EXPECT_EQ(feld.height(), fuenfZeilen);
+    }
     // The window grew by the field; the surface kept its 400 by 500 units and its place.
     EXPECT_EQ(fenster.flaeche->size(), QSize(400, 500));
     EXPECT_EQ(fenster.flaeche->geometry().topLeft(), QPoint(4, 4));

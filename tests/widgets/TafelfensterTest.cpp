@@ -112,7 +112,24 @@ TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes)
         QTest::qWait(30);
         QApplication::processEvents();
     };
-    zeigen("Treffer 12345");
+    // The font decides how many digits the texts need: enough that the line is wider than a
+    // button's least width (one digit more widens it), few enough that a text one character
+    // longer still fits the room whole (Wine's font is much wider than the offscreen one).
+    const std::string alle = "1234567890";
+    std::size_t n = 1;
+    for (; n < alle.size(); ++n) {
+        zeigen("Treffer " + alle.substr(0, n - 1));
+        const int kuerzer = fenster.textzeile->width();
+        zeigen("Treffer " + alle.substr(0, n) + "!");
+        const bool passt = fenster.textzeile->toolTip().isEmpty();
+        zeigen("Treffer " + alle.substr(0, n));
+        if (fenster.textzeile->width() > kuerzer && passt) break;
+    }
+    ASSERT_LT(n, alle.size()) << "no text fits the room and is wider than a button's least width";
+    const std::string ziffern = alle.substr(0, n);
+    const std::string umgekehrt(ziffern.rbegin(), ziffern.rend());
+    const std::string gedreht = ziffern.substr(1) + ziffern.front();
+    const std::string basis = "Treffer " + ziffern;
     const int schmal = fenster.textzeile->width();
     Layoutzaehler zaehler;
     fenster.installEventFilter(&zaehler);
@@ -121,9 +138,9 @@ TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes)
         bool gleichBreit;
     };
     int geprueft = 0;  // the cases whose widths the font gives as meant
-    for (const Fall& fall : {Fall{"Treffer 54321", true}, Fall{"Treffer 12354", true},
-                             Fall{"Treffer 12345 678", false}, Fall{"Treffer 87654 321", true},
-                             Fall{"Treffer 12345", false}}) {
+    for (const Fall& fall :
+         {Fall{"Treffer " + umgekehrt, true}, Fall{"Treffer " + gedreht, true},
+          Fall{basis + "!", false}, Fall{"Treffer " + umgekehrt + "!", true}, Fall{basis, false}}) {
         const QString vorher = fenster.textzeile->text();
         const int breite = fenster.textzeile->width();
         zaehler.anfragen = 0;
@@ -152,7 +169,7 @@ TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes)
     zeigen(std::string(23, 'W'));
     EXPECT_LE(fenster.textzeile->width(), fenster.textzeile->Raum());
     EXPECT_EQ(fenster.textzeile->toolTip(), QString(23, 'W'));
-    zeigen("Treffer 12345");
+    zeigen(basis);
     EXPECT_TRUE(fenster.textzeile->toolTip().isEmpty()) << "a text shown whole has none";
     fenster.trennen();
 }
