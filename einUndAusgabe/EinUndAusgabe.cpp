@@ -10,14 +10,16 @@
 #include <optional>
 #include <system_error>
 
-#include "einUndAusgabe/Pipesignal.h"
 #include "einUndAusgabe/Zeilenleser.h"
 #include "wirktafel/Konsolenfreigabe.h"
+#include "wirktafel/Pipesignal.h"
 #include "wirktafel/Wartepruefung.h"
 #include "wirktafel/Zahlenlesen.h"
 #include "wirktafel/Zufallsgenerator.h"
 
 namespace einUndAusgabe {
+
+using wirktafel::detail::ohnePipesignal;
 
 namespace {
 

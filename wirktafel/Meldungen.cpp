@@ -1,16 +1,10 @@
 #include "wirktafel/Meldungen.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <pthread.h>
-
-#include <csignal>
-#define WIRKTAFEL_PIPESIGNAL 1
-#endif
+#include "wirktafel/Pipesignal.h"
 
 namespace wirktafel::detail {
 
@@ -32,42 +26,10 @@ void schreiben(std::string_view text) {
     if (!warFehlerhaft) std::clearerr(stderr);
 }
 
-#if defined(WIRKTAFEL_PIPESIGNAL)
-bool pipesignalWartet() noexcept {
-    sigset_t wartend;
-    sigemptyset(&wartend);
-    return sigpending(&wartend) == 0 && sigismember(&wartend, SIGPIPE) == 1;
-}
-#endif
-
 }  // namespace
 
 void meldungSchreiben(std::string_view text) noexcept {
-    const int altesErrno = errno;
-#if defined(WIRKTAFEL_PIPESIGNAL)
-    // SIGPIPE goes to the thread that wrote: blocked here for the write, and taken back if the
-    // write raised it, before the old mask returns.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t vorher;
-    const bool blockiert = pthread_sigmask(SIG_BLOCK, &pipeSignal, &vorher) == 0;
-    const bool warSchonDa = blockiert && pipesignalWartet();
-#endif
-    try {
-        schreiben(text);
-    } catch (...) {
-    }
-#if defined(WIRKTAFEL_PIPESIGNAL)
-    if (blockiert) {
-        if (!warSchonDa && pipesignalWartet()) {
-            int signal = 0;
-            sigwait(&pipeSignal, &signal);
-        }
-        pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
-    }
-#endif
-    errno = altesErrno;
+    ohnePipesignal([text] { schreiben(text); });
 }
 
 }  // namespace wirktafel::detail
