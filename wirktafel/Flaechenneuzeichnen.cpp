@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "wirktafel/Flaechenteile.h"
 #include "wirktafel/Malflaeche.h"
@@ -16,6 +17,112 @@ bool Malflaeche::belegt() const {
     return beleg.matrix && beleg.matrix == Matrix && Matrix.use_count() == 2 &&
            !Matrix->wurdeGeschrieben() && detail::aenderungsStand() == beleg.aenderungen &&
            Objekte.size() == beleg.objekte && Klickbar.size() == beleg.klickbar;
+}
+
+bool Malflaeche::buchStimmt() {
+    if (!buchFalsch && gebucht != Objekte.size() + Klickbar.size()) buchFalsch = true;
+    return !buchFalsch;
+}
+
+void Malflaeche::aufnehmen(const Geo& figur, std::optional<std::size_t> klickstelle) {
+    ++gebucht;
+    const detail::Figurform* form = detail::formVon(figur);
+    if (!form) return;
+    form->aufgenommen(kennung);
+    const auto mal = form->malAuf(kennung);
+    if (!mal || *mal == 0) return;
+    using F = detail::Figurform;
+    std::uint32_t stelle = *mal == 1 ? F::keine : form->klickstelle();
+    if (klickstelle)
+        stelle = stelle == F::keine && *klickstelle < F::mehrere - 1
+                     ? static_cast<std::uint32_t>(*klickstelle + 1)
+                     : F::mehrere;
+    form->klickstelleSetzen(stelle);
+}
+
+void Malflaeche::abgeben(const Geo& figur) {
+    if (gebucht == 0)
+        buchFalsch = true;
+    else
+        --gebucht;
+    if (const detail::Figurform* form = detail::formVon(figur)) form->abgegeben(kennung);
+}
+
+void Malflaeche::klickstellenNeu() {
+    using F = detail::Figurform;
+    const auto unsere = [&](const Geo& figur) -> const F* {
+        const F* form = detail::formVon(figur);
+        return form && form->malAuf(kennung).value_or(0) > 0 ? form : nullptr;
+    };
+    for (const auto& f : Objekte)
+        if (const F* form = unsere(*f)) form->klickstelleSetzen(F::keine);
+    for (const auto& e : Klickbar)
+        if (const F* form = unsere(*e->Objekt)) form->klickstelleSetzen(F::keine);
+    for (std::size_t i = 0; i < Klickbar.size(); ++i) {
+        const F* form = unsere(*Klickbar[i]->Objekt);
+        if (!form) continue;
+        form->klickstelleSetzen(form->klickstelle() == F::keine && i < F::mehrere - 1
+                                    ? static_cast<std::uint32_t>(i + 1)
+                                    : F::mehrere);
+    }
+}
+
+std::size_t Malflaeche::mal(const std::shared_ptr<const Geo>& figur) const {
+    const detail::Figurform* form = detail::formVon(*figur);
+    if (form && !buchFalsch) {
+        if (const auto m = form->malAuf(kennung)) return *m;
+    }
+    return vorkommen(figur.get());
+}
+
+Malflaeche::Nachzug Malflaeche::nachziehen(Kasten& geaendert) {
+    geaendert = {};
+    if (!belegt() || !buchStimmt()) return Nachzug::Nein;
+    const std::uint64_t jetzt = detail::zugbuch.stand();
+    if (!Matrix->zaehltGenau()) {
+        return jetzt - beleg.zuege <= detail::Zugbuch::Plaetze ? Nachzug::OhneZaehler
+                                                                : Nachzug::Nein;
+    }
+    if (jetzt == beleg.zuege) return Nachzug::Gelungen;
+    bewegt.clear();
+    const auto bis = detail::zugbuch.lesen(
+        beleg.zuege, bewegt, [&](const detail::Figurform& figur, std::size_t& mal) {
+            if (const auto auf = figur.malAuf(kennung)) {
+                mal = *auf;
+                return true;
+            }
+            // On several surfaces: only the held figure's count is known here.
+            if (beleg.gehalten && detail::formVon(*beleg.gehalten) == &figur) {
+                mal = beleg.mal;
+                return true;
+            }
+            return false;
+        });
+    if (!bis) {
+        beleg = {};
+        return Nachzug::Nein;
+    }
+    // Taking every moved figure back first and drawing them all afterwards gives the counts
+    // that drawing each at its new place gives: the counts only add up.
+    Matrix->abziehen(true);
+    for (const auto& b : bewegt) {
+        for (std::size_t i = 0; i < b.mal; ++i) b.figur->zeichnenBei(*Matrix, b.alt);
+        geaendert = geaendert.mit(b.figur->umrissBei(b.alt));
+    }
+    Matrix->abziehen(false);
+    for (const auto& b : bewegt) {
+        for (std::size_t i = 0; i < b.mal; ++i) b.figur->zeichnenBei(*Matrix, b.neu);
+        geaendert = geaendert.mit(b.figur->umrissBei(b.neu));
+    }
+    // A count that ran out, or a text that got another text meanwhile (drawn with the new one
+    // at its old place), leaves the matrix to a full redraw.
+    if (!Matrix->zaehltGenau() || detail::aenderungsStand() != beleg.aenderungen) {
+        beleg = {};
+        return Nachzug::Nein;
+    }
+    Matrix->geschriebenVergessen();
+    beleg.zuege = *bis;
+    return Nachzug::Gelungen;
 }
 
 void Malflaeche::nachtragen(const Geo& figur) {
@@ -59,8 +166,10 @@ Malflaeche::Durchgang Malflaeche::figurenZeichnen(wirktafel::Matrix& ziel, bool 
         if (!pausen || !sperre.WartetJemand()) return true;
         const std::uint64_t eingriffeVorher = eingriffe;
         const std::uint64_t aenderungenVorher = detail::aenderungsStand();
+        const std::uint64_t zuegeVorher = detail::zugbuch.stand();
         sperre.Durchlassen();
-        return eingriffe == eingriffeVorher && detail::aenderungsStand() == aenderungenVorher;
+        return eingriffe == eingriffeVorher && detail::aenderungsStand() == aenderungenVorher &&
+               detail::zugbuch.stand() == zuegeVorher;
     };
     const auto zeichnen = [&](const Geo& figur) {
         if (!detail::vonDerTafel(figur)) {
@@ -107,7 +216,18 @@ void Malflaeche::AlleZeichnen() {
 
 void Malflaeche::NeuZeichen() {
     auto lock = Sperren();
-    neuZeichnen();
+    Kasten geaendert;
+    const Nachzug nachzug = nachziehen(geaendert);
+    if (nachzug == Nachzug::Gelungen) {
+        // The matrix is a full redraw's already; only the moved figures' boxes changed.
+        if (geaendert.leer())
+            Repaint();
+        else if (Raster)
+            Raster->AuffrischenIn(geaendert.x0, geaendert.y0, geaendert.x1, geaendert.y1);
+        return;
+    }
+    // Counts made now let the next redraw follow the moves.
+    neuZeichnen(nachzug == Nachzug::OhneZaehler);
 }
 
 void Malflaeche::neuZeichnen(bool zaehlenAuch) {
@@ -129,6 +249,7 @@ void Malflaeche::neuZeichnen(bool zaehlenAuch) {
 bool Malflaeche::neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pausen, bool zaehlen) {
     // Taken before drawing: a figure that moves meanwhile makes the next shortcut redraw.
     const std::uint64_t aenderungen = detail::aenderungsStand();
+    const std::uint64_t zuege = detail::zugbuch.stand();
     const bool haelt = Dragging && Selektiert;
     neuAus(neu, basis);
     if (zaehlen || haelt) neu->zaehlenBeginnen();
@@ -141,12 +262,13 @@ bool Malflaeche::neuAufbauen(std::shared_ptr<wirktafel::Matrix>& neu, bool pause
     // The old matrix is the next redraw's spare, unless somebody else holds it.
     if (neu.use_count() != 1) neu = nullptr;
     vorrat = std::move(neu);
-    if (d.unsere) {
+    // A figure that moved while it was drawn may show at either place: nothing to vouch for.
+    if (d.unsere && detail::zugbuch.stand() == zuege) {
         Matrix->geschriebenVergessen();
-        beleg = {Matrix, aenderungen, Objekte.size(), Klickbar.size(), nullptr, 0};
+        beleg = {Matrix, aenderungen, zuege, Objekte.size(), Klickbar.size(), nullptr, 0};
         if (haelt && Matrix->zaehltGenau()) {
             beleg.gehalten = Selektiert->Objekt;
-            beleg.mal = vorkommen(Selektiert->Objekt.get());
+            beleg.mal = mal(Selektiert->Objekt);
         }
     }
     return true;
@@ -173,48 +295,34 @@ void Malflaeche::Repaint() {
 }
 
 void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
-    const auto figur = Selektiert->Objekt;
-    // The matrix is what a full redraw gives, with exact cover counts, and nothing but the
-    // surface changed since. Taking the held figure back from its old place as many times as
-    // the lists hold it clears exactly the points that no other figure sets; drawing it at its
-    // new place as many times gives what a full redraw gives, as long as the figure's own move
-    // is the only change since: SetX and SetY of the board's kinds count one change each.
-    const bool schnell = belegt() && Matrix->zaehltGenau() && beleg.gehalten == figur;
-    if (!schnell) {
-        selektiertNach(ev);
-        NeuZeichen();
-        return;
-    }
-    const Kasten alt = detail::umrissVon(*figur);
-    Matrix->abziehen(true);
-    for (std::size_t i = 0; i < beleg.mal; ++i) figur->Zeichnen(*Matrix);
-    Matrix->abziehen(false);
+    // The held figure's move goes into the journal like any other; following it takes the
+    // figure back from its old place and draws it at the new one, as many times as the lists
+    // hold it, which gives what a full redraw gives.
     selektiertNach(ev);
-    if (!Matrix->zaehltGenau() || detail::aenderungsStand() != beleg.aenderungen + 2) {
+    Kasten geaendert;
+    if (nachziehen(geaendert) != Nachzug::Gelungen) {
         NeuZeichen();
         return;
     }
-    beleg.aenderungen += 2;
-    for (std::size_t i = 0; i < beleg.mal; ++i) figur->Zeichnen(*Matrix);
-    if (!Matrix->zaehltGenau()) Matrix->zaehlenBeenden();
-    Matrix->geschriebenVergessen();
-    // Only the points of the old and the new box may have changed.
-    const Kasten beide = alt.mit(detail::umrissVon(*figur));
-    if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
+    // Only the points of the moved figures' old and new boxes may have changed.
+    if (Raster && !geaendert.leer())
+        Raster->AuffrischenIn(geaendert.x0, geaendert.y0, geaendert.x1, geaendert.y1);
 }
 
 void Malflaeche::gegriffen(const Zeigerereignis& ev, bool folgen) {
-    if (!belegt() || !Matrix->zaehltGenau()) {
+    Kasten geaendert;
+    if (nachziehen(geaendert) != Nachzug::Gelungen) {
         // Counts, as an element is held now (unless a figure of a program's own kind is there).
         if (folgen) selektiertNach(ev);
         NeuZeichen();
         return;
     }
-    // The matrix is what a full redraw gives, and its counts are exact: nothing to draw again.
-    // A figure that nobody else holds is in the lists once, as the element just grabbed.
+    // The matrix is what a full redraw gives, and its counts are exact: nothing to draw again
+    // but the figures the program moved since. A figure that nobody else holds is in the
+    // lists once, as the element just grabbed; another one says how often (see mal).
     const std::shared_ptr<Geo>& figur = Selektiert->Objekt;
     beleg.gehalten = nullptr;  // the figure held before, which may be this one
-    beleg.mal = figur.use_count() == 1 ? 1 : vorkommen(figur.get());
+    beleg.mal = figur.use_count() == 1 ? 1 : mal(figur);
     beleg.gehalten = figur;
     if (folgen) {
         // The held figure's move, as a drag step makes it.

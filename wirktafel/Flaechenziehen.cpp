@@ -11,19 +11,15 @@ namespace wirktafel {
 
 void Malflaeche::selektiertNach(const Zeigerereignis& ev) {
     const Punktlage p = punktUnter(ev);
-    const bool rasterGalt = raster.gilt(Klickbar);
-    const Geo& figur = *Selektiert->Objekt;
-    // A figure of a program's own kind may throw; the raster holds for the board's kinds only.
-    const bool verschoben = geschuetzt(
+    // A figure of a program's own kind may throw. A figure of ours writes its move into the
+    // journal, which the redraw and the raster follow.
+    geschuetzt(
         [&] {
             Selektiert->Objekt->SetX(differenz(p.x, DragX));
             Selektiert->Objekt->SetY(differenz(p.y, DragY));
             return true;
         },
         false);
-    // The raster lists the held element again before its next test (see Gezogen); these two
-    // changes are the ones it knows of.
-    if (rasterGalt && verschoben && detail::vonDerTafel(figur)) raster.eigenerZug(2);
 }
 
 namespace {
@@ -74,6 +70,9 @@ std::optional<Malflaeche::Treffer> Malflaeche::treffer(Punktlage p, bool zuerst)
     // Near the matrix, the raster names the same element as asking every one would.
     const Ganzzahl weit = Trefferraster::Reichweite;
     const bool nahe = p.x >= -weit && p.x <= weit && p.y >= -weit && p.y <= weit;
+    // The raster follows the figures' moves through their entries for this surface, which only
+    // hold while the lists were changed by the surface alone.
+    if (buchStimmt()) raster.zuegeFolgen(kennung);
     if (nahe && (raster.gilt(Klickbar) || raster.aufbauen(Klickbar))) {
         const auto i = raster.treffer(Klickbar, p.x, p.y, zuerst);
         if (!i) return std::nullopt;
@@ -154,8 +153,6 @@ void Malflaeche::Gezogen(const Zeigerereignis& ev, const Zeigerereignis& druck) 
         // not one step late.
         folgen = punktUnter(ev) != jetzt;
     }
-    // From now on the element moves; the raster lists it again where it is at its next test.
-    if (raster.gilt(Klickbar)) raster.verlegt(hit->index);
     gegriffen(ev, folgen);
 }
 

@@ -75,10 +75,14 @@ bool Kreis::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
 }
 
 void Kreis::Zeichnen(Matrix& punkte) const {
-    // The centre is taken once, so that a program moving the circle meanwhile cannot tear the
-    // outline apart.
-    const Ganzzahl x = GetX();
-    const Ganzzahl y = GetY();
+    zeichnenBei(punkte, {GetX(), GetY()});
+}
+
+void Kreis::zeichnenBei(Matrix& punkte, detail::Lage l) const {
+    // The corner is given once (Zeichnen reads it once), so that a program moving the circle
+    // meanwhile cannot tear the outline apart.
+    const Ganzzahl x = l.x;
+    const Ganzzahl y = l.y;
     // Up to this radius the walk costs no more than its clipping; beyond it only the passes
     // that can reach the matrix are visited.
     constexpr Ganzzahl kurzerRadius = 2048;
@@ -174,13 +178,13 @@ std::vector<Kreisdurchgang> kreisdurchgaenge(Ganzzahl radius) {
 
 // The outline lies within the radius of the centre (x + r, y + r): from x to x + 2r; a negative
 // radius draws nothing.
-Kasten Kreis::umriss() const noexcept {
+Kasten Kreis::umrissBei(detail::Lage l) const noexcept {
     if (Radius < 0) return {};
     Ganzzahl durchmesser = 0;
     if (portabel::produktUeberlaeuft(Radius, Ganzzahl{2}, durchmesser)) {
         return {0, 0, MatrixBreite - 1, MatrixHoehe - 1};
     }
-    return detail::umrissBis(GetX(), GetY(), durchmesser, durchmesser);
+    return detail::umrissBis(l.x, l.y, durchmesser, durchmesser);
 }
 
 std::optional<Kasten> Kreis::trefferkasten() const noexcept {

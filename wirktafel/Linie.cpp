@@ -154,8 +154,12 @@ bool Linie::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
 }
 
 void Linie::Zeichnen(Matrix& punkte) const {
-    const Ganzzahl x = GetX();
-    const Ganzzahl y = GetY();
+    zeichnenBei(punkte, {GetX(), GetY()});
+}
+
+void Linie::zeichnenBei(Matrix& punkte, detail::Lage l) const {
+    const Ganzzahl x = l.x;
+    const Ganzzahl y = l.y;
     if (std::max(betrag(Breite), betrag(Hoehe)) <= kurzeLinie)
         linieSchrittweiseZeichnen(x, y, Breite, Hoehe, punkte);
     else
@@ -230,8 +234,8 @@ std::shared_ptr<Linie> NewLinie(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzzahl h) 
     return std::make_shared<Linie>(x, y, b, h);
 }
 
-Kasten Linie::umriss() const noexcept {
-    return detail::umrissBis(GetX(), GetY(), Breite, Hoehe);
+Kasten Linie::umrissBei(detail::Lage l) const noexcept {
+    return detail::umrissBis(l.x, l.y, Breite, Hoehe);
 }
 
 std::optional<Kasten> Linie::trefferkasten() const noexcept {

@@ -29,6 +29,12 @@ Malflaeche::Malflaeche() {
     Matrix->zaehlenBeginnen();
 }
 
+Malflaeche::~Malflaeche() {
+    // The figures outlive the surface; their entries for it go.
+    for (const auto& f : Objekte) abgeben(*f);
+    for (const auto& e : Klickbar) abgeben(*e->Objekt);
+}
+
 std::shared_ptr<Malflaeche> NewMalflaeche() {
     return std::make_shared<Malflaeche>();
 }
@@ -48,6 +54,7 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     auto lock = Sperren();
     const bool vorher = belegt();
     Objekte.push_back(o);
+    aufnehmen(*o, std::nullopt);
     // A figure of a program's own kind may throw: it stays on the surface with what it drew.
     geschuetzt(
         [&] {
@@ -55,8 +62,12 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
             return true;
         },
         false);
+    // Drawn at its place of now on top of a matrix that shows the other figures where they
+    // were after the journal's first beleg.zuege moves: vouched for still, unless o moved since.
+    const detail::Figurform* form = detail::formVon(*o);
     if (vorher) {
         nachtragen(*o);
+        if (form && detail::zugbuch.gezogenSeit(*form, beleg.zuege)) beleg = {};
     } else {
         beleg = {};
     }
@@ -80,17 +91,27 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
                                    std::shared_ptr<Geo> g) {
     if (!quelle || !g) return;
     auto lock = Sperren();
-    const bool vorher = belegt();
+    Kasten geaendert;
+    const bool vorher = nachziehen(geaendert) == Nachzug::Gelungen;
     Klickbar.push_back(NewVerschiebbar(g, name, std::move(quelle)));
+    aufnehmen(*g, Klickbar.size() - 1);
+    if (buchStimmt()) raster.zuegeFolgen(kennung);
     raster.angehaengt(Klickbar);
     // A full redraw draws every figure at its place into a blank matrix. When the current matrix
     // is vouched to hold exactly that for all figures but the new one, drawing the new one on
     // top gives the same matrix, since drawing only sets points: one figure's work instead of
     // all. Writing into the matrix instead of replacing it is the same to everyone, as nobody
     // else holds it. A test compares both ways step by step.
-    if (vorher && detail::vonDerTafel(*g)) {
+    // The figures moved since the last full redraw are drawn at their new places already.
+    const detail::Figurform* form = detail::formVon(*g);
+    if (vorher && form) {
         g->Zeichnen(*Matrix);
         nachtragen(*g);
+        // g may have moved from where the journal's moves so far leave it.
+        if (detail::zugbuch.gezogenSeit(*form, beleg.zuege)) {
+            neuZeichnen();
+            return;
+        }
         Repaint();
     } else {
         neuZeichnen();
@@ -146,6 +167,13 @@ void Malflaeche::Abwischen() {
     alteElemente = std::move(Klickbar);
     Objekte.clear();
     Klickbar.clear();
+    for (const auto& f : alteFiguren) abgeben(*f);
+    for (const auto& e : alteElemente) abgeben(*e->Objekt);
+    // After lists changed by hand the figures' entries for this surface may be wrong: a new
+    // number makes them those of a surface gone.
+    if (buchFalsch) kennung = detail::neueFlaechenkennung();
+    gebucht = 0;
+    buchFalsch = false;
     Dragging = false;
     Selektiert = nullptr;
     DragEv.reset();
@@ -182,8 +210,14 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
     std::vector<std::shared_ptr<Geo>> alteFiguren;
     std::vector<std::shared_ptr<Verschiebbar>> alteElemente;
     auto lock = Sperren();
-    // Asked before the lists change, which belegt compares with.
-    const bool zuruecknehmbar = belegt() && Matrix->zaehltGenau();
+    // Nothing to take off changes nothing, not even the figures the program moved since.
+    if (std::none_of(Objekte.begin(), Objekte.end(), weg) &&
+        std::none_of(Klickbar.begin(), Klickbar.end(), wegElement))
+        return 0;
+    // Asked before the lists change, which belegt compares with; the figures the program moved
+    // since are drawn at their new places first.
+    Kasten kasten;
+    const bool zuruecknehmbar = nachziehen(kasten) == Nachzug::Gelungen;
     // One walk over each list, keeping the order of the entries that stay. The tests compare
     // pointers and names only, so no program code runs while the lists are half done.
     const auto aussortieren = [](auto& liste, auto& alte, auto& raus) {
@@ -202,12 +236,15 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
     aussortieren(Klickbar, alteElemente, wegElement);
     const std::size_t anzahl = alteFiguren.size() + alteElemente.size();
     if (anzahl == 0) return 0;
+    for (const auto& f : alteFiguren) abgeben(*f);
+    for (const auto& e : alteElemente) abgeben(*e->Objekt);
 
     bool gehaltenWeg = false;
     if (!alteElemente.empty()) {
         ++entfernungen;
         // The indices have moved: the next hit test lists the elements anew.
         raster.verwerfen();
+        klickstellenNeu();
         if (Selektiert &&
             std::find(alteElemente.begin(), alteElemente.end(), Selektiert) != alteElemente.end()) {
             // As by Abwischen: nothing is held any more.
@@ -226,7 +263,6 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
     for (const auto& f : alteFiguren) zurueck = zurueck && unsere(*f);
     for (const auto& e : alteElemente) zurueck = zurueck && unsere(*e->Objekt);
     if (zurueck) {
-        Kasten kasten;
         Matrix->abziehen(true);
         for (const auto& f : alteFiguren) {
             f->Zeichnen(*Matrix);
@@ -237,7 +273,15 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
             kasten = kasten.mit(detail::umrissVon(*e->Objekt));
         }
         Matrix->abziehen(false);
-        if (Matrix->zaehltGenau()) {
+        // A figure taken off that moved after the matrix caught up was taken back from where
+        // it is, not from where it was drawn.
+        const auto gezogen = [&](const Geo& f) {
+            return detail::zugbuch.gezogenSeit(*detail::formVon(f), beleg.zuege);
+        };
+        bool ruhig = true;
+        for (const auto& f : alteFiguren) ruhig = ruhig && !gezogen(*f);
+        for (const auto& e : alteElemente) ruhig = ruhig && !gezogen(*e->Objekt);
+        if (ruhig && Matrix->zaehltGenau()) {
             Matrix->geschriebenVergessen();
             beleg.objekte = Objekte.size();
             beleg.klickbar = Klickbar.size();
@@ -245,7 +289,7 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
                 beleg.gehalten = nullptr;
                 beleg.mal = 0;
             } else if (beleg.gehalten) {
-                beleg.mal = vorkommen(beleg.gehalten.get());
+                beleg.mal = mal(beleg.gehalten);
             }
             if (Raster && !kasten.leer())
                 Raster->AuffrischenIn(kasten.x0, kasten.y0, kasten.x1, kasten.y1);

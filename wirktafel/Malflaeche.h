@@ -49,12 +49,17 @@ class Malflaeche {
 public:
     /// A blank surface (see NewMalflaeche).
     Malflaeche();
+    Malflaeche(const Malflaeche&) = delete;
+    Malflaeche& operator=(const Malflaeche&) = delete;
+    ~Malflaeche();
 
     /// The raster image that shows the matrix; null until SetzeRaster.
     std::shared_ptr<RasterAnbindung> Raster;
     /// The current point matrix. A full redraw replaces it; nothing clears a matrix in place.
     std::shared_ptr<wirktafel::Matrix> Matrix = NewMatrix();
-    /// The static figures, in the order added.
+    /// The static figures, in the order added. The surface keeps count of the figures its
+    /// operations put into the two lists; a list changed by hand makes it redraw in full
+    /// whenever a figure moved, as far as it can tell (it sees the lists' sizes).
     std::vector<std::shared_ptr<Geo>> Objekte;
     /// The keyboard receivers, in the order added.
     std::vector<std::shared_ptr<TastaturInterface>> Tasteninteressiert;
@@ -123,6 +128,11 @@ public:
     /// Draws every figure into the current matrix: the static ones, then the movable ones.
     void AlleZeichnen();
     /// Full redraw: a new blank matrix, every figure drawn at its current place, a refresh.
+    /// When the surface can vouch for its matrix and its cover counts, only the figures of the
+    /// board's own kinds that moved since are taken back from their old places and drawn at
+    /// their new ones (see the journal of moves, detail::Zugbuch), with the same matrix, and
+    /// only their boxes are refreshed; a full redraw that finds the counts off makes them, so
+    /// that the next one is a move's work again.
     ///
     /// Called by a thread that holds the lock no other time (the program task, not a handler
     /// or a receiver), this and AlleZeichnen draw into a matrix that only they see and let a
@@ -343,9 +353,11 @@ private:
     void selektiertNach(const Zeigerereignis& ev);
 
     // What the surface can vouch for: that `matrix` holds exactly what a full redraw of its
-    // first `objekte` static figures and first `klickbar` elements gives. Made by a full redraw
-    // of figures of the board's own kinds only, kept up to date by the figures the surface
-    // draws on top. It holds while all its counts are still those of now (see belegt).
+    // first `objekte` static figures and first `klickbar` elements gives, with the figures
+    // where they were after the journal's first `zuege` moves. Made by a full redraw of figures
+    // of the board's own kinds only, kept up to date by the figures the surface draws on top.
+    // It holds while all its counts are still those of now (see belegt), and follows the
+    // journal with the cover counts (see nachziehen).
     //
     // A new surface's blank matrix keeps the matrix's cover counts (Matrix::zaehlenBeginnen),
     // and so does every figure drawn on top of a vouched-for matrix that has them, so that the
@@ -358,16 +370,42 @@ private:
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then
+        std::uint64_t zuege = 0;                          // detail::zugbuch.stand() then
         std::size_t objekte = 0;
         std::size_t klickbar = 0;
         // While an element is held and the matrix counts: its figure, and how many times the
-        // two lists hold it.
+        // two lists hold it (for a figure on several surfaces, whose own entry cannot say).
         std::shared_ptr<const Geo> gehalten;
         std::size_t mal = 0;
     };
     // Whether Beleg still holds for Matrix and the lists as they are now, and nobody but the
-    // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives.
+    // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives
+    // with the figures where they were after the journal's first beleg.zuege moves.
     [[nodiscard]] bool belegt() const;
+    // What nachziehen achieved: the matrix is a full redraw's of now; it would be, but has no
+    // cover counts to take figures back with; or it is not.
+    enum class Nachzug { Gelungen, OhneZaehler, Nein };
+    // Brings a vouched-for matrix with exact counts up to the journal: every figure on the
+    // surface that moved since is taken back at its old place, as many times as the lists hold
+    // it, and drawn at its new one; geaendert becomes the box of the points that may have
+    // changed. Anything else drops the Beleg (a full redraw is then due).
+    [[nodiscard]] Nachzug nachziehen(Kasten& geaendert);
+    // The surface's number for the figures' entries (Figurform::malAuf), and how many entries
+    // its own operations put into the lists; buchFalsch once the lists were changed otherwise.
+    std::uint64_t kennung = detail::neueFlaechenkennung();
+    std::size_t gebucht = 0;
+    bool buchFalsch = false;
+    [[nodiscard]] bool buchStimmt();
+    // The figure has one more entry in the lists; klickstelle: its index among the elements.
+    void aufnehmen(const Geo& figur, std::optional<std::size_t> klickstelle);
+    // The figure has one entry fewer.
+    void abgeben(const Geo& figur);
+    // After elements were taken off: every figure's index among them anew.
+    void klickstellenNeu();
+    // How many times the lists hold figur: from its own entry, else by walking them.
+    [[nodiscard]] std::size_t mal(const std::shared_ptr<const Geo>& figur) const;
+    // The moves nachziehen read, kept for its memory.
+    std::vector<detail::Zugbuch::Bewegt> bewegt;
     // After a figure was drawn on top of a vouched-for Matrix: vouches for it again, if the
     // figure is of the board's own kinds.
     void nachtragen(const Geo& figur);
@@ -411,7 +449,7 @@ private:
     // through Sperren, and every call of a receiver. Read and written with the lock held.
     mutable std::uint64_t eingriffe = 0;
     // A new surface vouches for its blank matrix: no figures, so a full redraw gives a blank one.
-    Beleg beleg{Matrix, detail::aenderungsStand(), 0, 0, nullptr, 0};
+    Beleg beleg{Matrix, detail::aenderungsStand(), detail::zugbuch.stand(), 0, 0, nullptr, 0};
     // The spare matrix that the next full redraw draws into, or AlleZeichnen.
     std::shared_ptr<wirktafel::Matrix> vorrat;
     // Where the elements can be hit, for the hit tests; kept up to date by the surface's own

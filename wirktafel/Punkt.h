@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,10 @@ namespace wirktafel {
 ///
 /// A copy (auto, or a Koordinate parameter) is a value of its own with the value of the moment;
 /// changing it leaves the figure where it is.
+///
+/// A figure's coordinate writes each change into the journal of moves (detail::Zugbuch), from
+/// which a surface draws just the figures that moved; one of a program's own (not a figure's)
+/// counts as a change that no surface can follow (detail::geaendert).
 class Koordinate {
 public:
     Koordinate(Ganzzahl anfang = 0) noexcept : wert(anfang) {}
@@ -27,22 +32,19 @@ public:
 
     operator Ganzzahl() const noexcept { return wert.load(std::memory_order_relaxed); }
     Koordinate& operator=(Ganzzahl neu) noexcept {
-        wert.store(neu, std::memory_order_relaxed);
-        detail::geaendert();
+        aendern(detail::Zugbuch::Art::Setzen, neu);
         return *this;
     }
-    // The atomic's arithmetic wraps around at the ends of the range, as the figures' does: no
-    // overflow, whatever the values.
+    // The arithmetic wraps around at the ends of the range, as the figures' does: no overflow,
+    // whatever the values.
     /// Adds d.
     Koordinate& operator+=(Ganzzahl d) noexcept {
-        wert.fetch_add(d, std::memory_order_relaxed);
-        detail::geaendert();
+        aendern(detail::Zugbuch::Art::Dazu, d);
         return *this;
     }
     /// Subtracts d.
     Koordinate& operator-=(Ganzzahl d) noexcept {
-        wert.fetch_sub(d, std::memory_order_relaxed);
-        detail::geaendert();
+        aendern(detail::Zugbuch::Art::Weg, d);
         return *this;
     }
     /// Adds 1; the new value.
@@ -50,20 +52,41 @@ public:
     /// Subtracts 1; the new value.
     Koordinate& operator--() noexcept { return *this -= 1; }
     /// Adds 1; the value before.
-    Ganzzahl operator++(int) noexcept {
-        const Ganzzahl vorher = wert.fetch_add(1, std::memory_order_relaxed);
-        detail::geaendert();
-        return vorher;
-    }
+    Ganzzahl operator++(int) noexcept { return aendern(detail::Zugbuch::Art::Dazu, 1); }
     /// Subtracts 1; the value before.
-    Ganzzahl operator--(int) noexcept {
-        const Ganzzahl vorher = wert.fetch_sub(1, std::memory_order_relaxed);
-        detail::geaendert();
-        return vorher;
-    }
+    Ganzzahl operator--(int) noexcept { return aendern(detail::Zugbuch::Art::Weg, 1); }
 
 private:
+    friend class Punkt;
+    // A coordinate of figur.
+    Koordinate(Ganzzahl anfang, const detail::Figurform* von) noexcept
+        : wert(anfang), figur(von) {}
+
+    // Changes the value as Zugbuch::ziehen says; the value before.
+    Ganzzahl aendern(detail::Zugbuch::Art art, Ganzzahl zahl) noexcept {
+        if (figur) return detail::zugbuch.ziehen(*figur, wert, art, zahl);
+        Ganzzahl vorher = wert.load(std::memory_order_relaxed);
+        while (!wert.compare_exchange_weak(vorher, neuerWert(vorher, art, zahl),
+                                           std::memory_order_relaxed)) {
+        }
+        detail::geaendert();
+        return vorher;
+    }
+    static Ganzzahl neuerWert(Ganzzahl wert, detail::Zugbuch::Art art, Ganzzahl zahl) noexcept {
+        const auto w = static_cast<std::uint64_t>(wert), z = static_cast<std::uint64_t>(zahl);
+        switch (art) {
+            case detail::Zugbuch::Art::Setzen:
+                return zahl;
+            case detail::Zugbuch::Art::Dazu:
+                return static_cast<Ganzzahl>(w + z);
+            case detail::Zugbuch::Art::Weg:
+                break;
+        }
+        return static_cast<Ganzzahl>(w - z);
+    }
+
     std::atomic<Ganzzahl> wert;
+    const detail::Figurform* figur = nullptr;  // the figure whose coordinate it is, if any
 };
 
 /// A single point, and the position part (X, Y) of every other figure kind.
@@ -73,13 +96,23 @@ private:
 class Punkt : public Geo, protected detail::Figurform {
 public:
     /// The position in surface points: x to the right, y downwards, (0, 0) at the top left.
-    Koordinate X{0};
-    Koordinate Y{0};
+    Koordinate X;
+    Koordinate Y;
 
     /// A point at (0, 0).
-    Punkt() = default;
+    Punkt() : Punkt(0, 0) {}
     /// A point at (x, y).
-    Punkt(Ganzzahl x, Ganzzahl y) : X(x), Y(y) {}
+    Punkt(Ganzzahl x, Ganzzahl y) : X(x, this), Y(y, this) {}
+    /// Another figure at the same place, on no surface yet.
+    Punkt(const Punkt& anderer) : Geo(anderer), Figurform(anderer), X(anderer.X, this),
+                                  Y(anderer.Y, this) {}
+    /// Moves this figure to the other's place.
+    Punkt& operator=(const Punkt& anderer) {
+        X = anderer.X;
+        Y = anderer.Y;
+        return *this;
+    }
+    ~Punkt() override = default;
 
     [[nodiscard]] Ganzzahl GetX() const override { return X; }
     [[nodiscard]] Ganzzahl GetY() const override { return Y; }
@@ -105,8 +138,12 @@ public:
 
 protected:
     // The shape (see Figurform): a point spans and hits no more than itself.
-    [[nodiscard]] Kasten umriss() const noexcept override {
-        return detail::umrissBis(GetX(), GetY(), 0, 0);
+    [[nodiscard]] detail::Lage lage() const noexcept final { return {GetX(), GetY()}; }
+    void zeichnenBei(Matrix& punkte, detail::Lage l) const override {
+        punkte.setzePunkt(l.x, l.y);
+    }
+    [[nodiscard]] Kasten umrissBei(detail::Lage l) const noexcept override {
+        return detail::umrissBis(l.x, l.y, 0, 0);
     }
     [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override {
         return Kasten{GetX(), GetY(), GetX(), GetY()};

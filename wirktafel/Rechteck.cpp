@@ -30,10 +30,14 @@ bool Rechteck::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
 }
 
 void Rechteck::Zeichnen(Matrix& punkte) const {
-    // The corner is read once, so that a program moving the rectangle meanwhile cannot tear
-    // the outline apart.
-    const Ganzzahl x = GetX();
-    const Ganzzahl y = GetY();
+    zeichnenBei(punkte, {GetX(), GetY()});
+}
+
+void Rechteck::zeichnenBei(Matrix& punkte, detail::Lage l) const {
+    // The corner is given once (Zeichnen reads it once), so that a program moving the
+    // rectangle meanwhile cannot tear the outline apart.
+    const Ganzzahl x = l.x;
+    const Ganzzahl y = l.y;
     const Ganzzahl rechts = summe(x, Breite);
     const Ganzzahl unten = summe(y, Hoehe);
 
@@ -76,8 +80,8 @@ std::shared_ptr<Rechteck> NewRechteck(Ganzzahl x, Ganzzahl y, Ganzzahl b, Ganzza
     return std::make_shared<Rechteck>(x, y, b, h);
 }
 
-Kasten Rechteck::umriss() const noexcept {
-    return detail::umrissBis(GetX(), GetY(), Breite, Hoehe);
+Kasten Rechteck::umrissBei(detail::Lage l) const noexcept {
+    return detail::umrissBis(l.x, l.y, Breite, Hoehe);
 }
 
 std::optional<Kasten> Rechteck::trefferkasten() const noexcept {

@@ -33,7 +33,8 @@ public:
 
 protected:
     // The shape (see Figurform).
-    [[nodiscard]] Kasten umriss() const noexcept override;
+    void zeichnenBei(Matrix& punkte, detail::Lage l) const override;
+    [[nodiscard]] Kasten umrissBei(detail::Lage l) const noexcept override;
     [[nodiscard]] std::optional<Kasten> trefferkasten() const noexcept override;
 
 private:

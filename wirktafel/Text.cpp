@@ -118,10 +118,14 @@ bool Text::IstEnthalten(Ganzzahl x1, Ganzzahl y1) const {
 }
 
 void Text::Zeichnen(Matrix& punkte) const {
-    // The corner and the text are read once, so that a move or a SetText meanwhile cannot tear
-    // the text apart.
-    const Ganzzahl x = GetX();
-    const Ganzzahl y = GetY();
+    zeichnenBei(punkte, {GetX(), GetY()});
+}
+
+void Text::zeichnenBei(Matrix& punkte, detail::Lage l) const {
+    // The corner is given once (Zeichnen reads it once) and the text is read once, so that a
+    // move or a SetText meanwhile cannot tear the text apart.
+    const Ganzzahl x = l.x;
+    const Ganzzahl y = l.y;
     const auto i = inhalt();
     if (x >= MatrixBreite || y >= MatrixHoehe) return;
     const auto glyphen = Schriftglyphen();
@@ -158,10 +162,10 @@ std::shared_ptr<Text> NewText(Ganzzahl x, Ganzzahl y, std::string_view text) {
 }
 
 // The text's box, which holds every glyph's cell; a text without one draws nothing.
-Kasten Text::umriss() const noexcept {
+Kasten Text::umrissBei(detail::Lage l) const noexcept {
     const Ganzzahl b = Breite(), h = Hoehe();
     if (b < 0 || h < 0) return {};
-    return detail::umrissBis(GetX(), GetY(), b, h);
+    return detail::umrissBis(l.x, l.y, b, h);
 }
 
 std::optional<Kasten> Text::trefferkasten() const noexcept {

@@ -43,10 +43,12 @@ bool enthaelt(const std::vector<Index>& liste, Index i) {
 Trefferraster::Trefferraster()
     : zellen(static_cast<std::size_t>(spalten * zeilen)),
       gebaut(true),
-      stand(detail::aenderungsStand()) {}
+      stand(detail::aenderungsStand()),
+      zuege(detail::zugbuch.stand()) {}
 
 bool Trefferraster::gilt(const std::vector<std::shared_ptr<Verschiebbar>>& klickbar) const {
-    return gebaut && anzahl == klickbar.size() && stand == detail::aenderungsStand();
+    return gebaut && anzahl == klickbar.size() && stand == detail::aenderungsStand() &&
+           zuege == detail::zugbuch.stand();
 }
 
 void Trefferraster::verwerfen() {
@@ -61,6 +63,7 @@ bool Trefferraster::aufbauen(const std::vector<std::shared_ptr<Verschiebbar>>& k
     fremd.reset();
     // Taken first: a figure that the program moves meanwhile makes the next test build again.
     const std::uint64_t jetzt = detail::aenderungsStand();
+    const std::uint64_t zuegeJetzt = detail::zugbuch.stand();
     for (Zelle& z : zellen) {
         z.haupt.clear();
         z.dazu.clear();
@@ -77,12 +80,14 @@ bool Trefferraster::aufbauen(const std::vector<std::shared_ptr<Verschiebbar>>& k
     }
     gebaut = true;
     stand = jetzt;
+    zuege = zuegeJetzt;
     anzahl = klickbar.size();
     return true;
 }
 
 void Trefferraster::angehaengt(const std::vector<std::shared_ptr<Verschiebbar>>& klickbar) {
-    if (!gebaut || stand != detail::aenderungsStand() || anzahl + 1 != klickbar.size() ||
+    if (!gebaut || stand != detail::aenderungsStand() || zuege != detail::zugbuch.stand() ||
+        anzahl + 1 != klickbar.size() ||
         klickbar.size() >= std::numeric_limits<Index>::max()) {
         gebaut = false;
         return;
@@ -100,11 +105,29 @@ void Trefferraster::verlegt(std::size_t i) {
     if (gebaut && i < anzahl) wandernd.push_back(static_cast<Index>(i));
 }
 
-void Trefferraster::eigenerZug(std::uint64_t aenderungen) {
-    if (gebaut && stand + aenderungen == detail::aenderungsStand())
-        stand += aenderungen;
-    else
+void Trefferraster::zuegeFolgen(std::uint64_t flaeche) {
+    if (!gebaut) return;
+    bewegt.clear();
+    const auto bis = detail::zugbuch.lesen(
+        zuege, bewegt, [&](const detail::Figurform& figur, std::size_t& mal) {
+            const auto auf = figur.malAuf(flaeche);
+            if (!auf) return false;
+            if (*auf == 0) return true;
+            const std::uint32_t stelle = figur.klickstelle();
+            if (stelle == detail::Figurform::mehrere) return false;
+            // Read again below, outside the journal's lock; 1 marks it for that.
+            mal = stelle == detail::Figurform::keine ? 0 : 1;
+            return true;
+        });
+    if (!bis) {
         gebaut = false;
+        return;
+    }
+    zuege = *bis;
+    for (const auto& b : bewegt) {
+        const std::size_t i = b.figur->klickstelle() - 1;
+        if (i < anzahl) wandernd.push_back(static_cast<Index>(i));
+    }
 }
 
 void Trefferraster::eintragen(const Geo& figur, Index i, bool amEnde) {

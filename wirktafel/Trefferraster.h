@@ -24,9 +24,11 @@ namespace wirktafel {
 /// kinds, whose IstEnthalten depends on nothing but their fields and changes nothing, so that
 /// asking fewer of them in another order gives the same hit.
 ///
-/// It holds while every figure is where it was when it was listed: it keeps the change count
-/// (detail::aenderungsStand) of that moment, and the number of elements. The surface tells it of
-/// the moves it makes itself (see verlegt and eigenerZug).
+/// It holds while every figure is where it was when it was listed, or has been listed again
+/// since where it is: it keeps the count of changes that no surface can follow
+/// (detail::aenderungsStand) of that moment, the number of elements, and how far it has followed
+/// the journal of moves (detail::Zugbuch). The surface has it follow the journal before each test
+/// (zuegeFolgen), which lists again just the elements that moved.
 class Trefferraster {
 public:
     /// An empty raster that holds for no elements.
@@ -43,13 +45,13 @@ public:
     /// Holds for nothing any more.
     void verwerfen();
 
-    /// Element i is about to be moved by the surface itself: it is listed again where it is at
-    /// the next test.
+    /// Element i is about to be moved: it is listed again where it is at the next test.
     void verlegt(std::size_t i);
-    /// The surface has just moved an element that it named in verlegt, with aenderungen changes
-    /// counted: the raster still holds if those were all the changes since it held.
-    void eigenerZug(std::uint64_t aenderungen);
-
+    /// Follows the journal of moves up to now for the surface whose number is flaeche and whose
+    /// elements klickbar are (see Figurform::malAuf): every element whose figure moved is listed
+    /// again where it is at the next test. Holds no more when it cannot tell which element moved
+    /// (a figure on several surfaces, or twice among the elements) or the journal has lost moves.
+    void zuegeFolgen(std::uint64_t flaeche);
     /// The lowest index whose element's IstEnthalten(x, y) is true (zuerst), or the highest
     /// (otherwise); none when no element is hit. Only while gilt, and only for a point within
     /// Reichweite of the origin in both coordinates.
@@ -81,7 +83,9 @@ private:
     std::vector<Index> wandernd;  // to be listed again at the next test
     bool gebaut = false;
     std::uint64_t stand = 0;
+    std::uint64_t zuege = 0;  // the moves of the journal followed
     std::size_t anzahl = 0;
+    std::vector<detail::Zugbuch::Bewegt> bewegt;  // kept for its memory
     // The first element of another kind that aufbauen met, so that the next one knows at once.
     std::optional<std::size_t> fremd;
 };

@@ -114,17 +114,31 @@ TEST(Entfernen, LeavesWhatAFreshDrawingOfTheFiguresLeftGivesAndRefreshesWhatChan
              a.mal->NeuesRechteck(50, 50, 100, 100);
              auto k = NewKreis(60, 60, 50);
              a.mal->Hinzu(k);
+             // A point written by hand, so that NeuZeichen cannot vouch for the matrix and
+             // redraws in full.
+             a.mal->Matrix->Punkte[0][0] = false;
              a.mal->NeuZeichen();
              return k;
          },
          false, 1},
-        {"a static figure moved since it was drawn: a full redraw shows it at its new place",
+        {"a static figure moved since it was drawn: taken back there and drawn at its new place",
          [](Aufbau& a) {
              auto weg = NewKreis(200, 200, 30);
              auto bewegt = NewRechteck(10, 10, 30, 30);
              a.mal->Hinzu(bewegt);
              a.mal->Hinzu(weg);
              bewegt->Verschieben(100, 100);
+             return weg;
+         },
+         true, 1},
+        {"after more moves than the journal keeps: a full redraw",
+         [](Aufbau& a) {
+             auto weg = NewKreis(200, 200, 30);
+             a.mal->Hinzu(NewRechteck(10, 10, 30, 30));
+             a.mal->Hinzu(weg);
+             // More moves than the journal keeps.
+             auto anderswo = NewKreis(0, 0, 5);
+             for (std::size_t i = 0; i <= detail::Zugbuch::Plaetze; ++i) ++anderswo->X;
              return weg;
          },
          false, 1},
@@ -193,7 +207,10 @@ TEST(Entfernen, ARemovalAfterAFullRedrawMakesTheNextOneOneFiguresWork) {
         baelle.push_back(NewKreis(10 * i, 10 * i, 15));
         a.mal->Hinzu(baelle.back());
     }
-    a.mal->NeuZeichen();  // counts nothing: the first removal redraws, counting
+    // A full redraw that counts nothing (NeuZeichen after a write by hand): the first removal
+    // redraws, counting.
+    a.mal->Matrix->Punkte[0][0] = false;
+    a.mal->NeuZeichen();
     const auto voll = a.mal->VolleNeuzeichnungen();
     for (const auto& ball : baelle) {
         ASSERT_EQ(a.mal->Entfernen(ball), 1u);

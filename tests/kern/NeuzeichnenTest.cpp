@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Eingabeprotokoll.h"
@@ -419,16 +421,24 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
 
 TEST(Neuzeichnen, TheFirstGrabAfterASetUpOrAWipeRedrawsNothing) {
     // Circles added one by one to a new or a wiped surface keep the matrix's cover counts, so
-    // the grab and the drag steps after it draw only the held circle; an explicit full redraw
+    // the grab and the drag steps after it draw only the held circle; so does NeuZeichen when
+    // it finds nothing or only circles moved since, and the grab after it. A full redraw
     // leaves the counts off, and the grab after it makes them with one full redraw.
     struct Fall {
         const char* name;
         bool wischen;
         bool neuZeichnen;
+        bool vonHand;  // a point written by hand before NeuZeichen, which then redraws in full
+        bool bewegen;  // circles moved by the program before NeuZeichen
         std::uint64_t redrawsOfTheGrab;
     };
-    for (const Fall& fall : {Fall{"new surface", false, false, 0}, Fall{"wiped", true, false, 0},
-                             Fall{"redrawn in full", false, true, 1}}) {
+    for (const Fall& fall :
+         {Fall{"new surface", false, false, false, false, 0},
+          Fall{"wiped", true, false, false, false, 0},
+          Fall{"NeuZeichen with nothing moved", false, true, false, false, 0},
+          Fall{"NeuZeichen after moves", false, true, false, true, 0},
+          Fall{"moved, no NeuZeichen", false, false, false, true, 0},
+          Fall{"redrawn in full", false, true, true, false, 1}}) {
         SCOPED_TRACE(fall.name);
         auto mal = NewMalflaeche();
         auto empfaenger = std::make_shared<Stumm>();
@@ -441,10 +451,24 @@ TEST(Neuzeichnen, TheFirstGrabAfterASetUpOrAWipeRedrawsNothing) {
                                    NewKreis(30 + 5 * i, 40 + 3 * i, 20));
         }
         mal->NeuesRechteck(60, 60, 100, 30);
+        const auto vorAllem = mal->VolleNeuzeichnungen();
+        if (fall.bewegen) {
+            // K0 and two others, as a program that keeps them moves them.
+            for (const std::size_t i : {0, 7, 49}) mal->Klickbar[i]->Objekt->Verschieben(3, -2);
+        }
+        if (fall.vonHand) mal->Matrix->Punkte[0][0] = false;
         if (fall.neuZeichnen) mal->NeuZeichen();
+        EXPECT_EQ(mal->VolleNeuzeichnungen() - vorAllem, fall.vonHand ? 1u : 0u);
+        if (fall.neuZeichnen) {
+            const auto soll = vollGezeichnet(*mal);
+            EXPECT_TRUE(gleichePunkte(*mal->Matrix, *soll)) << unterschied(*mal->Matrix, *soll);
+        }
         const auto vorher = mal->VolleNeuzeichnungen();
-        mal->Gezogen({50, 60});  // K0's centre
+        // K0's centre, where it is now.
+        const auto& k0 = *mal->Klickbar[0]->Objekt;
+        mal->Gezogen({static_cast<float>(k0.GetX() + 20), static_cast<float>(k0.GetY() + 20)});
         ASSERT_TRUE(mal->Dragging);
+        ASSERT_EQ(mal->Selektiert, mal->Klickbar[0]);
         for (int schritt = 1; schritt <= 5; ++schritt) {
             mal->Gezogen({50.0F + 7 * schritt, 60.0F + 4 * schritt});
         }
@@ -1051,6 +1075,166 @@ TEST(Neuzeichnen, MoreCoveringFiguresThanACountHoldsStillGiveAFullRedraw) {
         mal->Angetippt(griff);
     }
     EXPECT_TRUE(mal->Matrix->IstGesetzt(100, 106)) << "the other circles' outline is gone";
+}
+
+// The elements under a point as the handlers define it: every element asked, the first added
+// that holds it (a grab) or the last (a tap).
+std::optional<std::size_t> elementUnter(const Malflaeche& mal, Ganzzahl x, Ganzzahl y, bool zuerst) {
+    std::optional<std::size_t> gefunden;
+    for (std::size_t i = 0; i < mal.Klickbar.size(); ++i) {
+        if (!mal.Klickbar[i]->Objekt->IstEnthalten(x, y)) continue;
+        gefunden = i;
+        if (zuerst) break;
+    }
+    return gefunden;
+}
+
+TEST(Neuzeichnen, FiguresTheProgramKeepsAndMovesAreFollowedExactly) {
+    // The program keeps its figures and moves them between the user's actions: a few at a time,
+    // sometimes more than the journal of moves holds, and from another thread while the surface
+    // redraws, grabs and drags. After each action the matrix is what a full redraw gives and a
+    // grab or tap takes what asking every element takes; the actions after a few moves draw
+    // only what moved.
+    int kurzwege = 0;  // NeuZeichen, grabs and drag steps that followed moves without a full redraw
+    for (std::uint64_t saat = 1; saat <= 40; ++saat) {
+        SCOPED_TRACE(saat);
+        std::mt19937_64 zufall(saat);
+        const auto wurf = [&](Ganzzahl von, Ganzzahl bis) {
+            return std::uniform_int_distribution<Ganzzahl>(von, bis)(zufall);
+        };
+        auto mal = NewMalflaeche();
+        auto andere = NewMalflaeche();  // shares some figures
+        auto empfaenger = std::make_shared<Stumm>();
+        std::vector<std::shared_ptr<Geo>> figuren;
+        const auto neueFigur = [&]() -> std::shared_ptr<Geo> {
+            const Ganzzahl x = wurf(-20, 410), y = wurf(-20, 510);
+            switch (wurf(0, 4)) {
+                case 0:
+                    return NewKreis(x, y, wurf(0, 30));
+                case 1:
+                    return NewRechteck(x, y, wurf(0, 40), wurf(0, 40));
+                case 2:
+                    return NewLinie(x, y, wurf(-60, 60), wurf(-60, 60));
+                case 3:
+                    return std::make_shared<Punkt>(x, y);
+                default:
+                    return NewText(x, y, "ab\ncd");
+            }
+        };
+        for (int i = 0; i < 60; ++i) {
+            auto f = neueFigur();
+            figuren.push_back(f);
+            if (wurf(0, 3) == 0)
+                mal->Hinzu(f);
+            else
+                mal->NeuesElementHinzu(empfaenger, "E", f);
+            // Some twice on the surface, some on the other one too.
+            if (wurf(0, 9) == 0) mal->NeuesElementHinzu(empfaenger, "E", f);
+            if (wurf(0, 9) == 0) andere->Hinzu(f);
+        }
+        const auto irgendeine = [&]() -> Geo& {
+            return *figuren[static_cast<std::size_t>(
+                wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))];
+        };
+        const auto bewegen = [&](int wie) {
+            for (int i = 0; i < wie; ++i) {
+                Geo& f = irgendeine();
+                if (wurf(0, 1))
+                    f.Verschieben(wurf(-15, 15), wurf(-15, 15));
+                else
+                    f.SetX(wurf(-20, 410));
+            }
+        };
+        const auto pruefen = [&](const char* was) {
+            const auto soll = vollGezeichnet(*mal);
+            ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
+                << was << ": " << unterschied(*mal->Matrix, *soll);
+            for (int i = 0; i < 8; ++i) {
+                const Ganzzahl x = wurf(-5, 405), y = wurf(-5, 505);
+                for (const bool griff : {true, false}) {
+                    const auto art = griff ? Malflaeche::Zugriff::Griff : Malflaeche::Zugriff::Tipp;
+                    const auto ist = mal->ElementUnter(x, y, art);
+                    const auto erwartet = elementUnter(*mal, x, y, griff);
+                    ASSERT_EQ(ist, erwartet ? mal->Klickbar[*erwartet] : nullptr)
+                        << was << ": the element at (" << x << ", " << y << ")";
+                }
+            }
+        };
+        // A thread of the program's own moving figures meanwhile, now and then.
+        std::atomic<bool> aufhoeren{false};
+        std::thread programm;
+        for (int schritt = 0; schritt < 60; ++schritt) {
+            const bool nebenher = schritt % 15 >= 10;
+            if (nebenher && !programm.joinable()) {
+                std::vector<std::shared_ptr<Geo>> seine(figuren.begin(), figuren.begin() + 20);
+                aufhoeren = false;
+                programm = std::thread([seine, &aufhoeren, s = saat] {
+                    std::mt19937_64 z(s * 7919);
+                    while (!aufhoeren.load()) {
+                        auto& f = *seine[z() % seine.size()];
+                        f.Verschieben(static_cast<Ganzzahl>(z() % 7) - 3,
+                                      static_cast<Ganzzahl>(z() % 7) - 3);
+                    }
+                });
+            }
+            bewegen(wurf(0, 10) == 0 ? static_cast<int>(detail::Zugbuch::Plaetze) + 5
+                                     : static_cast<int>(wurf(0, 4)));
+            const auto vorher = mal->VolleNeuzeichnungen();
+            const char* was = "";
+            bool gezeigt = true;  // whether the action shows every figure where it is
+            switch (wurf(0, 4)) {
+                case 0:
+                    was = "NeuZeichen";
+                    mal->NeuZeichen();
+                    break;
+                case 1:
+                case 2: {
+                    was = "grab, drag, drop";
+                    auto& f = irgendeine();
+                    const Zeigerereignis griff{static_cast<float>(f.GetX() + 1),
+                                               static_cast<float>(f.GetY() + 1)};
+                    mal->Gezogen(griff);
+                    gezeigt = mal->Dragging;
+                    for (int i = 0; i < 3; ++i) {
+                        bewegen(static_cast<int>(wurf(0, 2)));
+                        mal->Gezogen({static_cast<float>(wurf(0, 399)),
+                                      static_cast<float>(wurf(0, 499))});
+                    }
+                    mal->ZiehenBeendet();
+                    mal->Angetippt(griff);
+                    break;
+                }
+                case 3:
+                    was = "element";
+                    figuren.push_back(neueFigur());
+                    mal->NeuesElementHinzu(empfaenger, "E", figuren.back());
+                    break;
+                default:
+                    was = "Entfernen";
+                    gezeigt = mal->Entfernen(figuren[static_cast<std::size_t>(
+                                  wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))]) > 0;
+                    break;
+            }
+            if (programm.joinable()) {
+                if (nebenher) continue;
+                aufhoeren = true;
+                programm.join();
+                gezeigt = false;
+            }
+            // A grab of nothing or a removal of nothing leaves the matrix as it was; what moved
+            // shows at the next NeuZeichen.
+            if (!gezeigt) mal->NeuZeichen();
+            kurzwege += mal->VolleNeuzeichnungen() == vorher;
+            pruefen(was);
+            if (HasFatalFailure()) break;
+        }
+        if (programm.joinable()) {
+            aufhoeren = true;
+            programm.join();
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(kurzwege, 400) << "the moves were hardly ever followed without a full redraw";
 }
 
 }  // namespace

@@ -135,27 +135,45 @@ TEST(Trefferraster, NamesTheElementThatAskingEveryOneNames) {
     }
 }
 
-TEST(Trefferraster, HoldsOnlyWhileNothingButTheSurfaceMovedAFigure) {
+TEST(Trefferraster, HoldsWhileItFollowsEveryMoveOfItsSurfacesFigures) {
     auto empfaenger = std::make_shared<test::Einverstanden>();
     auto kreis = NewKreis(100, 100, 10);
     Liste liste{NewVerschiebbar(kreis, "K", empfaenger)};
     Trefferraster raster;
     ASSERT_TRUE(raster.aufbauen(liste));
     kreis->SetX(200);
-    EXPECT_FALSE(raster.gilt(liste)) << "a figure moved behind its back";
+    EXPECT_FALSE(raster.gilt(liste)) << "a figure moved that it did not follow";
+    // The circle's entry for a surface, as that surface's add makes it: once, element 0.
+    const std::uint64_t flaeche = detail::neueFlaechenkennung();
+    const detail::Figurform& form = *detail::formVon(*kreis);
+    form.aufgenommen(flaeche);
+    form.klickstelleSetzen(1);
     ASSERT_TRUE(raster.aufbauen(liste));
-    raster.verlegt(0);
     kreis->SetX(300);
     kreis->SetY(300);
-    raster.eigenerZug(2);
-    ASSERT_TRUE(raster.gilt(liste)) << "the surface's own move";
+    raster.zuegeFolgen(flaeche);
+    ASSERT_TRUE(raster.gilt(liste)) << "the moves followed";
     EXPECT_EQ(raster.treffer(liste, 310, 310, true), std::optional<std::size_t>(0));
     EXPECT_EQ(raster.treffer(liste, 210, 110, true), std::nullopt);
-    kreis->SetX(10);
-    raster.eigenerZug(1);
-    kreis->SetX(20);
-    raster.eigenerZug(2);  // counts one change more than were made
+    // A figure on no surface of the raster's moves: nothing to list again.
+    auto fremder = NewKreis(0, 0, 3);
+    fremder->X += 7;
     EXPECT_FALSE(raster.gilt(liste));
+    raster.zuegeFolgen(flaeche);
+    EXPECT_TRUE(raster.gilt(liste)) << "another figure's move";
+    // More moves than the journal keeps, one of the circle's among them.
+    kreis->SetX(20);
+    for (std::size_t i = 0; i < detail::Zugbuch::Plaetze; ++i) ++fremder->X;
+    raster.zuegeFolgen(flaeche);
+    EXPECT_FALSE(raster.gilt(liste)) << "moves lost: it cannot tell which figures moved";
+    // The circle put on a second surface: its entry no longer tells where it is.
+    ASSERT_TRUE(raster.aufbauen(liste));
+    form.aufgenommen(detail::neueFlaechenkennung());
+    kreis->SetY(20);
+    raster.zuegeFolgen(flaeche);
+    EXPECT_FALSE(raster.gilt(liste)) << "a figure on several surfaces";
+    ASSERT_TRUE(raster.aufbauen(liste));
+    EXPECT_EQ(raster.treffer(liste, 25, 25, false), std::optional<std::size_t>(0));
     liste.push_back(NewVerschiebbar(NewKreis(0, 0, 3), "N", empfaenger));
     ASSERT_TRUE(raster.aufbauen(liste));
     liste.push_back(NewVerschiebbar(std::make_shared<test::Kasten>(0, 0, 5, 5), "X", empfaenger));
