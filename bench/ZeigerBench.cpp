@@ -1,7 +1,7 @@
 // The pointer actions that must not grow with the number of figures, in-process at 1,000 to
 // 1,000,000 circles: a grab of a circle the program keeps a reference to, the first grab after
 // the program moved a circle, a key receiver's move of one circle with its redraw, and a tap and
-// a press-drag on an empty place. The board is the learner's of bench/fenster/Lernprogramm.cpp:
+// a press-drag on an empty place, also beside the circles where many of their boxes reach. The board is the learner's of bench/fenster/Lernprogramm.cpp:
 // every circle added through NeuesElementHinzu and kept by the program.
 #include <benchmark/benchmark.h>
 
@@ -90,10 +90,10 @@ void BM_TasteZugUndNeuzeichnen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Where no circle lies: right of and below all of them.
+// Where no circle lies: right of and below all of them, the end-to-end benchmark's empty place.
 const wirktafel::Zeigerereignis leer{375, 480};
 
-// A tap on an empty place.
+// A tap on an empty place, in a cell no circle reaches.
 void BM_TippenLeer(benchmark::State& state) {
     Lernbrett& brett = brettMit(state.range(0));
     for (auto _ : state) brett.mal->Angetippt(leer);
@@ -101,12 +101,24 @@ void BM_TippenLeer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// A step of a press-drag that began on an empty place and stays on empty ones.
-void BM_ZiehenLeer(benchmark::State& state) {
+// A tap beside the circles, right of them, in a cell that lists the many circles whose boxes
+// reach into it.
+void BM_TippenNebenDenKreisen(benchmark::State& state) {
     Lernbrett& brett = brettMit(state.range(0));
-    const wirktafel::Zeigerereignis weiter{365, 480};
-    for (auto _ : state) brett.mal->Gezogen(weiter, leer);
-    if (brett.mal->Dragging) throw std::runtime_error("a drag on an empty place grabbed");
+    const wirktafel::Zeigerereignis daneben{345, 200};
+    for (auto _ : state) brett.mal->Angetippt(daneben);
+    if (brett.mal->ElementUnter(345, 200, wirktafel::Malflaeche::Zugriff::Tipp))
+        throw std::runtime_error("a circle reaches the place beside them");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A step of a press-drag that began beside the circles (where BM_TippenNebenDenKreisen taps)
+// and stays beside them.
+void BM_ZiehenNebenDenKreisen(benchmark::State& state) {
+    Lernbrett& brett = brettMit(state.range(0));
+    const wirktafel::Zeigerereignis druck{345, 200}, weiter{346, 201};
+    for (auto _ : state) brett.mal->Gezogen(weiter, druck);
+    if (brett.mal->Dragging) throw std::runtime_error("a drag beside the circles grabbed");
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -117,6 +129,7 @@ ZAEHLFREI(BM_GriffBehalten);
 ZAEHLFREI(BM_GriffNachProgrammzug)->Iterations(20);
 ZAEHLFREI(BM_TasteZugUndNeuzeichnen)->Iterations(20);
 ZAEHLFREI(BM_TippenLeer);
-ZAEHLFREI(BM_ZiehenLeer);
+ZAEHLFREI(BM_TippenNebenDenKreisen);
+ZAEHLFREI(BM_ZiehenNebenDenKreisen);
 
 }  // namespace

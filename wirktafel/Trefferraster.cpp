@@ -67,6 +67,7 @@ bool Trefferraster::aufbauen(const std::vector<std::shared_ptr<Verschiebbar>>& k
     for (Zelle& z : zellen) {
         z.haupt.clear();
         z.dazu.clear();
+        z.belegt = {};
     }
     ueberall.clear();
     wandernd.clear();
@@ -146,6 +147,15 @@ void Trefferraster::eintragen(const Geo& figur, Index i, bool amEnde) {
     for (Ganzzahl zx = z.x0; zx <= z.x1; ++zx) {
         for (Ganzzahl zy = z.y0; zy <= z.y1; ++zy) {
             Zelle& zelle = zellen[static_cast<std::size_t>(zx * zeilen + zy)];
+            // The part of the box in the cell, which it meets; its points' bits are set.
+            const Ganzzahl links = zx * Zellseite, oben = zy * Zellseite;
+            const Ganzzahl x0 = std::max(kasten->x0, links) - links;
+            const Ganzzahl x1 = std::min(kasten->x1, links + Zellseite - 1) - links;
+            const Ganzzahl y0 = std::max(kasten->y0, oben) - oben;
+            const Ganzzahl y1 = std::min(kasten->y1, oben + Zellseite - 1) - oben;
+            const std::uint32_t bits =
+                (x1 - x0 == 31 ? UINT32_MAX : ((std::uint32_t{1} << (x1 - x0 + 1)) - 1)) << x0;
+            for (Ganzzahl r = y0; r <= y1; ++r) zelle.belegt[static_cast<std::size_t>(r)] |= bits;
             if (amEnde) {
                 zelle.haupt.push_back(i);
                 continue;
@@ -175,6 +185,8 @@ std::optional<std::size_t> Trefferraster::treffer(
     const Ganzzahl my = std::clamp<Ganzzahl>(y, 0, MatrixHoehe - 1);
     const Zelle& zelle =
         zellen[static_cast<std::size_t>((mx / Zellseite) * zeilen + my / Zellseite)];
+    const bool inDerZelle =
+        (zelle.belegt[static_cast<std::size_t>(my % Zellseite)] >> (mx % Zellseite)) & 1U;
     std::optional<std::size_t> bester;
     const auto trifft = [&](Index i) { return klickbar[i]->Objekt->IstEnthalten(x, y); };
     // Each list is searched from the end the answer lies at, and only as far as it can still
@@ -198,8 +210,10 @@ std::optional<std::size_t> Trefferraster::treffer(
             }
         }
     };
-    suchen(zelle.haupt);
-    suchen(zelle.dazu);
+    if (inDerZelle) {
+        suchen(zelle.haupt);
+        suchen(zelle.dazu);
+    }
     suchen(ueberall);
     return bester;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,10 @@ private:
         // Elements listed here again after they moved, ascending: merged into haupt when it
         // grows, so that listing an element again never moves the whole of haupt.
         std::vector<Index> dazu;
+        // The cell's points that some listed element's hit box holds, a row of 32 bits for each
+        // of its rows (bit i: the point i to the right of the cell's left side): a test at any
+        // other point asks none of the cell's elements, however many there are.
+        std::array<std::uint32_t, 32> belegt{};
     };
     // Lists element i of klickbar in the cells its box meets, or in ueberall.
     void eintragen(const Geo& figur, Index i, bool amEnde);
