@@ -22,7 +22,9 @@ class Figurform;
 /// next full redraw.
 ///
 /// A kind of your own implements these operations and nothing else: the surface draws it at
-/// every full redraw and never relies on being told that it changed.
+/// every full redraw and never relies on being told that it changed. The board's own kinds tell
+/// the surfaces of every move (see Koordinate), so that a redraw draws just the figures that
+/// moved.
 class Geo {
 public:
     virtual ~Geo() = default;

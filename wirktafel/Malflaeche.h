@@ -117,8 +117,9 @@ public:
     /// Adds g as a movable element with the name and receiver given, then redraws everything:
     /// the matrix is what a full redraw gives. The surface skips the work of one when it can
     /// tell that drawing g on top gives the same points: only the board's own figure kinds on
-    /// it, none of them moved and nothing written into the matrix by hand since the last full
-    /// redraw, and nobody else holding the matrix. So adding many circles in a row costs time in
+    /// it, nothing written into the matrix by hand since the last full redraw, and nobody else
+    /// holding the matrix; figures of ours moved since are first taken back and drawn at their
+    /// new places, as NeuZeichen does. So adding many circles in a row costs time in
     /// proportion to their number. A null figure or receiver is ignored.
     void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const std::string& name,
                            std::shared_ptr<Geo> g);
@@ -362,11 +363,12 @@ private:
     // A new surface's blank matrix keeps the matrix's cover counts (Matrix::zaehlenBeginnen),
     // and so does every figure drawn on top of a vouched-for matrix that has them, so that the
     // first grab after a program's set-up finds them made. A full redraw keeps them while an
-    // element is held or when it draws nothing (a wipe); otherwise it leaves them off, and the
-    // next grab makes them with a full redraw that counts. A
-    // drag step then takes the held figure back from its old place, as many times as the lists
-    // hold it (`mal`), and draws it at the new one: one figure's work, whatever the number of
-    // other figures, and exactly the matrix of a full redraw.
+    // element is held, when it draws nothing (a wipe), or when they were all it lacked to follow
+    // the moves (NeuZeichen); otherwise it leaves them off, and the next grab makes them with a
+    // full redraw that counts. A drag step, a NeuZeichen or a grab then takes each figure that
+    // moved back from its old place, as many times as the lists hold it (the figure's own entry,
+    // Figurform::malAuf, or `mal` below), and draws it at the new one: the moved figures' work,
+    // whatever the number of other figures, and exactly the matrix of a full redraw.
     struct Beleg {
         std::shared_ptr<const wirktafel::Matrix> matrix;  // null: nothing vouched for
         std::uint64_t aenderungen = 0;                    // detail::aenderungsStand() then

@@ -12,11 +12,13 @@ namespace wirktafel {
 struct Matrix;
 
 namespace detail {
-// Counts the changes that a surface cannot see happen: a figure of the board's own kinds moving
-// (Koordinate), a text given a new text (Text::SetText), a point written into a matrix through
-// Punkte. A surface compares it across its
-// shortcuts, which hold only while it stays the same. Any matrix and any figure counts, those of
-// other surfaces too: a count too many costs a full redraw, never a wrong picture.
+// Counts the changes that a surface cannot follow: a text given a new text (Text::SetText), a
+// point written into a matrix through Punkte, a Koordinate that is no figure's. A surface
+// compares it across its shortcuts, which hold only while it stays the same. Any matrix and any
+// text counts, those of other surfaces too: a count too many costs a full redraw, never a wrong
+// picture. The moves of the board's own figures are not counted here but written into the
+// journal of moves (detail::Zugbuch, wirktafel/Figurform.h), which the surfaces follow figure by
+// figure.
 inline std::atomic<std::uint64_t> aenderungen{0};
 // Counted after the change is made, so that whoever reads the new count sees the change too.
 inline void geaendert() noexcept {

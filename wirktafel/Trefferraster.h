@@ -18,7 +18,8 @@ namespace wirktafel {
 ///
 /// The matrix is cut into cells of 32 by 32 points. Each cell lists, by index in the order
 /// added, the elements whose hit box meets it: a box that holds every point at which the
-/// element's IstEnthalten can be true. A point off the matrix is looked up in the cell nearest to
+/// element's IstEnthalten can be true; and it marks the points its boxes hold, so that a test
+/// where none reaches asks nobody. A point off the matrix is looked up in the cell nearest to
 /// it. An element whose box cannot be given cheaply (a figure beyond the range where its test is
 /// plain arithmetic), lies wholly off the matrix or spans most of it is on a list that every
 /// test asks. It holds only elements of the board's own
