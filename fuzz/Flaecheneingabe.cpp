@@ -154,7 +154,7 @@ struct Aufbau {
             *tafel.Mal, zoomfeld,
             std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
         zoomfeld->handler = [regler = regler.get()](const std::string& s) { regler->Aendern(s); };
-        tafel.Mal->SetzeZoomregler(std::move(regler));
+        tafel.Mal->SetzeZoomfeld(std::move(regler));
         textNeu = textzeile->text;
         zoomtextNeu = zoomfeld->text;
     }
@@ -310,7 +310,7 @@ struct Lauf {
                 }
                 break;
             case 3:
-                mal().Zoomsteuerung->Aendern(eingabe.ConsumeBool() ? "plus" : "minus");
+                mal().Zoomfeld->Aendern(eingabe.ConsumeBool() ? "plus" : "minus");
                 break;
             default:
                 break;

@@ -70,10 +70,12 @@ public:
     /// The latest drag event that the surface accepted (the grab or an accepted step).
     std::optional<Zeigerereignis> DragEv;
     /// The zoom factor: toolkit units (and pixels) per point, from 0.1 up to below 30. Its one
-    /// store: Zoomsteuerung writes it, and the board's Zoom shows it.
+    /// store: Zoomfeld writes it, and the board's Zoom shows it.
     float Zoom = 1;
-    /// The owner of Zoom, with the toolbar's zoom field; null until SetzeZoomregler.
-    std::shared_ptr<Zoomregler> Zoomsteuerung;
+    /// The toolbar's zoom field, held through the zoom's owner (Zoomregler): the field's change
+    /// handler, which the wheel drives and which alone writes Zoom, and the field itself
+    /// (Zoomregler::Feld). Null until SetzeZoomfeld.
+    std::shared_ptr<Zoomregler> Zoomfeld;
     /// The receivers for the pointer on the whole surface, in the order added.
     std::vector<std::shared_ptr<FlaechenInterface>> Flaecheninteressiert;
     /// Every key and pointer event, in order, for the program task to take (see
@@ -93,8 +95,8 @@ public:
 
     /// Installs the raster image that shows the matrix.
     void SetzeRaster(std::shared_ptr<RasterAnbindung> ras);
-    /// Installs the owner of Zoom, which the wheel drives.
-    void SetzeZoomregler(std::shared_ptr<Zoomregler> regler);
+    /// Installs the zoom field, through the owner of Zoom that holds it, as Zoomfeld.
+    void SetzeZoomfeld(std::shared_ptr<Zoomregler> regler);
 
     // Figures.
 
@@ -185,9 +187,9 @@ public:
     /// with another button than the primary one. Ends the holding, so that the next tap is taken
     /// as a tap and the next drag grabs afresh. Does nothing while nothing is held.
     void ZiehenAbgebrochen();
-    /// The wheel turned: one zoom step through Zoomsteuerung, "minus" (zoom out) for a turn away
+    /// The wheel turned: one zoom step through Zoomfeld, "minus" (zoom out) for a turn away
     /// from the user (DY > 0), "plus" for anything else (DY 0, negative or not a number),
-    /// whatever the size of the turn. Nothing without an owner of the zoom.
+    /// whatever the size of the turn. Nothing without a zoom field.
     void Gescrollt(const Radereignis& ev);
     /// A key went down while the surface has the focus (not its automatic repeats): taste(k).
     void TasteRunter(const Tastenereignis& k);
@@ -461,7 +463,7 @@ private:
     std::size_t entfernen(Weg&& weg, WegElement&& wegElement);
 };
 
-/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or owner of the zoom.
+/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.
 [[nodiscard]] std::shared_ptr<Malflaeche> NewMalflaeche();
 
 namespace detail {

@@ -137,7 +137,7 @@ public:
 
 /// Gives mal an owner of its zoom that shows it in feld.
 inline void zoomreglerEinsetzen(Malflaeche& mal, std::shared_ptr<ZoomfeldAnbindung> feld) {
-    mal.SetzeZoomregler(
+    mal.SetzeZoomfeld(
         std::make_shared<Zoomregler>(mal, std::move(feld), std::make_shared<Stillesfenster>()));
 }
 

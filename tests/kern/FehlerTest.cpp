@@ -257,8 +257,8 @@ TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
     EXPECT_EQ(wt.Fenster, fenster);
     EXPECT_EQ(wt.LabelTime, uhr);
     EXPECT_EQ(wt.LabelText, zeile);
-    ASSERT_TRUE(wt.Mal->Zoomsteuerung);
-    EXPECT_EQ(&wt.Mal->Zoomsteuerung->Feld(), feld.get());
+    ASSERT_TRUE(wt.Mal->Zoomfeld);
+    EXPECT_EQ(&wt.Mal->Zoomfeld->Feld(), feld.get());
     EXPECT_FLOAT_EQ(wt.Zoom, 1);
     EXPECT_FALSE(wt.UhrLaeuft());
 
