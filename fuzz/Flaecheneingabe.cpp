@@ -43,6 +43,7 @@
 #include "fuzz/Pruefhilfen.h"
 #include "klickSpur/MoveYour.h"
 #include "tests/kern/Eingabeprotokoll.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zeigergeste.h"
@@ -51,6 +52,7 @@
 namespace {
 
 using namespace wirktafel;
+using detail::Flaechenzugang;
 
 [[noreturn]] void fehler(const std::string& was) {
     std::fprintf(stderr, "Flaecheneingabe: %s\n", was.c_str());
@@ -206,7 +208,7 @@ struct Aufbau {
         }
         if (!pruefhilfen::nurNullen(&mal.Matrix->Punkte, sizeof mal.Matrix->Punkte))
             fehler("the reset surface's matrix is not blank");
-        if (mal.Fehlerzahl() != 0) fehler("a receiver's call failed");
+        if (Flaechenzugang::Fehlerzahl(mal) != 0) fehler("a receiver's call failed");
     }
 
     Wirktafel tafel;

@@ -247,8 +247,7 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
             } else if (beleg.gehalten) {
                 beleg.mal = vorkommen(beleg.gehalten.get());
             }
-            if (Raster && !kasten.leer())
-                Raster->AuffrischenIn(kasten.x0, kasten.y0, kasten.x1, kasten.y1);
+            if (Raster && !kasten.leer()) Raster->AuffrischenIn(kasten);
             return anzahl;
         }
     }

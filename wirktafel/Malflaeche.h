@@ -29,6 +29,9 @@
 namespace wirktafel {
 
 class Zoomregler;
+namespace detail {
+struct Flaechenzugang;
+}
 
 /// A 16-bit grey level as the pixel function gives it.
 using Grau16 = std::uint16_t;
@@ -133,9 +136,6 @@ public:
     /// this time with the lock held throughout. So the window waits one figure's drawing at
     /// most, however many figures there are, and the matrix is the same either way.
     void NeuZeichen();
-    /// How many full redraws the surface has made: tells a shortcut from a redraw, which may
-    /// draw into the same matrix again when nobody but the surface holds it.
-    [[nodiscard]] std::uint64_t VolleNeuzeichnungen() const;
     /// Asks the window to make the surface image again at its next frame.
     void Repaint();
 
@@ -274,9 +274,6 @@ public:
     /// What shows a hint (the board's text line), called as the error display is. Without one,
     /// no hint shows.
     void SetzeHinweisanzeige(std::function<void(const std::string& hinweis)> anzeige);
-    /// How many receiver and figure calls ended with an exception so far.
-    [[nodiscard]] Ganzzahl Fehlerzahl() const;
-
     /// Adds a keyboard receiver: from now on it is told the name of every key pressed on the
     /// board (see taste), after the receivers added before it. Safe from any thread, the program
     /// task included. Null is ignored.
@@ -324,6 +321,9 @@ public:
     std::size_t Entfernen(const std::string& name);
 
 private:
+    // The tests' and benchmarks' reading of the counts below (wirktafel/Flaechenzugang.h).
+    friend struct detail::Flaechenzugang;
+
     // Holds the lock for what changes nothing a redraw depends on and runs none of a program's
     // code: unlike Sperren, it lets a redraw that let the lock go meanwhile stand.
     [[nodiscard]] std::unique_lock<Flaechensperre> ansehen() const {
@@ -419,6 +419,7 @@ private:
     // Where the elements can be hit, for the hit tests; kept up to date by the surface's own
     // adds and drags.
     Trefferraster raster;
+    // How many full redraws the surface has made (see Flaechenzugang).
     std::uint64_t volleNeuzeichnungen = 0;
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
@@ -446,6 +447,7 @@ private:
     void unbekannteTasteMelden(std::string_view name) const;
     std::function<void(const std::string&)> fehleranzeige;
     std::function<void(const std::string&)> hinweisanzeige;
+    // How many receiver and figure calls ended with an exception (see Flaechenzugang).
     Ganzzahl fehlerzahl = 0;
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.

@@ -14,6 +14,7 @@
 #include "tests/kern/Eingabeprotokoll.h"
 #include "tests/kern/Fehlerausgabe.h"
 #include "tests/kern/Punktmengen.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Portabel.h"
 #include "wirktafel/Wirktafel.h"
@@ -21,6 +22,7 @@
 namespace wirktafel {
 namespace {
 
+using detail::Flaechenzugang;
 using test::Fehlerausgabe;
 using test::Kasten;
 using test::Log;
@@ -86,7 +88,7 @@ TEST(Fehler, ReceiverThatThrowsMidDragEndsOnlyThatStep) {
     EXPECT_TRUE(t.stimmig());
     EXPECT_EQ(t.textzeile->text, "Fehler: kaputt bei vers") << "cut to 23 bytes";
     EXPECT_THAT(fehler.text(), HasSubstr("Fehler: kaputt bei verschoben\n"));
-    EXPECT_EQ(mal.Fehlerzahl(), 1);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(mal), 1);
     EXPECT_TRUE(detail::fehlerGezeigt(t.wt));
 
     t.wirft.clear();
@@ -132,7 +134,7 @@ TEST(Fehler, ThrowingCallCountsAsARefusal) {
         EXPECT_EQ(t.kasten->GetX(), f.x) << f.wirft;
         EXPECT_TRUE(t.stimmig()) << f.wirft;
         EXPECT_EQ(*t.log, f.erwartet) << f.wirft;
-        EXPECT_EQ(mal.Fehlerzahl(), 1) << f.wirft;
+        EXPECT_EQ(Flaechenzugang::Fehlerzahl(mal), 1) << f.wirft;
         EXPECT_EQ(t.textzeile->text.rfind("Fehler: kaputt bei ", 0), 0u) << f.wirft;
     }
 }
@@ -143,7 +145,7 @@ TEST(Fehler, ClickStillTellsTheReleaseWhenThePressThrew) {
     t.wirft = "angeklickt";
     t.wt.Mal->Angetippt({110, 110});
     EXPECT_THAT(*t.log, ElementsAre("angeklickt A 100 100", "losgelassen A 100 100"));
-    EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 1);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(*t.wt.Mal), 1);
 }
 
 class Werfer : public TastaturInterface, public FlaechenInterface {
@@ -176,7 +178,7 @@ TEST(Fehler, OneReceiversExceptionLeavesTheOthersTheirCalls) {
     EXPECT_TRUE(t.wt.TasteGehalten(Tasten::Left));
     EXPECT_TRUE(t.wt.MausknopfGehalten(Mausknopf::Links));
     EXPECT_THAT(*t.log, ElementsAre("werfer Left", "T:Left", "werfer gedrueckt"));
-    EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 2);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(*t.wt.Mal), 2);
     EXPECT_THAT(fehler.text(),
                 HasSubstr(erwartet("Fehler: eine unbekannte Ausnahme (int)") + "\n"));
     EXPECT_THAT(fehler.text(), HasSubstr("Fehler: Maus\n"));
@@ -189,7 +191,7 @@ TEST(Fehler, SurfaceOfItsOwnWritesStandardErrorOnly) {
     Fehlerausgabe fehler;
     mal->TasteRunter({"A"});
     EXPECT_EQ(fehler.text(), erwartet("Fehler: eine unbekannte Ausnahme (int)") + "\n");
-    EXPECT_EQ(mal->Fehlerzahl(), 1);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(*mal), 1);
 }
 
 TEST(Fehler, ProgramFunctionsExceptionIsShownAndRemembered) {
@@ -385,7 +387,7 @@ TEST(Fehler, FigureOfAProgramsOwnKindThatThrowsIsShownInEveryCallOfTheSurface) {
             wt.Hinzu(figur);
         });
         EXPECT_FALSE(mal.Dragging);
-        EXPECT_GT(mal.Fehlerzahl(), 0);
+        EXPECT_GT(Flaechenzugang::Fehlerzahl(mal), 0);
         EXPECT_TRUE(detail::fehlerGezeigt(wt));
         EXPECT_THAT(fehler.text(), HasSubstr(erwartet(f.text) + "\n"));
         figur->wirft.clear();
