@@ -334,6 +334,16 @@ QImage XSitzung::ruhigesFoto(std::chrono::milliseconds frist) {
     return vorher;
 }
 
+std::optional<std::string> zeile(QProcess& prozess, std::chrono::milliseconds frist) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!prozess.canReadLine()) {
+        if (uhr.elapsed() >= frist.count()) return std::nullopt;
+        prozess.waitForReadyRead(100);
+    }
+    return prozess.readLine().trimmed().toStdString();
+}
+
 std::optional<int> endeAbwarten(QProcess& prozess, std::chrono::milliseconds frist) {
     if (prozess.state() != QProcess::NotRunning &&
         !prozess.waitForFinished(static_cast<int>(frist.count()))) {

@@ -124,11 +124,14 @@ private:
 /// e.g. windowsProgramm("klickSpur/klickSpur.exe"); it stays valid to the end of the process.
 const char* windowsProgramm(const char* relativ);
 
-
-
 /// Waits for the process to end; its exit code, or nothing if it did not end in time or crashed.
 std::optional<int> endeAbwarten(QProcess& prozess,
                                 std::chrono::milliseconds frist = std::chrono::seconds(5));
+
+/// The next line of the process's standard output, trimmed of the line end and the white space
+/// around it; nothing if no whole line came within frist.
+std::optional<std::string> zeile(QProcess& prozess,
+                                 std::chrono::milliseconds frist = std::chrono::seconds(10));
 
 /// The folder where tests leave their screenshots: FENSTER_FOTOS, or fotos beside the test
 /// program (in the build tree, wherever the tests are started from).
