@@ -23,54 +23,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::StartsWith;
 
-// Reads a program's standard output line by line.
-class Zeilen {
-public:
-    explicit Zeilen(QProcess& p) : prozess(p) {}
-
-    // The next line, or nothing if none came within the time allowed.
-    std::optional<std::string> naechste(milliseconds frist = milliseconds(10000)) {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (true) {
-            const auto ende = puffer.find('\n');
-            if (ende != std::string::npos) {
-                std::string zeile = puffer.substr(0, ende);
-                puffer.erase(0, ende + 1);
-                return zeile;
-            }
-            if (uhr.elapsed() >= frist.count()) return std::nullopt;
-            prozess.waitForReadyRead(100);
-            puffer += prozess.readAllStandardOutput().toStdString();
-        }
-    }
-
-    // The next n lines; fewer if the program stops writing.
-    std::vector<std::string> naechste(std::size_t n) {
-        std::vector<std::string> zeilen;
-        while (zeilen.size() < n) {
-            auto z = naechste();
-            if (!z) break;
-            zeilen.push_back(*z);
-        }
-        return zeilen;
-    }
-
-    // The lines up to and including the first that begins with anfang.
-    std::vector<std::string> bis(const std::string& anfang) {
-        std::vector<std::string> zeilen;
-        while (auto z = naechste()) {
-            zeilen.push_back(*z);
-            if (z->rfind(anfang, 0) == 0) break;
-        }
-        return zeilen;
-    }
-
-private:
-    QProcess& prozess;
-    std::string puffer;
-};
-
 // The surface in a photo: surface points in black and white, one pixel each at zoom 1.
 std::vector<std::vector<bool>> inneres(const QImage& foto, const QRect& rahmen) {
     std::vector<std::vector<bool>> punkte(rahmen.width(), std::vector<bool>(rahmen.height()));
