@@ -13,6 +13,7 @@
 
 #include "tests/kern/Eingabeprotokoll.h"
 #include "tests/kern/Fehlerausgabe.h"
+#include "tests/kern/Knopf.h"
 #include "tests/kern/Punktmengen.h"
 #include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
@@ -39,12 +40,7 @@ std::string erwartet(std::string text) {
     return text;
 }
 
-class Knopf : public KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override { text = t; }
-    [[nodiscard]] std::string Text() const override { return text; }
-    std::string text = "Wirktafel";
-};
+using test::Knopf;
 
 // A board with a surface whose errors it shows, a text line, and one box element A at
 // (100, 100) whose receiver logs and throws at the call named in wirft.

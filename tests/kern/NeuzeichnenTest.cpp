@@ -714,18 +714,29 @@ struct Vorbild {
             neuZeichnen();
             return;
         }
+        if (greifen(ersterUnter(ev), ev, ev)) neuZeichnen();
+    }
+    // The element added first whose figure is under wo.
+    [[nodiscard]] std::optional<std::size_t> ersterUnter(const Zeigerereignis& wo) const {
         std::optional<std::size_t> kandidat;
         for (std::size_t i = klickbar.size(); i-- > 0;)
-            if (trifft(i, ev)) kandidat = i;
-        if (!kandidat) return;
+            if (trifft(i, wo)) kandidat = i;
+        return kandidat;
+    }
+    // A grab, with nothing held, of the element kandidat: its receiver is asked, and if it
+    // agrees the element is held with the offset between griff's point and its position, and ev
+    // becomes dragEv. Whether it was taken.
+    bool greifen(std::optional<std::size_t> kandidat, const Zeigerereignis& griff,
+                 const Zeigerereignis& ev) {
+        if (!kandidat) return false;
         const Element e = klickbar[*kandidat];
-        if (!melden("angeklickt", e)) return;
+        if (!melden("angeklickt", e)) return false;
         dragging = true;
         dragEv = ev;
         selektiert = kandidat;
-        dragX = differenz(punkt(ev.X), e.figur->GetX());
-        dragY = differenz(punkt(ev.Y), e.figur->GetY());
-        neuZeichnen();
+        dragX = differenz(punkt(griff.X), e.figur->GetX());
+        dragY = differenz(punkt(griff.Y), e.figur->GetY());
+        return true;
     }
     // The first step of a gesture pressed at druck: what lies under the press is grabbed and
     // follows the pointer at once; only a press on no element lets the step's own point decide.
@@ -734,26 +745,13 @@ struct Vorbild {
             gezogen(ev);
             return;
         }
-        const auto unter = [&](const Zeigerereignis& wo) {
-            std::optional<std::size_t> kandidat;
-            for (std::size_t i = klickbar.size(); i-- > 0;)
-                if (trifft(i, wo)) kandidat = i;
-            return kandidat;
-        };
         Zeigerereignis griff = druck;
-        auto kandidat = unter(druck);
+        auto kandidat = ersterUnter(druck);
         if (!kandidat) {
             griff = ev;
-            kandidat = unter(ev);
+            kandidat = ersterUnter(ev);
         }
-        if (!kandidat) return;
-        const Element e = klickbar[*kandidat];
-        if (!melden("angeklickt", e)) return;
-        dragging = true;
-        dragEv = ev;
-        selektiert = kandidat;
-        dragX = differenz(punkt(griff.X), e.figur->GetX());
-        dragY = differenz(punkt(griff.Y), e.figur->GetY());
+        if (!greifen(kandidat, griff, ev)) return;
         setzen(ev);
         neuZeichnen();
     }
