@@ -137,6 +137,14 @@ TEST_P(Ende, EndsWithTheStatusAskedForAndNothingOnStandardErrorEveryTime) {
                     gedrueckt = true;
                     for (int schritt = 1; schritt <= 3; ++schritt)
                         ASSERT_TRUE(x.zeigerNach(mx + 10 * schritt, my + 5 * schritt));
+                    // The receiver ends the process at the drag's second step. Qt folds moves
+                    // that queue up together into one, so on a busy machine the three may reach
+                    // the surface as the grab alone: the pointer goes on, a point at a time, while
+                    // the process runs.
+                    for (int mehr = 1; mehr <= 30 && !programm.waitForFinished(100); ++mehr) {
+                        if (programm.state() == QProcess::NotRunning) break;
+                        ASSERT_TRUE(x.zeigerNach(mx + 30 + mehr, my + 15));
+                    }
                     break;
                 default:
                     x.schliessen(*fenster);
