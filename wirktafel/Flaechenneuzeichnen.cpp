@@ -223,7 +223,7 @@ void Malflaeche::NeuZeichen() {
         if (geaendert.leer())
             Repaint();
         else if (Raster)
-            Raster->AuffrischenIn(geaendert.x0, geaendert.y0, geaendert.x1, geaendert.y1);
+            Raster->AuffrischenIn(geaendert);
         return;
     }
     // Counts made now let the next redraw follow the moves.
@@ -284,11 +284,6 @@ std::size_t Malflaeche::vorkommen(const Geo* figur) const {
                    [](const std::shared_ptr<Verschiebbar>& e) { return e->Objekt.get(); });
 }
 
-std::uint64_t Malflaeche::VolleNeuzeichnungen() const {
-    auto lock = ansehen();
-    return volleNeuzeichnungen;
-}
-
 void Malflaeche::Repaint() {
     auto lock = Sperren();
     if (Raster) Raster->Auffrischen();
@@ -306,7 +301,7 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     }
     // Only the points of the moved figures' old and new boxes may have changed.
     if (Raster && !geaendert.leer())
-        Raster->AuffrischenIn(geaendert.x0, geaendert.y0, geaendert.x1, geaendert.y1);
+        Raster->AuffrischenIn(geaendert);
 }
 
 void Malflaeche::gegriffen(const Zeigerereignis& ev, bool folgen) {
