@@ -90,6 +90,22 @@ void BM_TasteZugUndNeuzeichnen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// What a move costs the program: every kept circle moved by a point, as an animation does
+// before it draws everything again; per move.
+void BM_ProgrammzugJederKreis(benchmark::State& state) {
+    Lernbrett& brett = brettMit(state.range(0));
+    Ganzzahl d = 1;
+    for (auto _ : state) {
+        for (const auto& kreis : brett.kreise) kreis->X += d;
+        d = -d;
+    }
+    // Back where they were for the other benchmarks, and the board's matrix with them.
+    if (d < 0)
+        for (const auto& kreis : brett.kreise) kreis->X -= 1;
+    brett.mal->NeuZeichen();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Where no circle lies: right of and below all of them, the end-to-end benchmark's empty place.
 const wirktafel::Zeigerereignis leer{375, 480};
 
@@ -128,6 +144,7 @@ void BM_ZiehenNebenDenKreisen(benchmark::State& state) {
 ZAEHLFREI(BM_GriffBehalten);
 ZAEHLFREI(BM_GriffNachProgrammzug)->Iterations(20);
 ZAEHLFREI(BM_TasteZugUndNeuzeichnen)->Iterations(20);
+ZAEHLFREI(BM_ProgrammzugJederKreis)->Iterations(4);
 ZAEHLFREI(BM_TippenLeer);
 ZAEHLFREI(BM_TippenNebenDenKreisen);
 ZAEHLFREI(BM_ZiehenNebenDenKreisen);

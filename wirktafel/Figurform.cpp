@@ -100,18 +100,24 @@ Ganzzahl Zugbuch::ziehen(const Figurform& figur, std::atomic<Ganzzahl>& wert, Ar
     const Ganzzahl vorher = wert.load(std::memory_order_relaxed);
     const Ganzzahl neu = geaenderterWert(vorher, art, zahl);
     if (neu == vorher) return vorher;
-    wert.store(neu, std::memory_order_relaxed);
     const std::uint64_t n = zuege.load(std::memory_order_relaxed) + 1;
     ring[n % Plaetze] = {&figur, alt};
     // 0 stays for a figure never moved; a number whose low bits are 0 is kept as one less, which
     // makes the distances below at most one too long.
     const auto unten = static_cast<std::uint32_t>(n);
     figur.letzterZug.store(unten == 0 ? UINT32_MAX : unten, std::memory_order_relaxed);
+    // Released after the figure's number: whoever read the new value and then fences sees that
+    // the figure moved (see gezogenSeit).
+    wert.store(neu, std::memory_order_release);
     zuege.store(n, std::memory_order_release);
     return vorher;
 }
 
 bool Zugbuch::gezogenSeit(const Figurform& figur, std::uint64_t seit) {
+    // A figure never moved, without the lock: had the caller read a coordinate that a move
+    // wrote, the figure's number would be seen after this fence.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (figur.letzterZug.load(std::memory_order_relaxed) == 0) return false;
     const std::lock_guard<std::mutex> lock(sperre);
     const std::uint64_t bis = zuege.load(std::memory_order_relaxed);
     if (bis - seit >= Plaetze) return true;

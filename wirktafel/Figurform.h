@@ -30,7 +30,8 @@ class Zugbuch;
 /// own operations only.
 ///
 /// It also keeps what the surfaces need to follow the figure's moves (see Zugbuch): on which
-/// surface it is and how often, and where among that surface's elements.
+/// surface it is and how often, and where among that surface's elements. That takes 16 bytes a
+/// figure here, and 8 in each of its two coordinates for the figure they belong to.
 class Figurform {
 public:
     /// A box on the matrix, cut to it, that holds every point the figure draws; empty when it

@@ -1,5 +1,6 @@
 // The full redraw, and its shortcuts: a figure drawn on top of a matrix the surface vouches for,
-// and a held figure taken back from its old place and drawn at its new one.
+// and the figures that moved since (the held one's drag steps among them) taken back from their
+// old places and drawn at their new ones.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -48,22 +49,16 @@ void Malflaeche::abgeben(const Geo& figur) {
     if (const detail::Figurform* form = detail::formVon(figur)) form->abgegeben(kennung);
 }
 
-void Malflaeche::klickstellenNeu() {
+void Malflaeche::klickstellenNeu(std::size_t ab) {
+    // The elements before ab kept their places; a figure among them twice stays mehrere.
     using F = detail::Figurform;
-    const auto unsere = [&](const Geo& figur) -> const F* {
-        const F* form = detail::formVon(figur);
-        return form && form->malAuf(kennung).value_or(0) > 0 ? form : nullptr;
-    };
-    for (const auto& f : Objekte)
-        if (const F* form = unsere(*f)) form->klickstelleSetzen(F::keine);
-    for (const auto& e : Klickbar)
-        if (const F* form = unsere(*e->Objekt)) form->klickstelleSetzen(F::keine);
-    for (std::size_t i = 0; i < Klickbar.size(); ++i) {
-        const F* form = unsere(*Klickbar[i]->Objekt);
-        if (!form) continue;
-        form->klickstelleSetzen(form->klickstelle() == F::keine && i < F::mehrere - 1
-                                    ? static_cast<std::uint32_t>(i + 1)
-                                    : F::mehrere);
+    for (std::size_t i = ab; i < Klickbar.size(); ++i) {
+        const F* form = detail::formVon(*Klickbar[i]->Objekt);
+        if (!form || form->malAuf(kennung).value_or(0) == 0 ||
+            form->klickstelle() == F::mehrere)
+            continue;
+        form->klickstelleSetzen(i < F::mehrere - 1 ? static_cast<std::uint32_t>(i + 1)
+                                                   : F::mehrere);
     }
 }
 

@@ -210,20 +210,19 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
     std::vector<std::shared_ptr<Geo>> alteFiguren;
     std::vector<std::shared_ptr<Verschiebbar>> alteElemente;
     auto lock = Sperren();
-    // Nothing to take off changes nothing, not even the figures the program moved since.
-    if (std::none_of(Objekte.begin(), Objekte.end(), weg) &&
-        std::none_of(Klickbar.begin(), Klickbar.end(), wegElement))
-        return 0;
-    // Asked before the lists change, which belegt compares with; the figures the program moved
-    // since are drawn at their new places first.
-    Kasten kasten;
-    const bool zuruecknehmbar = nachziehen(kasten) == Nachzug::Gelungen;
+    // What belegt compares with, and whether the surface's count of entries is right, before the
+    // lists change.
+    const bool groessenBelegt =
+        beleg.objekte == Objekte.size() && beleg.klickbar == Klickbar.size();
+    const bool buchVorher = buchStimmt();
     // One walk over each list, keeping the order of the entries that stay. The tests compare
     // pointers and names only, so no program code runs while the lists are half done.
-    const auto aussortieren = [](auto& liste, auto& alte, auto& raus) {
+    std::size_t erstesElement = Klickbar.size();  // the index of the first element taken off
+    const auto aussortieren = [](auto& liste, auto& alte, auto& raus, std::size_t& erstes) {
         std::size_t behalten = 0;
         for (std::size_t i = 0; i < liste.size(); ++i) {
             if (raus(liste[i])) {
+                if (alte.empty()) erstes = i;
                 alte.push_back(std::move(liste[i]));
             } else {
                 if (behalten != i) liste[behalten] = std::move(liste[i]);
@@ -232,19 +231,34 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
         }
         liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(behalten), liste.end());
     };
-    aussortieren(Objekte, alteFiguren, weg);
-    aussortieren(Klickbar, alteElemente, wegElement);
+    std::size_t ersteFigur = 0;
+    aussortieren(Objekte, alteFiguren, weg, ersteFigur);
+    aussortieren(Klickbar, alteElemente, wegElement, erstesElement);
     const std::size_t anzahl = alteFiguren.size() + alteElemente.size();
+    // Nothing to take off changes nothing, not even the figures the program moved since.
     if (anzahl == 0) return 0;
-    for (const auto& f : alteFiguren) abgeben(*f);
-    for (const auto& e : alteElemente) abgeben(*e->Objekt);
+    // The figures the program moved since are drawn at their new places first, those taken off
+    // among them, as the matrix holds them all yet: the Beleg is for the lists without them
+    // already, the figures' entries still count them.
+    if (groessenBelegt) {
+        beleg.objekte = Objekte.size();
+        beleg.klickbar = Klickbar.size();
+    }
+    if (buchVorher) gebucht = Objekte.size() + Klickbar.size();
+    Kasten kasten;
+    const bool zuruecknehmbar = groessenBelegt && nachziehen(kasten) == Nachzug::Gelungen;
+    const auto abgegeben = [&](const Geo& f) {
+        if (const detail::Figurform* form = detail::formVon(f)) form->abgegeben(kennung);
+    };
+    for (const auto& f : alteFiguren) abgegeben(*f);
+    for (const auto& e : alteElemente) abgegeben(*e->Objekt);
 
     bool gehaltenWeg = false;
     if (!alteElemente.empty()) {
         ++entfernungen;
         // The indices have moved: the next hit test lists the elements anew.
         raster.verwerfen();
-        klickstellenNeu();
+        klickstellenNeu(erstesElement);
         if (Selektiert &&
             std::find(alteElemente.begin(), alteElemente.end(), Selektiert) != alteElemente.end()) {
             // As by Abwischen: nothing is held any more.

@@ -404,8 +404,9 @@ private:
     void aufnehmen(const Geo& figur, std::optional<std::size_t> klickstelle);
     // The figure has one entry fewer.
     void abgeben(const Geo& figur);
-    // After elements were taken off: every figure's index among them anew.
-    void klickstellenNeu();
+    // After elements were taken off, the first at index ab: the indices of those after it anew
+    // (an index a figure left behind only costs the raster a listing of another element).
+    void klickstellenNeu(std::size_t ab);
     // How many times the lists hold figur: from its own entry, else by walking them.
     [[nodiscard]] std::size_t mal(const std::shared_ptr<const Geo>& figur) const;
     // The moves nachziehen read, kept for its memory.

@@ -107,7 +107,7 @@ void Trefferraster::verlegt(std::size_t i) {
 }
 
 void Trefferraster::zuegeFolgen(std::uint64_t flaeche) {
-    if (!gebaut) return;
+    if (!gebaut || zuege == detail::zugbuch.stand()) return;
     bewegt.clear();
     const auto bis = detail::zugbuch.lesen(
         zuege, bewegt, [&](const detail::Figurform& figur, std::size_t& mal) {
