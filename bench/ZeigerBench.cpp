@@ -63,6 +63,27 @@ void BM_GriffBehalten(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// What the end-to-end benchmark's grab/release does, at two places in turn: a press, a first
+// step a point on (which grabs the first circle added under the press and moves it), the
+// release and its tap. The steps at each place go right and left in turn, so that the circles
+// stay where they are however many runs there are.
+void BM_GriffSchrittLoslassen(benchmark::State& state) {
+    Lernbrett& brett = brettMit(state.range(0));
+    const wirktafel::Zeigerereignis orte[] = {{170, 220}, {250, 220}};
+    long lauf = 0;
+    for (auto _ : state) {
+        const auto& ort = orte[lauf % 2];
+        const wirktafel::Zeigerereignis schritt{ort.X + ((lauf / 2) % 2 == 0 ? 1.0F : -1.0F),
+                                                ort.Y};
+        ++lauf;
+        brett.mal->Gezogen(schritt, ort);
+        if (!brett.mal->Dragging) throw std::runtime_error("nothing grabbed");
+        brett.mal->ZiehenBeendet();
+        brett.mal->Angetippt(schritt);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // The same right after the program moved another circle by a point (as from a key receiver).
 void BM_GriffNachProgrammzug(benchmark::State& state) {
     Lernbrett& brett = brettMit(state.range(0));
@@ -142,6 +163,7 @@ void BM_ZiehenNebenDenKreisen(benchmark::State& state) {
     BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(                  \
         benchmark::kMicrosecond)
 ZAEHLFREI(BM_GriffBehalten);
+ZAEHLFREI(BM_GriffSchrittLoslassen);
 ZAEHLFREI(BM_GriffNachProgrammzug)->Iterations(20);
 ZAEHLFREI(BM_TasteZugUndNeuzeichnen)->Iterations(20);
 ZAEHLFREI(BM_ProgrammzugJederKreis)->Iterations(4);
