@@ -3,21 +3,58 @@
 #include <QEvent>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "wirktafel/qt/Tafelwidget.h"
 
 namespace wirktafel {
 
-Textzeile::Textzeile(const QString& text, QWidget* eltern) : QPushButton(text, eltern) {
+Textzeile::Textzeile(const QString& text, QWidget* eltern)
+    : QPushButton(text, eltern), gegeben(text) {
     groesseHalten();
+    nachzug.setSingleShot(true);
+    nachzug.setTimerType(Qt::PreciseTimer);
+    connect(&nachzug, &QTimer::timeout, this, &Textzeile::WartendesZeigen);
+    // Qt drops the filter with this line.
+    window()->installEventFilter(this);
 }
 
 void Textzeile::SetzeRaum(int breite) {
     raum = breite;
     groesseHalten();
+    // The next text is cut to the new room, also when it is the same as the last one.
+    if (!wartet) gegeben.clear();
 }
 
 void Textzeile::Zeigen(const QString& ganz) {
+    if (ganz == gegeben) return;
+    gegeben = ganz;
+    const double bild = bilddauerVon(screen());
+    if (!seitGezeigt.isValid() || static_cast<double>(seitGezeigt.nsecsElapsed()) / 1e6 >= bild) {
+        jetztZeigen(ganz);
+        return;
+    }
+    wartet = true;
+    if (!nachzug.isActive()) nachzug.start(static_cast<int>(std::ceil(bild)));
+}
+
+void Textzeile::WartendesZeigen() {
+    if (wartet) jetztZeigen(gegeben);
+}
+
+bool Textzeile::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // Before the window paints what is dirty: the text shown now is painted with it.
+    if (wartet && ereignis->type() == QEvent::UpdateRequest && objekt == window() &&
+        static_cast<double>(seitGezeigt.nsecsElapsed()) / 1e6 >= bilddauerVon(screen())) {
+        jetztZeigen(gegeben);
+    }
+    return QPushButton::eventFilter(objekt, ereignis);
+}
+
+void Textzeile::jetztZeigen(const QString& ganz) {
+    wartet = false;
+    nachzug.stop();
+    seitGezeigt.start();
     // The room less the style's margins.
     QString gezeigt = ganz;
     if (raum < QWIDGETSIZE_MAX) {
