@@ -274,6 +274,44 @@ TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     EXPECT_TRUE(fenster.textzeile->text().isEmpty());
 }
 
+// A text from the window's thread (a receiver of the window's input) shows at once; texts from
+// another thread in a row cost the window one queued call, which shows the newest.
+TEST(Tafelfenster, TextLineShowsTheWindowsOwnTextAtOnceAndAnotherThreadsNewestThroughOneCall) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QTest::qWait(60);
+    tafel.TextZeigen("vom Fenster");
+    EXPECT_EQ(fenster.textzeile->text(), "vom Fenster") << "without the event loop";
+
+    class Aufrufzaehler : public QObject {
+    public:
+        int aufrufe = 0;
+
+    protected:
+        bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+            if (ereignis->type() == QEvent::MetaCall) ++aufrufe;
+            return QObject::eventFilter(objekt, ereignis);
+        }
+    } zaehler;
+    fenster.textzeile->installEventFilter(&zaehler);
+    std::thread programm([&] {
+        for (int i = 1; i <= 100; ++i) tafel.TextZeigen("Runde " + std::to_string(i));
+    });
+    programm.join();
+    EXPECT_EQ(fenster.textzeile->text(), "vom Fenster") << "not before the window's thread runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text() == "Runde 100"; }));
+    QTest::qWait(60);
+    EXPECT_EQ(zaehler.aufrufe, 1);
+    EXPECT_EQ(fenster.textzeile->text(), "Runde 100");
+    // And again, once that call has run.
+    std::thread([&] { tafel.TextZeigen("danach"); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text() == "danach"; }));
+    fenster.textzeile->removeEventFilter(&zaehler);
+    fenster.trennen();
+}
+
 TEST(Tafelfenster, SurfaceImageFollowsTheMatrixAfterARefresh) {
     Wirktafel tafel;
     Tafelfenster fenster(tafel);

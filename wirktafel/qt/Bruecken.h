@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -102,6 +103,10 @@ private:
 
 /// A toolbar button used as a label, or the text line; Text gives the whole text also where the
 /// text line shows it cut.
+///
+/// The text line takes a text from the window's thread (a receiver of the window's input) at
+/// once; from any other thread through one queued call, which shows the newest text when it
+/// runs, however many texts came meanwhile.
 class KnopfBruecke : public KnopfAnbindung {
 public:
     KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf);
@@ -110,11 +115,23 @@ public:
     [[nodiscard]] std::string Text() const override;
 
 private:
+    // The text, and whether a queued call to the text line waits to show it; shared with that
+    // call, which may run after the bridge is gone.
+    struct Stand {
+        std::mutex sperre;
+        std::string text;
+        bool angefordert = false;
+    };
+    // Shows the newest text in the text line: on the window's thread.
+    static void zeigen(Stand& stand, Textzeile* zeile);
+
     std::shared_ptr<Fensterzugang> zugang;
     QPushButton* knopf;
     Textzeile* zeile = nullptr;  // knopf as the text line, or none
-    mutable std::mutex sperre;
-    std::string text;
+    // The window's thread, taken when the bridge is made: the line may be gone when a text
+    // comes from another thread.
+    QThread* fensterfaden = nullptr;
+    std::shared_ptr<Stand> stand = std::make_shared<Stand>();
 };
 
 /// The surface image.
