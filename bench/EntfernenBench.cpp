@@ -6,9 +6,12 @@
 #include <stdexcept>
 
 #include "Kreisfeld.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
 
 namespace {
+
+using wirktafel::detail::Flaechenzugang;
 
 // n circles added one by one from a blank surface, as a program adds them: the matrix counts.
 std::shared_ptr<wirktafel::Malflaeche> flaecheMitKreisen(std::size_t n,
@@ -26,7 +29,7 @@ void BM_EntfernenUndHinzu(benchmark::State& state) {
         if (mal->Entfernen(einer) != 1) throw std::logic_error("the circle was not there");
         mal->Hinzu(einer);
     }
-    state.counters["volle"] = static_cast<double>(mal->VolleNeuzeichnungen());
+    state.counters["volle"] = static_cast<double>(Flaechenzugang::VolleNeuzeichnungen(*mal));
 }
 BENCHMARK(BM_EntfernenUndHinzu)
     ->Arg(1000)

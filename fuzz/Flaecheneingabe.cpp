@@ -43,6 +43,7 @@
 #include "fuzz/Pruefhilfen.h"
 #include "klickSpur/MoveYour.h"
 #include "tests/kern/Eingabeprotokoll.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zeigergeste.h"
@@ -51,6 +52,7 @@
 namespace {
 
 using namespace wirktafel;
+using detail::Flaechenzugang;
 
 [[noreturn]] void fehler(const std::string& was) {
     std::fprintf(stderr, "Flaecheneingabe: %s\n", was.c_str());
@@ -154,7 +156,7 @@ struct Aufbau {
             *tafel.Mal, zoomfeld,
             std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
         zoomfeld->handler = [regler = regler.get()](const std::string& s) { regler->Aendern(s); };
-        tafel.Mal->SetzeZoomregler(std::move(regler));
+        tafel.Mal->SetzeZoomfeld(std::move(regler));
         textNeu = textzeile->text;
         zoomtextNeu = zoomfeld->text;
     }
@@ -206,7 +208,7 @@ struct Aufbau {
         }
         if (!pruefhilfen::nurNullen(&mal.Matrix->Punkte, sizeof mal.Matrix->Punkte))
             fehler("the reset surface's matrix is not blank");
-        if (mal.Fehlerzahl() != 0) fehler("a receiver's call failed");
+        if (Flaechenzugang::Fehlerzahl(mal) != 0) fehler("a receiver's call failed");
     }
 
     Wirktafel tafel;
@@ -310,7 +312,7 @@ struct Lauf {
                 }
                 break;
             case 3:
-                mal().Zoomsteuerung->Aendern(eingabe.ConsumeBool() ? "plus" : "minus");
+                mal().Zoomfeld->Aendern(eingabe.ConsumeBool() ? "plus" : "minus");
                 break;
             default:
                 break;

@@ -157,7 +157,7 @@ struct Aufbau {
         regler = std::make_shared<Zoomregler>(
             *tafel.Mal, feld, std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
         feld->handler = [this](const std::string& s) { regler->Aendern(s); };
-        tafel.Mal->SetzeZoomregler(regler);
+        tafel.Mal->SetzeZoomfeld(regler);
     }
     void zuruecksetzen() {
         {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "wirktafel/Ganzzahl.h"
+#include "wirktafel/Kasten.h"
 
 namespace wirktafel {
 
@@ -16,12 +16,10 @@ public:
     /// Marks the image as stale; it is made again at the next frame. Safe from any thread;
     /// several calls between two frames cost one new image.
     virtual void Auffrischen() = 0;
-    /// Like Auffrischen, but only the pixels that show the points of the box from (x0, y0) to
-    /// (x1, y1), both included and on the matrix, are stale: the rest of the image still shows
-    /// the matrix as it is. Several boxes before a frame are made again together.
-    virtual void AuffrischenIn(Ganzzahl /*x0*/, Ganzzahl /*y0*/, Ganzzahl /*x1*/, Ganzzahl /*y1*/) {
-        Auffrischen();
-    }
+    /// Like Auffrischen, but only the pixels that show the points of the box (a box of points,
+    /// on the matrix) are stale: the rest of the image still shows the matrix as it is. Several
+    /// boxes before a frame are made again together.
+    virtual void AuffrischenIn(Kasten /*punkte*/) { Auffrischen(); }
 };
 
 /// A button used as a label (the clock field and the text line).

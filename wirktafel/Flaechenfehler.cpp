@@ -60,9 +60,4 @@ void Malflaeche::SetzeHinweisanzeige(std::function<void(const std::string& hinwe
     hinweisanzeige = std::move(anzeige);
 }
 
-Ganzzahl Malflaeche::Fehlerzahl() const {
-    auto lock = ansehen();
-    return fehlerzahl;
-}
-
 }  // namespace wirktafel

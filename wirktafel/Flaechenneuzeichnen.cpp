@@ -162,11 +162,6 @@ std::size_t Malflaeche::vorkommen(const Geo* figur) const {
                    [](const std::shared_ptr<Verschiebbar>& e) { return e->Objekt.get(); });
 }
 
-std::uint64_t Malflaeche::VolleNeuzeichnungen() const {
-    auto lock = ansehen();
-    return volleNeuzeichnungen;
-}
-
 void Malflaeche::Repaint() {
     auto lock = Sperren();
     if (Raster) Raster->Auffrischen();
@@ -200,7 +195,7 @@ void Malflaeche::gehaltenNach(const Zeigerereignis& ev) {
     Matrix->geschriebenVergessen();
     // Only the points of the old and the new box may have changed.
     const Kasten beide = alt.mit(detail::umrissVon(*figur));
-    if (Raster && !beide.leer()) Raster->AuffrischenIn(beide.x0, beide.y0, beide.x1, beide.y1);
+    if (Raster && !beide.leer()) Raster->AuffrischenIn(beide);
 }
 
 void Malflaeche::gegriffen(const Zeigerereignis& ev, bool folgen) {

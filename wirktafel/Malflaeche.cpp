@@ -38,9 +38,9 @@ void Malflaeche::SetzeRaster(std::shared_ptr<RasterAnbindung> ras) {
     Raster = std::move(ras);
 }
 
-void Malflaeche::SetzeZoomregler(std::shared_ptr<Zoomregler> regler) {
+void Malflaeche::SetzeZoomfeld(std::shared_ptr<Zoomregler> regler) {
     auto lock = Sperren();
-    Zoomsteuerung = std::move(regler);
+    Zoomfeld = std::move(regler);
 }
 
 void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
@@ -112,9 +112,9 @@ Grau16 Malflaeche::zeichnen(Ganzzahl xx, Ganzzahl yy, Ganzzahl /*w*/, Ganzzahl /
 
 void Malflaeche::Gescrollt(const Radereignis& ev) {
     auto lock = Sperren();
-    if (!Zoomsteuerung) return;
+    if (!Zoomfeld) return;
     // Not a number compares false and so zooms in, like no vertical turn at all.
-    const auto regler = Zoomsteuerung;
+    const auto regler = Zoomfeld;
     regler->Aendern(ev.DY > 0 ? "minus" : "plus");
 }
 
@@ -247,8 +247,7 @@ std::size_t Malflaeche::entfernen(Weg&& weg, WegElement&& wegElement) {
             } else if (beleg.gehalten) {
                 beleg.mal = vorkommen(beleg.gehalten.get());
             }
-            if (Raster && !kasten.leer())
-                Raster->AuffrischenIn(kasten.x0, kasten.y0, kasten.x1, kasten.y1);
+            if (Raster && !kasten.leer()) Raster->AuffrischenIn(kasten);
             return anzahl;
         }
     }

@@ -29,6 +29,9 @@
 namespace wirktafel {
 
 class Zoomregler;
+namespace detail {
+struct Flaechenzugang;
+}
 
 /// A 16-bit grey level as the pixel function gives it.
 using Grau16 = std::uint16_t;
@@ -70,10 +73,12 @@ public:
     /// The latest drag event that the surface accepted (the grab or an accepted step).
     std::optional<Zeigerereignis> DragEv;
     /// The zoom factor: toolkit units (and pixels) per point, from 0.1 up to below 30. Its one
-    /// store: Zoomsteuerung writes it, and the board's Zoom shows it.
+    /// store: Zoomfeld writes it, and the board's Zoom shows it.
     float Zoom = 1;
-    /// The owner of Zoom, with the toolbar's zoom field; null until SetzeZoomregler.
-    std::shared_ptr<Zoomregler> Zoomsteuerung;
+    /// The toolbar's zoom field, held through the zoom's owner (Zoomregler): the field's change
+    /// handler, which the wheel drives and which alone writes Zoom, and the field itself
+    /// (Zoomregler::Feld). Null until SetzeZoomfeld.
+    std::shared_ptr<Zoomregler> Zoomfeld;
     /// The receivers for the pointer on the whole surface, in the order added.
     std::vector<std::shared_ptr<FlaechenInterface>> Flaecheninteressiert;
     /// Every key and pointer event, in order, for the program task to take (see
@@ -93,8 +98,8 @@ public:
 
     /// Installs the raster image that shows the matrix.
     void SetzeRaster(std::shared_ptr<RasterAnbindung> ras);
-    /// Installs the owner of Zoom, which the wheel drives.
-    void SetzeZoomregler(std::shared_ptr<Zoomregler> regler);
+    /// Installs the zoom field, through the owner of Zoom that holds it, as Zoomfeld.
+    void SetzeZoomfeld(std::shared_ptr<Zoomregler> regler);
 
     // Figures.
 
@@ -131,9 +136,6 @@ public:
     /// this time with the lock held throughout. So the window waits one figure's drawing at
     /// most, however many figures there are, and the matrix is the same either way.
     void NeuZeichen();
-    /// How many full redraws the surface has made: tells a shortcut from a redraw, which may
-    /// draw into the same matrix again when nobody but the surface holds it.
-    [[nodiscard]] std::uint64_t VolleNeuzeichnungen() const;
     /// Asks the window to make the surface image again at its next frame.
     void Repaint();
 
@@ -185,9 +187,9 @@ public:
     /// with another button than the primary one. Ends the holding, so that the next tap is taken
     /// as a tap and the next drag grabs afresh. Does nothing while nothing is held.
     void ZiehenAbgebrochen();
-    /// The wheel turned: one zoom step through Zoomsteuerung, "minus" (zoom out) for a turn away
+    /// The wheel turned: one zoom step through Zoomfeld, "minus" (zoom out) for a turn away
     /// from the user (DY > 0), "plus" for anything else (DY 0, negative or not a number),
-    /// whatever the size of the turn. Nothing without an owner of the zoom.
+    /// whatever the size of the turn. Nothing without a zoom field.
     void Gescrollt(const Radereignis& ev);
     /// A key went down while the surface has the focus (not its automatic repeats): taste(k).
     void TasteRunter(const Tastenereignis& k);
@@ -272,9 +274,6 @@ public:
     /// What shows a hint (the board's text line), called as the error display is. Without one,
     /// no hint shows.
     void SetzeHinweisanzeige(std::function<void(const std::string& hinweis)> anzeige);
-    /// How many receiver and figure calls ended with an exception so far.
-    [[nodiscard]] Ganzzahl Fehlerzahl() const;
-
     /// Adds a keyboard receiver: from now on it is told the name of every key pressed on the
     /// board (see taste), after the receivers added before it. Safe from any thread, the program
     /// task included. Null is ignored.
@@ -322,6 +321,9 @@ public:
     std::size_t Entfernen(const std::string& name);
 
 private:
+    // The tests' and benchmarks' reading of the counts below (wirktafel/Flaechenzugang.h).
+    friend struct detail::Flaechenzugang;
+
     // Holds the lock for what changes nothing a redraw depends on and runs none of a program's
     // code: unlike Sperren, it lets a redraw that let the lock go meanwhile stand.
     [[nodiscard]] std::unique_lock<Flaechensperre> ansehen() const {
@@ -417,6 +419,7 @@ private:
     // Where the elements can be hit, for the hit tests; kept up to date by the surface's own
     // adds and drags.
     Trefferraster raster;
+    // How many full redraws the surface has made (see Flaechenzugang).
     std::uint64_t volleNeuzeichnungen = 0;
     // Runs a receiver's call; if it throws, shows the error and gives ersatz.
     template <typename Aufruf, typename Ergebnis>
@@ -444,6 +447,7 @@ private:
     void unbekannteTasteMelden(std::string_view name) const;
     std::function<void(const std::string&)> fehleranzeige;
     std::function<void(const std::string&)> hinweisanzeige;
+    // How many receiver and figure calls ended with an exception (see Flaechenzugang).
     Ganzzahl fehlerzahl = 0;
     // How many times Abwischen ran: a handler compares it across a receiver's call to learn
     // whether the receiver wiped the element it asked about off the surface.
@@ -461,7 +465,7 @@ private:
     std::size_t entfernen(Weg&& weg, WegElement&& wegElement);
 };
 
-/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or owner of the zoom.
+/// A new surface: a blank matrix, no figures, not dragging, zoom 1, no raster or zoom field.
 [[nodiscard]] std::shared_ptr<Malflaeche> NewMalflaeche();
 
 namespace detail {

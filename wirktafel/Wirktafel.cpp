@@ -304,7 +304,7 @@ void detail::tafelZusammensetzen(Wirktafel& tafel, Tafelteile teile) {
     tafel.Mal->SetzeRaster(std::move(teile.Raster));
     tafel.Fenster = std::move(teile.Fenster);
     tafel.TimerLaeuft = false;
-    tafel.Mal->SetzeZoomregler(
+    tafel.Mal->SetzeZoomfeld(
         std::make_shared<Zoomregler>(*tafel.Mal, std::move(teile.Zoomfeld), tafel.Fenster));
     tafel.LabelTime = std::move(teile.Uhrfeld);
     tafel.LabelText = std::move(teile.Textzeile);

@@ -20,7 +20,7 @@ class ZoomfeldAnbindung;
 class Zoomregler {
 public:
     /// The zoom of mal, shown in feld, repainted through fenster. The surface holds the owner
-    /// (Malflaeche::SetzeZoomregler) and so outlives it.
+    /// (Malflaeche::SetzeZoomfeld) and so outlives it.
     Zoomregler(Malflaeche& mal, std::shared_ptr<ZoomfeldAnbindung> feld,
                std::shared_ptr<FensterAnbindung> fenster);
     Zoomregler(const Zoomregler&) = delete;

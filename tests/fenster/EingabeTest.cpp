@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,54 +22,6 @@ using std::chrono::milliseconds;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::StartsWith;
-
-// Reads a program's standard output line by line.
-class Zeilen {
-public:
-    explicit Zeilen(QProcess& p) : prozess(p) {}
-
-    // The next line, or nothing if none came within the time allowed.
-    std::optional<std::string> naechste(milliseconds frist = milliseconds(10000)) {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (true) {
-            const auto ende = puffer.find('\n');
-            if (ende != std::string::npos) {
-                std::string zeile = puffer.substr(0, ende);
-                puffer.erase(0, ende + 1);
-                return zeile;
-            }
-            if (uhr.elapsed() >= frist.count()) return std::nullopt;
-            prozess.waitForReadyRead(100);
-            puffer += prozess.readAllStandardOutput().toStdString();
-        }
-    }
-
-    // The next n lines; fewer if the program stops writing.
-    std::vector<std::string> naechste(std::size_t n) {
-        std::vector<std::string> zeilen;
-        while (zeilen.size() < n) {
-            auto z = naechste();
-            if (!z) break;
-            zeilen.push_back(*z);
-        }
-        return zeilen;
-    }
-
-    // The lines up to and including the first that begins with anfang.
-    std::vector<std::string> bis(const std::string& anfang) {
-        std::vector<std::string> zeilen;
-        while (auto z = naechste()) {
-            zeilen.push_back(*z);
-            if (z->rfind(anfang, 0) == 0) break;
-        }
-        return zeilen;
-    }
-
-private:
-    QProcess& prozess;
-    std::string puffer;
-};
 
 // The surface in a photo: surface points in black and white, one pixel each at zoom 1.
 std::vector<std::vector<bool>> inneres(const QImage& foto, const QRect& rahmen) {
@@ -378,108 +331,37 @@ std::vector<int> strichliste(const QImage& foto, const QRect& rahmen, bool gekre
             quadrate(foto, rahmen, 2, gekreuzt)};
 }
 
-TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleasedOutside) {
-    // The circles lie at random; the test needs two that stand alone, the first with room for
-    // its drag, and starts the program again (with new places) until it has them.
-    for (int versuch = 0; versuch < 8; ++versuch) {
-        XSitzung x;
-        ASSERT_TRUE(x.laeuft()) << x.fehler();
-        auto programm = x.starten(KLICKSPUR_PFAD);
-        const auto fenster = x.fensterFinden("Wirktafel");
-        ASSERT_TRUE(fenster.has_value());
-        Zeilen ausgabe(*programm);
-        programm->waitForReadyRead(10000);
-        ASSERT_EQ(programm->read(15).toStdString(), "Anzahl Kreise: ");
-        programm->write("3\n");
-        programm->waitForBytesWritten(1000);
-        const QRect fensterRechteck = x.fensterRechteck(*fenster);
-        const auto rahmenIn = [&](const QImage& foto) {
-            return schwarzerRahmen(
-                foto, QRect(fensterRechteck.topLeft(), QSize(fensterRechteck.width(), 500 + 8)));
-        };
-        QThread::msleep(300);
-        QImage foto = x.ruhigesFoto();
-        const QRect rahmen = rahmenIn(foto);
-        ASSERT_EQ(rahmen.size(), QSize(400, 500));
-        const auto kreise = einzelneKreise(foto, rahmen);
-        // The first circle is dragged by (50, 30) below and then pressed again at its middle: a
-        // press there must not be one on another circle too, which would take it.
-        const auto frei = [&] {
-            const QPoint ziel = kreise[0] + QPoint(50, 30);
-            return std::all_of(kreise.begin() + 1, kreise.end(), [&](QPoint k) {
-                const QPoint d = k - ziel;
-                return d.x() * d.x() + d.y() * d.y() > 44 * 44;
-            });
-        };
-        if (kreise.size() < 2 || !frei()) {
-            x.schliessen(*fenster);
-            endeAbwarten(*programm);
-            continue;
-        }
-        const auto mitte = [&](QPoint kreis) { return rahmen.topLeft() + kreis + QPoint(20, 20); };
-        const auto warteAufStriche = [&](int summe, bool gekreuzt = true) {
-            QElapsedTimer uhr;
-            uhr.start();
-            std::vector<int> liste;
-            do {
-                foto = x.ruhigesFoto();
-                liste = strichliste(foto, rahmen, gekreuzt);
-            } while (liste[0] + liste[1] + liste[2] != summe && uhr.elapsed() < 10000);
-            return liste;
-        };
-        ASSERT_EQ(strichliste(foto, rahmen), (std::vector<int>{0, 0, 0}));
+// A klickSpur run with three circles whose picture has two that stand alone, the first with
+// room for a drag by (50, 30) and a press at its middle there.
+struct Kreislauf {
+    XSitzung& x;
+    QRect fensterRechteck;
+    QRect rahmen;
+    std::vector<QPoint> kreise;
+    QImage foto;
 
-        // A click: one crossed square in the circle's row.
-        const QPoint erster = mitte(kreise[0]);
-        ASSERT_TRUE(x.klick(erster.x(), erster.y()));
-        const auto nachKlick = warteAufStriche(1);
-        const int zeile =
-            static_cast<int>(std::find(nachKlick.begin(), nachKlick.end(), 1) - nachKlick.begin());
-        ASSERT_LT(zeile, 3) << "no crossed square after the click";
-
-        // The grab draws the press's square; the rest of a drag in steps waits for it.
-        const auto gegriffen = [&](int summe) {
-            return [&, summe] {
-                const auto liste = warteAufStriche(summe, false);
-                return liste[0] + liste[1] + liste[2] == summe;
-            };
-        };
-
-        // A press and one jump of the pointer by (50, 30), far off the circle of radius 20,
-        // then the release there, as a quick hand gives it: the press decides, so the circle
-        // is taken and moves the whole way; one more press and release in its row.
-        ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 1));
-        EXPECT_EQ(warteAufStriche(2)[zeile], 2);
-        foto.save(fotoOrdner() + "/klickspur-gezogen.png");
-        // It may now cross another circle, so its outline is looked for point by point.
-        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(50, 30)))
-            << "the circle did not follow the jump the whole way";
-        EXPECT_FALSE(kreisZuSehen(foto, rahmen, kreise[0])) << "still at its old place";
-
-        // Dragged out of the window in many steps and released there; then the other lone
-        // circle is clicked, and its press counts.
-        const QPoint neu = mitte(kreise[0] + QPoint(50, 30));
-        ASSERT_TRUE(x.ziehen(neu.x(), neu.y(), fensterRechteck.right() + 150,
-                             fensterRechteck.bottom() + 100, 100, 1, gegriffen(3)));
-        EXPECT_EQ(warteAufStriche(3)[zeile], 3);
-        const QPoint zweiter = mitte(kreise[1]);
-        ASSERT_TRUE(x.klick(zweiter.x(), zweiter.y()));
-        const auto zuletzt = warteAufStriche(4);
-        foto.copy(fensterRechteck).save(fotoOrdner() + "/klickspur-nach-draussen.png");
-        EXPECT_EQ(zuletzt[zeile], 3);
-        EXPECT_EQ(zuletzt[0] + zuletzt[1] + zuletzt[2], 4)
-            << "the click after the drag released outside was swallowed";
-
-        x.schliessen(*fenster);
-        EXPECT_EQ(endeAbwarten(*programm, milliseconds(3000)), std::optional<int>(0));
-        return;
+    // The middle of a circle whose square starts at kreis, on the screen.
+    [[nodiscard]] QPoint mitte(QPoint kreis) const {
+        return rahmen.topLeft() + kreis + QPoint(20, 20);
     }
-    FAIL() << "eight starts without two lone circles, the first with room for its drag";
-}
+    // The tally of the three rows once they hold summe squares (crossed ones only with
+    // gekreuzt), or as they are after ten seconds; foto is the last picture taken.
+    std::vector<int> warteAufStriche(int summe, bool gekreuzt = true) {
+        QElapsedTimer uhr;
+        uhr.start();
+        std::vector<int> liste;
+        do {
+            foto = x.ruhigesFoto();
+            liste = strichliste(foto, rahmen, gekreuzt);
+        } while (liste[0] + liste[1] + liste[2] != summe && uhr.elapsed() < 10000);
+        return liste;
+    }
+};
 
-// What a learner does first: a click on one circle, a click on another, and a drag of the first;
-// each press shows as a crossed square in its circle's row.
-TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwoRows) {
+// The circles lie at random: starts klickSpur with three circles again (with new places), eight
+// times at most, until it has a Kreislauf, and runs pruefen on it; then closes the window and
+// expects the program to end with 0.
+void mitZweiEinzelnenKreisen(const std::function<void(Kreislauf&)>& pruefen) {
     for (int versuch = 0; versuch < 8; ++versuch) {
         XSitzung x;
         ASSERT_TRUE(x.laeuft()) << x.fehler();
@@ -511,39 +393,91 @@ TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwo
             endeAbwarten(*programm);
             continue;
         }
-        const auto mitte = [&](QPoint kreis) { return rahmen.topLeft() + kreis + QPoint(20, 20); };
-        const auto warteAufStriche = [&](int summe, bool gekreuzt = true) {
-            QElapsedTimer uhr;
-            uhr.start();
-            std::vector<int> liste;
-            do {
-                foto = x.ruhigesFoto();
-                liste = strichliste(foto, rahmen, gekreuzt);
-            } while (liste[0] + liste[1] + liste[2] != summe && uhr.elapsed() < 10000);
-            return liste;
-        };
-        ASSERT_TRUE(x.klick(mitte(kreise[0]).x(), mitte(kreise[0]).y()));
-        warteAufStriche(1);
-        ASSERT_TRUE(x.klick(mitte(kreise[1]).x(), mitte(kreise[1]).y()));
-        warteAufStriche(2);
-        const QPoint von = mitte(kreise[0]);
-        // The drag waits for the press's square before it moves on (as above). The press
-        // decides, so the circle moves the whole (50, 30), its first step too.
-        ASSERT_TRUE(x.ziehen(von.x(), von.y(), von.x() + 50, von.y() + 30, 25, 1, [&] {
-            const auto gezaehlt = warteAufStriche(3, false);
-            return gezaehlt[0] + gezaehlt[1] + gezaehlt[2] == 3;
-        }));
-        std::vector<int> liste = warteAufStriche(3);
-        foto.copy(fensterRechteck).save(fotoOrdner() + "/klickspur-zwei-klicks-ein-zug.png");
-        std::sort(liste.begin(), liste.end());
-        EXPECT_EQ(liste, (std::vector<int>{0, 1, 2}))
-            << "two presses on one circle, one on another";
-        EXPECT_TRUE(kreisZuSehen(foto, rahmen, kreise[0] + QPoint(50, 30))) << "the dragged circle";
+        Kreislauf lauf{x, fensterRechteck, rahmen, kreise, foto};
+        pruefen(lauf);
+        if (testing::Test::HasFatalFailure()) return;
         x.schliessen(*fenster);
         EXPECT_EQ(endeAbwarten(*programm, milliseconds(3000)), std::optional<int>(0));
         return;
     }
     FAIL() << "eight starts without two lone circles, the first with room for its drag";
+}
+
+TEST(KlickSpurEingabe, ClicksAndDragsOnCirclesGrowTheTallyAlsoAfterADragReleasedOutside) {
+    mitZweiEinzelnenKreisen([](Kreislauf& k) {
+        XSitzung& x = k.x;
+        const QRect& rahmen = k.rahmen;
+        const auto& kreise = k.kreise;
+        ASSERT_EQ(strichliste(k.foto, rahmen), (std::vector<int>{0, 0, 0}));
+
+        // A click: one crossed square in the circle's row.
+        const QPoint erster = k.mitte(kreise[0]);
+        ASSERT_TRUE(x.klick(erster.x(), erster.y()));
+        const auto nachKlick = k.warteAufStriche(1);
+        const int zeile =
+            static_cast<int>(std::find(nachKlick.begin(), nachKlick.end(), 1) - nachKlick.begin());
+        ASSERT_LT(zeile, 3) << "no crossed square after the click";
+
+        // The grab draws the press's square; the rest of a drag in steps waits for it.
+        const auto gegriffen = [&](int summe) {
+            return [&, summe] {
+                const auto liste = k.warteAufStriche(summe, false);
+                return liste[0] + liste[1] + liste[2] == summe;
+            };
+        };
+
+        // A press and one jump of the pointer by (50, 30), far off the circle of radius 20,
+        // then the release there, as a quick hand gives it: the press decides, so the circle
+        // is taken and moves the whole way; one more press and release in its row.
+        ASSERT_TRUE(x.ziehen(erster.x(), erster.y(), erster.x() + 50, erster.y() + 30, 1));
+        EXPECT_EQ(k.warteAufStriche(2)[zeile], 2);
+        k.foto.save(fotoOrdner() + "/klickspur-gezogen.png");
+        // It may now cross another circle, so its outline is looked for point by point.
+        EXPECT_TRUE(kreisZuSehen(k.foto, rahmen, kreise[0] + QPoint(50, 30)))
+            << "the circle did not follow the jump the whole way";
+        EXPECT_FALSE(kreisZuSehen(k.foto, rahmen, kreise[0])) << "still at its old place";
+
+        // Dragged out of the window in many steps and released there; then the other lone
+        // circle is clicked, and its press counts.
+        const QPoint neu = k.mitte(kreise[0] + QPoint(50, 30));
+        ASSERT_TRUE(x.ziehen(neu.x(), neu.y(), k.fensterRechteck.right() + 150,
+                             k.fensterRechteck.bottom() + 100, 100, 1, gegriffen(3)));
+        EXPECT_EQ(k.warteAufStriche(3)[zeile], 3);
+        const QPoint zweiter = k.mitte(kreise[1]);
+        ASSERT_TRUE(x.klick(zweiter.x(), zweiter.y()));
+        const auto zuletzt = k.warteAufStriche(4);
+        k.foto.copy(k.fensterRechteck).save(fotoOrdner() + "/klickspur-nach-draussen.png");
+        EXPECT_EQ(zuletzt[zeile], 3);
+        EXPECT_EQ(zuletzt[0] + zuletzt[1] + zuletzt[2], 4)
+            << "the click after the drag released outside was swallowed";
+    });
+}
+
+// What a learner does first: a click on one circle, a click on another, and a drag of the first;
+// each press shows as a crossed square in its circle's row.
+TEST(KlickSpurEingabe, TwoClicksOnTwoCirclesAndADragShowThreeCrossedSquaresInTwoRows) {
+    mitZweiEinzelnenKreisen([](Kreislauf& k) {
+        XSitzung& x = k.x;
+        const auto& kreise = k.kreise;
+        ASSERT_TRUE(x.klick(k.mitte(kreise[0]).x(), k.mitte(kreise[0]).y()));
+        k.warteAufStriche(1);
+        ASSERT_TRUE(x.klick(k.mitte(kreise[1]).x(), k.mitte(kreise[1]).y()));
+        k.warteAufStriche(2);
+        const QPoint von = k.mitte(kreise[0]);
+        // The drag waits for the press's square before it moves on (as above). The press
+        // decides, so the circle moves the whole (50, 30), its first step too.
+        ASSERT_TRUE(x.ziehen(von.x(), von.y(), von.x() + 50, von.y() + 30, 25, 1, [&] {
+            const auto gezaehlt = k.warteAufStriche(3, false);
+            return gezaehlt[0] + gezaehlt[1] + gezaehlt[2] == 3;
+        }));
+        std::vector<int> liste = k.warteAufStriche(3);
+        k.foto.copy(k.fensterRechteck).save(fotoOrdner() + "/klickspur-zwei-klicks-ein-zug.png");
+        std::sort(liste.begin(), liste.end());
+        EXPECT_EQ(liste, (std::vector<int>{0, 1, 2}))
+            << "two presses on one circle, one on another";
+        EXPECT_TRUE(kreisZuSehen(k.foto, k.rahmen, kreise[0] + QPoint(50, 30)))
+            << "the dragged circle";
+    });
 }
 
 }  // namespace

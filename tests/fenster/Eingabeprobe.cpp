@@ -50,7 +50,7 @@ public:
         char zoom[32];
         std::snprintf(zoom, sizeof zoom, "%g", static_cast<double>(tafel.Zoom.load()));
         const std::string feld =
-            tafel.Mal->Zoomsteuerung ? tafel.Mal->Zoomsteuerung->Feld().Text() : "";
+            tafel.Mal->Zoomfeld ? tafel.Mal->Zoomfeld->Feld().Text() : "";
         zeile("taste " + taste + " zoom " + zoom + " feld " + feld);
     }
 

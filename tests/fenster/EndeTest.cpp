@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <string>
 
 #include "XSitzung.h"
@@ -58,6 +59,38 @@ QProcessEnvironment umgebungIn(const XSitzung& x, const QTemporaryDir& ordner) {
     return env;
 }
 
+// One run of the probe, for a test to drive and check.
+struct Lauf {
+    XSitzung& x;
+    QProcess& programm;
+    int nummer;          // from 0
+    QString bild;        // the picture path of the runs' folder, removed before each run
+    bool weiter = true;  // false: no more runs, this one went wrong and the next would only say so
+};
+
+// Runs the probe with art (and the picture path, with mitBild) wiederholungen times in one X
+// session, one after the other, in the environment of umgebungIn, each run traced as trace and
+// its number; pruefen drives and checks each. A fatal failure or a run that is not weiter ends
+// the runs.
+void wiederholt(const std::string& trace, const QString& art, bool mitBild,
+                const std::function<void(Lauf&)>& pruefen) {
+    XSitzung x;
+    ASSERT_TRUE(x.laeuft()) << x.fehler();
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QProcessEnvironment env = umgebungIn(x, ordner);
+    const QString bild = ordner.filePath("bild.png");
+    for (int i = 0; i < wiederholungen; ++i) {
+        SCOPED_TRACE(trace + "run " + std::to_string(i + 1));
+        QFile::remove(bild);
+        auto programm =
+            x.starten(ENDEPROBE_PFAD, mitBild ? QStringList{art, bild} : QStringList{art}, env);
+        Lauf lauf{x, *programm, i, bild};
+        pruefen(lauf);
+        if (testing::Test::HasFatalFailure() || !lauf.weiter) return;
+    }
+}
+
 enum class Anstoss { Keiner, Bereit, Taste, Ziehen, Schliessen };
 
 struct Fall {
@@ -75,20 +108,13 @@ class Ende : public testing::TestWithParam<Fall> {};
 
 TEST_P(Ende, EndsWithTheStatusAskedForAndNothingOnStandardErrorEveryTime) {
     const Fall& fall = GetParam();
-    XSitzung x;
-    ASSERT_TRUE(x.laeuft()) << x.fehler();
-    QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
-    QProcessEnvironment env = umgebungIn(x, ordner);
-    const QString bild = ordner.filePath("bild.png");
-
-    for (int i = 0; i < wiederholungen; ++i) {
-        SCOPED_TRACE(std::string(fall.name) + ", run " + std::to_string(i + 1));
-        QFile::remove(bild);
-        auto programm = x.starten(ENDEPROBE_PFAD, {fall.art, bild}, env);
+    wiederholt(std::string(fall.name) + ", ", fall.art, true, [&](Lauf& lauf) {
+        XSitzung& x = lauf.x;
+        QProcess& programm = lauf.programm;
+        const int i = lauf.nummer;
         std::string ausgabe;
         if (fall.anstoss != Anstoss::Keiner) {
-            ASSERT_TRUE(zeileAbwarten(*programm, "bereit", ausgabe)) << ausgabe;
+            ASSERT_TRUE(zeileAbwarten(programm, "bereit", ausgabe)) << ausgabe;
         }
         bool gedrueckt = false;
         if (fall.anstoss == Anstoss::Taste || fall.anstoss == Anstoss::Ziehen ||
@@ -111,23 +137,31 @@ TEST_P(Ende, EndsWithTheStatusAskedForAndNothingOnStandardErrorEveryTime) {
                     gedrueckt = true;
                     for (int schritt = 1; schritt <= 3; ++schritt)
                         ASSERT_TRUE(x.zeigerNach(mx + 10 * schritt, my + 5 * schritt));
+                    // The receiver ends the process at the drag's second step. Qt folds moves
+                    // that queue up together into one, so on a busy machine the three may reach
+                    // the surface as the grab alone: the pointer goes on, a point at a time, while
+                    // the process runs.
+                    for (int mehr = 1; mehr <= 30 && !programm.waitForFinished(100); ++mehr) {
+                        if (programm.state() == QProcess::NotRunning) break;
+                        ASSERT_TRUE(x.zeigerNach(mx + 30 + mehr, my + 15));
+                    }
                     break;
                 default:
                     x.schliessen(*fenster);
                     break;
             }
         }
-        const auto status = endeAbwarten(*programm, frist);
+        const auto status = endeAbwarten(programm, frist);
         if (gedrueckt) x.xdotool({"mouseup", "1"});
-        const std::string fehler = programm->readAllStandardError().toStdString();
-        ausgabe += programm->readAllStandardOutput().toStdString();
+        const std::string fehler = programm.readAllStandardError().toStdString();
+        ausgabe += programm.readAllStandardOutput().toStdString();
         EXPECT_EQ(status, std::optional<int>(fall.status))
             << "output: " << ausgabe
-            << (programm->exitStatus() == QProcess::CrashExit ? "; crashed or killed" : "");
+            << (programm.exitStatus() == QProcess::CrashExit ? "; crashed or killed" : "");
         EXPECT_EQ(fehler, "");
-        bildGanzOderFort(bild);
-        if (status != std::optional<int>(fall.status) || !fehler.empty()) return;
-    }
+        bildGanzOderFort(lauf.bild);
+        lauf.weiter = status == std::optional<int>(fall.status) && fehler.empty();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,19 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Schliessen and a save right after it: the save writes the whole picture or gives false.
 TEST(EndeBeimSchliessen, ASaveRightAfterSchliessenWritesTheWholePictureOrGivesFalse) {
-    XSitzung x;
-    ASSERT_TRUE(x.laeuft()) << x.fehler();
-    QTemporaryDir ordner;
-    QProcessEnvironment env = umgebungIn(x, ordner);
-    const QString bild = ordner.filePath("bild.png");
-    for (int i = 0; i < wiederholungen; ++i) {
-        SCOPED_TRACE("run " + std::to_string(i + 1));
-        QFile::remove(bild);
-        auto programm = x.starten(ENDEPROBE_PFAD, {"schliessenSpeichern", bild}, env);
-        const auto status = endeAbwarten(*programm, frist);
-        const std::string ausgabe = programm->readAllStandardOutput().toStdString();
+    wiederholt("", "schliessenSpeichern", true, [](Lauf& lauf) {
+        const QString& bild = lauf.bild;
+        QProcess& programm = lauf.programm;
+        const auto status = endeAbwarten(programm, frist);
+        const std::string ausgabe = programm.readAllStandardOutput().toStdString();
         EXPECT_EQ(status, std::optional<int>(0));
-        EXPECT_EQ(programm->readAllStandardError().toStdString(), "");
+        EXPECT_EQ(programm.readAllStandardError().toStdString(), "");
         // The process may end before the program task writes what the save gave.
         if (ausgabe == "gespeichert 1\n") {
             EXPECT_TRUE(QFile::exists(bild));
@@ -170,53 +198,43 @@ TEST(EndeBeimSchliessen, ASaveRightAfterSchliessenWritesTheWholePictureOrGivesFa
             EXPECT_FALSE(QFile::exists(bild));
         }
         bildGanzOderFort(bild);
-        if (status != std::optional<int>(0)) return;
-    }
+        lauf.weiter = status == std::optional<int>(0);
+    });
 }
 
 // An exception thrown by the program task as the window closes: it may show or come too late,
 // and the status is 1 exactly when it showed. Before, it showed with status 0 now and then.
 TEST(EndeBeimSchliessen, AnErrorShownAsTheWindowClosesGivesStatusOne) {
-    XSitzung x;
-    ASSERT_TRUE(x.laeuft()) << x.fehler();
-    QTemporaryDir ordner;
-    QProcessEnvironment env = umgebungIn(x, ordner);
-    for (int i = 0; i < wiederholungen; ++i) {
-        SCOPED_TRACE("run " + std::to_string(i + 1));
-        auto programm = x.starten(ENDEPROBE_PFAD, {"schliessenWerfen"}, env);
-        const auto status = endeAbwarten(*programm, frist);
-        const std::string fehler = programm->readAllStandardError().toStdString();
+    wiederholt("", "schliessenWerfen", false, [](Lauf& lauf) {
+        const auto status = endeAbwarten(lauf.programm, frist);
+        const std::string fehler = lauf.programm.readAllStandardError().toStdString();
         const bool gezeigt = fehler.find("Fehler: beim Schliessen\n") != std::string::npos;
         EXPECT_EQ(status, std::optional<int>(gezeigt ? 1 : 0)) << fehler;
-    }
+    });
 }
 
 // A receiver that throws while the window closes, told of the release of a key held then: the
 // error shows, and the status is 1.
 TEST(EndeBeimSchliessen, AReceiverThatThrowsWhileTheWindowClosesGivesStatusOne) {
-    XSitzung x;
-    ASSERT_TRUE(x.laeuft()) << x.fehler();
-    QTemporaryDir ordner;
-    QProcessEnvironment env = umgebungIn(x, ordner);
-    for (int i = 0; i < wiederholungen; ++i) {
-        SCOPED_TRACE("run " + std::to_string(i + 1));
-        auto programm = x.starten(ENDEPROBE_PFAD, {"losWerfen"}, env);
+    wiederholt("", "losWerfen", false, [](Lauf& lauf) {
+        XSitzung& x = lauf.x;
+        QProcess& programm = lauf.programm;
         std::string ausgabe;
-        ASSERT_TRUE(zeileAbwarten(*programm, "bereit", ausgabe));
+        ASSERT_TRUE(zeileAbwarten(programm, "bereit", ausgabe));
         const auto fenster = x.fensterFinden("Wirktafel");
         ASSERT_TRUE(fenster.has_value());
         const QRect r = x.fensterRechteck(*fenster);
         ASSERT_TRUE(x.klick(r.left() + 204, r.top() + 254));
         ASSERT_TRUE(x.xdotool({"keydown", "a"}));
-        ASSERT_TRUE(zeileAbwarten(*programm, "gedrueckt", ausgabe));
+        ASSERT_TRUE(zeileAbwarten(programm, "gedrueckt", ausgabe));
         x.schliessen(*fenster);
-        const auto status = endeAbwarten(*programm, frist);
+        const auto status = endeAbwarten(programm, frist);
         x.xdotool({"keyup", "a"});
-        const std::string fehler = programm->readAllStandardError().toStdString();
+        const std::string fehler = programm.readAllStandardError().toStdString();
         EXPECT_EQ(status, std::optional<int>(1));
         EXPECT_EQ(fehler, "Fehler: losgelassen A\n");
-        if (status != std::optional<int>(1)) return;
-    }
+        lauf.weiter = status == std::optional<int>(1);
+    });
 }
 
 // A keyboard receiver that waits for an event: refused with an error, the window goes on, and a

@@ -28,17 +28,6 @@ using testing::HasSubstr;
 constexpr bool neueresQt = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
 using testing::StartsWith;
 
-// Reads the probe's standard output line by line.
-std::optional<std::string> zeile(QProcess& prozess, milliseconds frist = milliseconds(10000)) {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!prozess.canReadLine()) {
-        if (uhr.elapsed() >= frist.count()) return std::nullopt;
-        prozess.waitForReadyRead(100);
-    }
-    return prozess.readLine().trimmed().toStdString();
-}
-
 // The surface's frame in an area of the screen that holds the window somewhere: the black
 // bounding box from the first black row down by at most 502 rows, so that a black pointer or
 // text cursor in the toolbar below does not count, while a surface taller than 500 still shows.

@@ -334,6 +334,51 @@ QImage XSitzung::ruhigesFoto(std::chrono::milliseconds frist) {
     return vorher;
 }
 
+std::optional<std::string> zeile(QProcess& prozess, std::chrono::milliseconds frist) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!prozess.canReadLine()) {
+        if (uhr.elapsed() >= frist.count()) return std::nullopt;
+        prozess.waitForReadyRead(100);
+    }
+    return prozess.readLine().trimmed().toStdString();
+}
+
+std::optional<std::string> Zeilen::naechste(std::chrono::milliseconds frist) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (true) {
+        const auto ende = puffer.find('\n');
+        if (ende != std::string::npos) {
+            std::string zeile = puffer.substr(0, ende);
+            puffer.erase(0, ende + 1);
+            return zeile;
+        }
+        if (uhr.elapsed() >= frist.count()) return std::nullopt;
+        prozess.waitForReadyRead(100);
+        puffer += prozess.readAllStandardOutput().toStdString();
+    }
+}
+
+std::vector<std::string> Zeilen::naechste(std::size_t n) {
+    std::vector<std::string> zeilen;
+    while (zeilen.size() < n) {
+        auto z = naechste();
+        if (!z) break;
+        zeilen.push_back(*z);
+    }
+    return zeilen;
+}
+
+std::vector<std::string> Zeilen::bis(const std::string& anfang) {
+    std::vector<std::string> zeilen;
+    while (auto z = naechste()) {
+        zeilen.push_back(*z);
+        if (z->rfind(anfang, 0) == 0) break;
+    }
+    return zeilen;
+}
+
 std::optional<int> endeAbwarten(QProcess& prozess, std::chrono::milliseconds frist) {
     if (prozess.state() != QProcess::NotRunning &&
         !prozess.waitForFinished(static_cast<int>(frist.count()))) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -124,11 +125,31 @@ private:
 /// e.g. windowsProgramm("klickSpur/klickSpur.exe"); it stays valid to the end of the process.
 const char* windowsProgramm(const char* relativ);
 
-
-
 /// Waits for the process to end; its exit code, or nothing if it did not end in time or crashed.
 std::optional<int> endeAbwarten(QProcess& prozess,
                                 std::chrono::milliseconds frist = std::chrono::seconds(5));
+
+/// The next line of the process's standard output, trimmed of the line end and the white space
+/// around it; nothing if no whole line came within frist.
+std::optional<std::string> zeile(QProcess& prozess,
+                                 std::chrono::milliseconds frist = std::chrono::seconds(10));
+
+/// Reads a program's standard output line by line, each line as written, without its line end.
+class Zeilen {
+public:
+    explicit Zeilen(QProcess& p) : prozess(p) {}
+
+    /// The next line, or nothing if none came within frist.
+    std::optional<std::string> naechste(std::chrono::milliseconds frist = std::chrono::seconds(10));
+    /// The next n lines; fewer if the program stops writing.
+    std::vector<std::string> naechste(std::size_t n);
+    /// The lines up to and including the first that begins with anfang.
+    std::vector<std::string> bis(const std::string& anfang);
+
+private:
+    QProcess& prozess;
+    std::string puffer;
+};
 
 /// The folder where tests leave their screenshots: FENSTER_FOTOS, or fotos beside the test
 /// program (in the build tree, wherever the tests are started from).

@@ -30,6 +30,7 @@ public:
         EXPECT_TRUE(x.laeuft()) << x.fehler();
         if (!x.laeuft()) return;
         programm = x.starten(ZEIGERPROBE_PFAD, art.isEmpty() ? QStringList{} : QStringList{art});
+        zeilen = std::make_unique<Zeilen>(*programm);
         const auto gefunden = x.fensterFinden("Wirktafel");
         EXPECT_TRUE(gefunden.has_value()) << "no window titled Wirktafel";
         if (!gefunden) return;
@@ -53,29 +54,9 @@ public:
 
     // The next line of the program's standard output, or nothing within frist.
     std::optional<std::string> naechste(milliseconds frist = milliseconds(10000)) {
-        QElapsedTimer uhr;
-        uhr.start();
-        for (;;) {
-            const auto ende = puffer.find('\n');
-            if (ende != std::string::npos) {
-                std::string zeile = puffer.substr(0, ende);
-                puffer.erase(0, ende + 1);
-                return zeile;
-            }
-            if (uhr.elapsed() >= frist.count()) return std::nullopt;
-            programm->waitForReadyRead(50);
-            puffer += programm->readAllStandardOutput().toStdString();
-        }
+        return zeilen->naechste(frist);
     }
-    std::vector<std::string> naechste(std::size_t n) {
-        std::vector<std::string> zeilen;
-        while (zeilen.size() < n) {
-            auto z = naechste();
-            if (!z) break;
-            zeilen.push_back(*z);
-        }
-        return zeilen;
-    }
+    std::vector<std::string> naechste(std::size_t n) { return zeilen->naechste(n); }
 
     // Surface pixel to screen pixel.
     [[nodiscard]] QPoint bildschirm(QPoint pixel) const { return rahmen.topLeft() + pixel; }
@@ -95,7 +76,7 @@ public:
     std::map<std::string, QRect> knoepfe;
 
 private:
-    std::string puffer;
+    std::unique_ptr<Zeilen> zeilen;
 };
 
 // The contrast of a label's text: inside its button, less a border of 3 pixels.
@@ -255,30 +236,9 @@ TEST(TasteHaltenWayland, GivesOnePressAndOneReleaseHowLongItIsHeld) {
     WestonSitzung w(WestonSitzung::Art::verschachtelt, 1);
     ASSERT_TRUE(w.laeuft()) << w.fehler();
     auto programm = w.starten(ZEIGERPROBE_PFAD);
-    std::string puffer;
-    const auto naechste = [&](milliseconds frist) -> std::optional<std::string> {
-        QElapsedTimer uhr;
-        uhr.start();
-        for (;;) {
-            if (const auto ende = puffer.find('\n'); ende != std::string::npos) {
-                std::string zeile = puffer.substr(0, ende);
-                puffer.erase(0, ende + 1);
-                return zeile;
-            }
-            if (uhr.elapsed() >= frist.count()) return std::nullopt;
-            programm->waitForReadyRead(50);
-            puffer += programm->readAllStandardOutput().toStdString();
-        }
-    };
-    const auto zeilen = [&](std::size_t n) {
-        std::vector<std::string> gelesen;
-        while (gelesen.size() < n) {
-            const auto z = naechste(milliseconds(10000));
-            if (!z) break;
-            gelesen.push_back(*z);
-        }
-        return gelesen;
-    };
+    Zeilen ausgabe(*programm);
+    const auto naechste = [&](milliseconds frist) { return ausgabe.naechste(frist); };
+    const auto zeilen = [&](std::size_t n) { return ausgabe.naechste(n); };
     ASSERT_EQ(naechste(milliseconds(10000)), std::optional<std::string>("bereit"));
     ASSERT_TRUE(w.zeigerParken());
     const QRect rahmen = schwarzerRahmen(w.x()->ruhigesFoto(), w.fensterbereich());

@@ -27,12 +27,14 @@
 #include <string>
 
 #include "einUndAusgabe/EinUndAusgabe.h"
+#include "tests/kern/Eingabeprotokoll.h"
 #include "wirktafel/Wirktafel.h"
 
 namespace {
 
 using wirktafel::Ganzzahl;
 using wirktafel::Mausknopf;
+using wirktafel::test::knopfname;
 
 std::mutex ausgabeSperre;
 
@@ -40,19 +42,6 @@ void zeile(const std::string& text) {
     std::lock_guard lock(ausgabeSperre);
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
-}
-
-const char* knopfname(Mausknopf k) {
-    switch (k) {
-        case Mausknopf::Links:
-            return "Links";
-        case Mausknopf::Rechts:
-            return "Rechts";
-        case Mausknopf::Mitte:
-            return "Mitte";
-        default:
-            return "Keiner";
-    }
 }
 
 class Flaeche : public wirktafel::FlaechenInterface {

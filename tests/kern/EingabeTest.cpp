@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/kern/Eingabeprotokoll.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
 #include "wirktafel/Zeigergeste.h"
@@ -16,6 +17,7 @@
 namespace wirktafel {
 namespace {
 
+using detail::Flaechenzugang;
 using test::Kasten;
 using test::Log;
 using test::Protokollempfaenger;
@@ -437,12 +439,12 @@ TEST(Malflaeche, AFirstStepFromAPressGrabsWhatLiesUnderThePressAndPutsItUnderThe
     };
     for (const Fall& f : faelle) {
         Aufbau t(f.elemente);
-        const auto vorher = t.mal->VolleNeuzeichnungen();
+        const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*t.mal);
         t.mal->Gezogen(f.ev, f.druck);
         EXPECT_THAT(*t.log, ElementsAreArray(f.erwartet)) << f.name;
         EXPECT_EQ(t.lagen(), f.lagen) << f.name;
         EXPECT_EQ(t.mal->Dragging, f.haelt) << f.name;
-        EXPECT_LE(t.mal->VolleNeuzeichnungen() - vorher, 1u)
+        EXPECT_LE(Flaechenzugang::VolleNeuzeichnungen(*t.mal) - vorher, 1u)
             << f.name << ": a grab costs one full redraw at most, its jump included";
         if (!f.haelt) continue;
         ASSERT_TRUE(t.mal->DragEv.has_value()) << f.name;

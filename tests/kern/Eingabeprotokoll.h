@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "wirktafel/Anbindung.h"
+#include "wirktafel/Ereignisse.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/MausInterface.h"
 #include "wirktafel/Punkt.h"
@@ -20,6 +21,26 @@
 namespace wirktafel::test {
 
 using Log = std::vector<std::string>;
+
+// A button's name as the logs write it: "Links", "Rechts", "Mitte" or "Keiner".
+inline const char* knopfname(Mausknopf k) {
+    switch (k) {
+        case Mausknopf::Links:
+            return "Links";
+        case Mausknopf::Rechts:
+            return "Rechts";
+        case Mausknopf::Mitte:
+            return "Mitte";
+        default:
+            return "Keiner";
+    }
+}
+
+// The lines of a followed by those of b.
+inline Log und(Log a, const Log& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 /// A receiver of pointer actions that logs each call as "angeklickt A 10 20" (the call, the
 /// element's name and the position it was given). Each kind of call can be refused, and
@@ -137,7 +158,7 @@ public:
 
 /// Gives mal an owner of its zoom that shows it in feld.
 inline void zoomreglerEinsetzen(Malflaeche& mal, std::shared_ptr<ZoomfeldAnbindung> feld) {
-    mal.SetzeZoomregler(
+    mal.SetzeZoomfeld(
         std::make_shared<Zoomregler>(mal, std::move(feld), std::make_shared<Stillesfenster>()));
 }
 

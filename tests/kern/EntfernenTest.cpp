@@ -10,6 +10,7 @@
 
 #include "tests/kern/Eingabeprotokoll.h"
 #include "tests/kern/Punktmengen.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Malflaeche.h"
@@ -19,6 +20,7 @@
 namespace wirktafel {
 namespace {
 
+using detail::Flaechenzugang;
 using test::Einverstanden;
 using test::Kasten;
 using test::Log;
@@ -29,9 +31,7 @@ using testing::ElementsAre;
 class Kastenraster : public RasterAnbindung {
 public:
     void Auffrischen() override { kaesten.push_back({0, 0, MatrixBreite - 1, MatrixHoehe - 1}); }
-    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override {
-        kaesten.push_back({x0, y0, x1, y1});
-    }
+    void AuffrischenIn(wirktafel::Kasten k) override { kaesten.push_back({k.x0, k.y0, k.x1, k.y1}); }
     struct Kasten {
         Ganzzahl x0, y0, x1, y1;
     };
@@ -158,7 +158,7 @@ TEST(Entfernen, LeavesWhatAFreshDrawingOfTheFiguresLeftGivesAndRefreshesWhatChan
         Aufbau a;
         const auto figur = f.bauen(a);
         const Matrix vorher = *a.mal->Matrix;
-        const auto voll = a.mal->VolleNeuzeichnungen();
+        const auto voll = Flaechenzugang::VolleNeuzeichnungen(*a.mal);
         a.raster->kaesten.clear();
 
         EXPECT_EQ(a.mal->Entfernen(figur), f.weg);
@@ -167,7 +167,7 @@ TEST(Entfernen, LeavesWhatAFreshDrawingOfTheFiguresLeftGivesAndRefreshesWhatChan
         for (const auto& e : a.mal->Klickbar) EXPECT_NE(e->Objekt, figur) << "still an element";
         const auto soll = frischGezeichnet(*a.mal);
         EXPECT_EQ(gesetzteLagen(*a.mal->Matrix), gesetzteLagen(*soll));
-        EXPECT_EQ(a.mal->VolleNeuzeichnungen() == voll, f.zuruecknehmen)
+        EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*a.mal) == voll, f.zuruecknehmen)
             << "taken back without a full redraw, or not";
         // Every point that changed lies in a box asked to be refreshed.
         ASSERT_FALSE(a.raster->kaesten.empty()) << "nothing refreshed";
@@ -194,12 +194,12 @@ TEST(Entfernen, ARemovalAfterAFullRedrawMakesTheNextOneOneFiguresWork) {
         a.mal->Hinzu(baelle.back());
     }
     a.mal->NeuZeichen();  // counts nothing: the first removal redraws, counting
-    const auto voll = a.mal->VolleNeuzeichnungen();
+    const auto voll = Flaechenzugang::VolleNeuzeichnungen(*a.mal);
     for (const auto& ball : baelle) {
         ASSERT_EQ(a.mal->Entfernen(ball), 1u);
         ASSERT_EQ(gesetzteLagen(*a.mal->Matrix), gesetzteLagen(*frischGezeichnet(*a.mal)));
     }
-    EXPECT_EQ(a.mal->VolleNeuzeichnungen(), voll + 1);
+    EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*a.mal), voll + 1);
     EXPECT_EQ(gesetzteLagen(*a.mal->Matrix), Lagen{});
 }
 
@@ -211,7 +211,7 @@ TEST(Entfernen, WhatIsNotThereOrNullChangesNothing) {
     ASSERT_EQ(a.mal->Entfernen(k), 1u);
     const auto matrix = a.mal->Matrix;
     const Matrix punkte = *matrix;
-    const auto voll = a.mal->VolleNeuzeichnungen();
+    const auto voll = Flaechenzugang::VolleNeuzeichnungen(*a.mal);
     a.raster->kaesten.clear();
 
     EXPECT_EQ(a.mal->Entfernen(k), 0u) << "taken off already";
@@ -222,7 +222,7 @@ TEST(Entfernen, WhatIsNotThereOrNullChangesNothing) {
 
     EXPECT_EQ(a.mal->Matrix, matrix);
     EXPECT_EQ(gesetzteLagen(*matrix), gesetzteLagen(punkte));
-    EXPECT_EQ(a.mal->VolleNeuzeichnungen(), voll);
+    EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*a.mal), voll);
     EXPECT_TRUE(a.raster->kaesten.empty()) << "nothing to refresh";
     EXPECT_EQ(a.mal->Klickbar.size(), 1u);
     // And the board passes each on, also without a surface.
@@ -242,7 +242,7 @@ TEST(Entfernen, ByNameTakesEveryElementOfThatNameAndNoStaticFigure) {
     a.mal->NeuerKreisInteraktiv(a.empfaenger, "K1", 100, 100, 20);
     a.mal->NeuerKreisInteraktiv(a.empfaenger, "K0", 200, 200, 20);
     a.mal->NeuesRechteck(0, 0, 50, 50);
-    const auto voll = a.mal->VolleNeuzeichnungen();
+    const auto voll = Flaechenzugang::VolleNeuzeichnungen(*a.mal);
 
     EXPECT_EQ(a.mal->Entfernen("K0"), 2u);
 
@@ -250,7 +250,8 @@ TEST(Entfernen, ByNameTakesEveryElementOfThatNameAndNoStaticFigure) {
     EXPECT_EQ(a.mal->Klickbar[0]->Name, "K1");
     EXPECT_EQ(a.mal->Objekte.size(), 1u);
     EXPECT_EQ(gesetzteLagen(*a.mal->Matrix), gesetzteLagen(*frischGezeichnet(*a.mal)));
-    EXPECT_EQ(a.mal->VolleNeuzeichnungen(), voll) << "two figures taken back, no full redraw";
+    EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*a.mal), voll)
+        << "two figures taken back, no full redraw";
     // The elements left are hit where they are, and only they.
     a.mal->Gezogen({30, 30});
     EXPECT_FALSE(a.mal->Dragging) << "K0 is gone";

@@ -13,7 +13,9 @@
 
 #include "tests/kern/Eingabeprotokoll.h"
 #include "tests/kern/Fehlerausgabe.h"
+#include "tests/kern/Knopf.h"
 #include "tests/kern/Punktmengen.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Portabel.h"
 #include "wirktafel/Wirktafel.h"
@@ -21,6 +23,7 @@
 namespace wirktafel {
 namespace {
 
+using detail::Flaechenzugang;
 using test::Fehlerausgabe;
 using test::Kasten;
 using test::Log;
@@ -37,12 +40,7 @@ std::string erwartet(std::string text) {
     return text;
 }
 
-class Knopf : public KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override { text = t; }
-    [[nodiscard]] std::string Text() const override { return text; }
-    std::string text = "Wirktafel";
-};
+using test::Knopf;
 
 // A board with a surface whose errors it shows, a text line, and one box element A at
 // (100, 100) whose receiver logs and throws at the call named in wirft.
@@ -86,7 +84,7 @@ TEST(Fehler, ReceiverThatThrowsMidDragEndsOnlyThatStep) {
     EXPECT_TRUE(t.stimmig());
     EXPECT_EQ(t.textzeile->text, "Fehler: kaputt bei vers") << "cut to 23 bytes";
     EXPECT_THAT(fehler.text(), HasSubstr("Fehler: kaputt bei verschoben\n"));
-    EXPECT_EQ(mal.Fehlerzahl(), 1);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(mal), 1);
     EXPECT_TRUE(detail::fehlerGezeigt(t.wt));
 
     t.wirft.clear();
@@ -132,7 +130,7 @@ TEST(Fehler, ThrowingCallCountsAsARefusal) {
         EXPECT_EQ(t.kasten->GetX(), f.x) << f.wirft;
         EXPECT_TRUE(t.stimmig()) << f.wirft;
         EXPECT_EQ(*t.log, f.erwartet) << f.wirft;
-        EXPECT_EQ(mal.Fehlerzahl(), 1) << f.wirft;
+        EXPECT_EQ(Flaechenzugang::Fehlerzahl(mal), 1) << f.wirft;
         EXPECT_EQ(t.textzeile->text.rfind("Fehler: kaputt bei ", 0), 0u) << f.wirft;
     }
 }
@@ -143,7 +141,7 @@ TEST(Fehler, ClickStillTellsTheReleaseWhenThePressThrew) {
     t.wirft = "angeklickt";
     t.wt.Mal->Angetippt({110, 110});
     EXPECT_THAT(*t.log, ElementsAre("angeklickt A 100 100", "losgelassen A 100 100"));
-    EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 1);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(*t.wt.Mal), 1);
 }
 
 class Werfer : public TastaturInterface, public FlaechenInterface {
@@ -176,7 +174,7 @@ TEST(Fehler, OneReceiversExceptionLeavesTheOthersTheirCalls) {
     EXPECT_TRUE(t.wt.TasteGehalten(Tasten::Left));
     EXPECT_TRUE(t.wt.MausknopfGehalten(Mausknopf::Links));
     EXPECT_THAT(*t.log, ElementsAre("werfer Left", "T:Left", "werfer gedrueckt"));
-    EXPECT_EQ(t.wt.Mal->Fehlerzahl(), 2);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(*t.wt.Mal), 2);
     EXPECT_THAT(fehler.text(),
                 HasSubstr(erwartet("Fehler: eine unbekannte Ausnahme (int)") + "\n"));
     EXPECT_THAT(fehler.text(), HasSubstr("Fehler: Maus\n"));
@@ -189,7 +187,7 @@ TEST(Fehler, SurfaceOfItsOwnWritesStandardErrorOnly) {
     Fehlerausgabe fehler;
     mal->TasteRunter({"A"});
     EXPECT_EQ(fehler.text(), erwartet("Fehler: eine unbekannte Ausnahme (int)") + "\n");
-    EXPECT_EQ(mal->Fehlerzahl(), 1);
+    EXPECT_EQ(Flaechenzugang::Fehlerzahl(*mal), 1);
 }
 
 TEST(Fehler, ProgramFunctionsExceptionIsShownAndRemembered) {
@@ -257,8 +255,8 @@ TEST(Fehler, TheAssembledBoardShowsEveryErrorAndTellsItsListener) {
     EXPECT_EQ(wt.Fenster, fenster);
     EXPECT_EQ(wt.LabelTime, uhr);
     EXPECT_EQ(wt.LabelText, zeile);
-    ASSERT_TRUE(wt.Mal->Zoomsteuerung);
-    EXPECT_EQ(&wt.Mal->Zoomsteuerung->Feld(), feld.get());
+    ASSERT_TRUE(wt.Mal->Zoomfeld);
+    EXPECT_EQ(&wt.Mal->Zoomfeld->Feld(), feld.get());
     EXPECT_FLOAT_EQ(wt.Zoom, 1);
     EXPECT_FALSE(wt.UhrLaeuft());
 
@@ -385,7 +383,7 @@ TEST(Fehler, FigureOfAProgramsOwnKindThatThrowsIsShownInEveryCallOfTheSurface) {
             wt.Hinzu(figur);
         });
         EXPECT_FALSE(mal.Dragging);
-        EXPECT_GT(mal.Fehlerzahl(), 0);
+        EXPECT_GT(Flaechenzugang::Fehlerzahl(mal), 0);
         EXPECT_TRUE(detail::fehlerGezeigt(wt));
         EXPECT_THAT(fehler.text(), HasSubstr(erwartet(f.text) + "\n"));
         figur->wirft.clear();

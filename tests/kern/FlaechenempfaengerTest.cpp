@@ -14,24 +14,12 @@ namespace wirktafel {
 namespace {
 
 using test::Kasten;
+using test::knopfname;
 using test::Log;
 using test::Protokollempfaenger;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-
-const char* knopfname(Mausknopf k) {
-    switch (k) {
-        case Mausknopf::Links:
-            return "Links";
-        case Mausknopf::Rechts:
-            return "Rechts";
-        case Mausknopf::Mitte:
-            return "Mitte";
-        default:
-            return "Keiner";
-    }
-}
 
 // Logs each call as "flaeche gedrueckt 10 4 Links".
 class Flaechenprotokoll : public FlaechenInterface {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/kern/Fehlerausgabe.h"
+#include "tests/kern/Knopf.h"
 #include "wirktafel/Konsolenfreigabe.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
@@ -22,12 +23,7 @@ namespace {
 using test::Fehlerausgabe;
 using testing::ElementsAre;
 
-class Knopf : public KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override { text = t; }
-    [[nodiscard]] std::string Text() const override { return text; }
-    std::string text = "Wirktafel";
-};
+using test::Knopf;
 
 struct Tastenliste : TastaturInterface {
     void TasteGedrueckt(const std::string& taste) override { gehoert.push_back(taste); }

@@ -31,7 +31,7 @@ TEST(Malflaeche, StartsBlankWithNothingHeldAtZoomOne) {
     EXPECT_EQ(mal->DragY, 0);
     EXPECT_EQ(mal->Zoom, 1.0f);
     EXPECT_EQ(mal->Raster, nullptr);
-    EXPECT_EQ(mal->Zoomsteuerung, nullptr);
+    EXPECT_EQ(mal->Zoomfeld, nullptr);
 }
 
 TEST(Malflaeche, HinzuDrawsOnlyTheNewFigureUntilTheNextFullRedraw) {

@@ -14,6 +14,7 @@
 
 #include "Eingabeprotokoll.h"
 #include "tests/kern/Punktmengen.h"
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Linie.h"
 #include "wirktafel/Malflaeche.h"
@@ -23,6 +24,7 @@
 namespace wirktafel {
 namespace {
 
+using detail::Flaechenzugang;
 using Stumm = test::Einverstanden;
 
 // Two surfaces with figures of their own at the same places: one adds elements the quick way,
@@ -309,12 +311,12 @@ TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
     auto mal = NewMalflaeche();
     auto empfaenger = std::make_shared<Stumm>();
     mal->NeuesElementHinzu(empfaenger, "K0", NewKreis(0, 0, 20));
-    const auto volle = mal->VolleNeuzeichnungen();
+    const auto volle = Flaechenzugang::VolleNeuzeichnungen(*mal);
     for (int i = 1; i < 50; ++i) {
         mal->NeuesElementHinzu(empfaenger, "K", NewKreis(7 * i, 9 * i, 20));
         mal->NeuesRechteck(i, 2 * i, 5, 5);
     }
-    EXPECT_EQ(mal->VolleNeuzeichnungen(), volle) << "some add redrew in full";
+    EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*mal), volle) << "some add redrew in full";
     EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
 }
 
@@ -322,9 +324,7 @@ TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
 class Kastenraster : public RasterAnbindung {
 public:
     void Auffrischen() override { ++ganze; }
-    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override {
-        kaesten.push_back({x0, y0, x1, y1});
-    }
+    void AuffrischenIn(Kasten k) override { kaesten.push_back({k.x0, k.y0, k.x1, k.y1}); }
     int ganze = 0;
     std::vector<std::array<Ganzzahl, 4>> kaesten;
 };
@@ -397,7 +397,7 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
         mal->Gezogen({110, 110});  // grabs Z at its centre
         ASSERT_TRUE(mal->Dragging);
         ASSERT_EQ(mal->Selektiert->Objekt, gezogener);
-        const auto volle = mal->VolleNeuzeichnungen();
+        const auto volle = Flaechenzugang::VolleNeuzeichnungen(*mal);
         Ganzzahl x = 110;
         for (int schritt = 0; schritt < 40; ++schritt) {
             x += 5;
@@ -410,7 +410,7 @@ TEST(Neuzeichnen, DragStepsAmongOverlappingFiguresGiveAFullRedrawAndCostOnlyTheH
         }
         mal->ZiehenBeendet();
         EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
-        EXPECT_EQ(mal->VolleNeuzeichnungen() == volle, !mitEigener)
+        EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*mal) == volle, !mitEigener)
             << (mitEigener ? "with" : "without")
             << " a figure of the program's own: the steps redraw only the held circle if and "
                "only if the surface can vouch for the rest";
@@ -442,14 +442,14 @@ TEST(Neuzeichnen, TheFirstGrabAfterASetUpOrAWipeRedrawsNothing) {
         }
         mal->NeuesRechteck(60, 60, 100, 30);
         if (fall.neuZeichnen) mal->NeuZeichen();
-        const auto vorher = mal->VolleNeuzeichnungen();
+        const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*mal);
         mal->Gezogen({50, 60});  // K0's centre
         ASSERT_TRUE(mal->Dragging);
         for (int schritt = 1; schritt <= 5; ++schritt) {
             mal->Gezogen({50.0F + 7 * schritt, 60.0F + 4 * schritt});
         }
         mal->ZiehenBeendet();
-        EXPECT_EQ(mal->VolleNeuzeichnungen() - vorher, fall.redrawsOfTheGrab);
+        EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*mal) - vorher, fall.redrawsOfTheGrab);
         const auto soll = vollGezeichnet(*mal);
         EXPECT_TRUE(gleichePunkte(*mal->Matrix, *soll)) << unterschied(*mal->Matrix, *soll);
     }
@@ -545,9 +545,9 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 was = "element";
                 auto g = art <= 1 ? unsereFigur() : neueFigur();
                 figuren.push_back(g);
-                const auto vorher = mal->VolleNeuzeichnungen();
+                const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*mal);
                 mal->NeuesElementHinzu(empfaenger, "E", g);
-                kurzwege += mal->VolleNeuzeichnungen() == vorher;
+                kurzwege += Flaechenzugang::VolleNeuzeichnungen(*mal) == vorher;
                 voll = true;
             } else if (art <= 5) {
                 was = "Hinzu";
@@ -604,7 +604,7 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 voll = true;
             } else if (art <= 12) {
                 was = "Gezogen";
-                const auto vorher = mal->VolleNeuzeichnungen();
+                const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*mal);
                 const bool hielt = mal->Dragging;
                 const auto ev = zeigerBei();
                 if (wurf(0, 2) == 0) {
@@ -616,13 +616,13 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                     mal->Gezogen(ev);
                 }
                 voll = empfaenger->zugestimmt;
-                kurzeZuege += hielt && voll && mal->VolleNeuzeichnungen() == vorher;
+                kurzeZuege += hielt && voll && Flaechenzugang::VolleNeuzeichnungen(*mal) == vorher;
             } else if (art == 13) {
                 was = "ZiehenBeendet";
-                const auto vorher = mal->VolleNeuzeichnungen();
+                const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*mal);
                 mal->ZiehenBeendet();
                 voll = empfaenger->zugestimmt;
-                kurzeZuege += voll && mal->VolleNeuzeichnungen() == vorher;
+                kurzeZuege += voll && Flaechenzugang::VolleNeuzeichnungen(*mal) == vorher;
             } else if (art == 14) {
                 was = "Angetippt";
                 mal->Angetippt(zeigerBei());
@@ -634,9 +634,9 @@ TEST(Neuzeichnen, RandomStepsGiveWhatEachOperationIsDefinedToGive) {
                 was = "Entfernen";
                 const auto& f = figuren[static_cast<std::size_t>(
                     wurf(0, static_cast<Ganzzahl>(figuren.size()) - 1))];
-                const auto vorher = mal->VolleNeuzeichnungen();
+                const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*mal);
                 voll = mal->Entfernen(f) > 0;
-                zuruecknahmen += voll && mal->VolleNeuzeichnungen() == vorher;
+                zuruecknahmen += voll && Flaechenzugang::VolleNeuzeichnungen(*mal) == vorher;
             }
             if (voll) soll = vollGezeichnet(*mal);
             ASSERT_TRUE(gleichePunkte(*mal->Matrix, *soll))
@@ -714,18 +714,29 @@ struct Vorbild {
             neuZeichnen();
             return;
         }
+        if (greifen(ersterUnter(ev), ev, ev)) neuZeichnen();
+    }
+    // The element added first whose figure is under wo.
+    [[nodiscard]] std::optional<std::size_t> ersterUnter(const Zeigerereignis& wo) const {
         std::optional<std::size_t> kandidat;
         for (std::size_t i = klickbar.size(); i-- > 0;)
-            if (trifft(i, ev)) kandidat = i;
-        if (!kandidat) return;
+            if (trifft(i, wo)) kandidat = i;
+        return kandidat;
+    }
+    // A grab, with nothing held, of the element kandidat: its receiver is asked, and if it
+    // agrees the element is held with the offset between griff's point and its position, and ev
+    // becomes dragEv. Whether it was taken.
+    bool greifen(std::optional<std::size_t> kandidat, const Zeigerereignis& griff,
+                 const Zeigerereignis& ev) {
+        if (!kandidat) return false;
         const Element e = klickbar[*kandidat];
-        if (!melden("angeklickt", e)) return;
+        if (!melden("angeklickt", e)) return false;
         dragging = true;
         dragEv = ev;
         selektiert = kandidat;
-        dragX = differenz(punkt(ev.X), e.figur->GetX());
-        dragY = differenz(punkt(ev.Y), e.figur->GetY());
-        neuZeichnen();
+        dragX = differenz(punkt(griff.X), e.figur->GetX());
+        dragY = differenz(punkt(griff.Y), e.figur->GetY());
+        return true;
     }
     // The first step of a gesture pressed at druck: what lies under the press is grabbed and
     // follows the pointer at once; only a press on no element lets the step's own point decide.
@@ -734,26 +745,13 @@ struct Vorbild {
             gezogen(ev);
             return;
         }
-        const auto unter = [&](const Zeigerereignis& wo) {
-            std::optional<std::size_t> kandidat;
-            for (std::size_t i = klickbar.size(); i-- > 0;)
-                if (trifft(i, wo)) kandidat = i;
-            return kandidat;
-        };
         Zeigerereignis griff = druck;
-        auto kandidat = unter(druck);
+        auto kandidat = ersterUnter(druck);
         if (!kandidat) {
             griff = ev;
-            kandidat = unter(ev);
+            kandidat = ersterUnter(ev);
         }
-        if (!kandidat) return;
-        const Element e = klickbar[*kandidat];
-        if (!melden("angeklickt", e)) return;
-        dragging = true;
-        dragEv = ev;
-        selektiert = kandidat;
-        dragX = differenz(punkt(griff.X), e.figur->GetX());
-        dragY = differenz(punkt(griff.Y), e.figur->GetY());
+        if (!greifen(kandidat, griff, ev)) return;
         setzen(ev);
         neuZeichnen();
     }
@@ -958,7 +956,7 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
             } else if (art <= 11) {
                 const auto ev = zeigerBei();
                 const bool hielt = mal->Dragging;
-                const auto vorher = mal->VolleNeuzeichnungen();
+                const auto vorher = Flaechenzugang::VolleNeuzeichnungen(*mal);
                 const auto zuege = logA.size();
                 if (wurf(0, 2) == 0) {
                     // A gesture's first step, pressed somewhere else.
@@ -973,7 +971,7 @@ TEST(Neuzeichnen, GrabsDragsAndTapsAmongDenseElementsGoWhereTheDefinitionSaysAnd
                 }
                 kurzeZuege += hielt && logA.size() > zuege &&
                               logA.back().rfind("verschoben", 0) == 0 &&
-                              mal->VolleNeuzeichnungen() == vorher;
+                              Flaechenzugang::VolleNeuzeichnungen(*mal) == vorher;
             } else if (art <= 13) {
                 was = "ZiehenBeendet";
                 mal->ZiehenBeendet();

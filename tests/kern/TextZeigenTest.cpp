@@ -7,6 +7,7 @@
 #include <locale>
 #include <string_view>
 
+#include "tests/kern/Knopf.h"
 #include "wirktafel/Anbindung.h"
 #include "wirktafel/Kreis.h"
 #include "wirktafel/Wirktafel.h"
@@ -14,12 +15,7 @@
 namespace wirktafel {
 namespace {
 
-class Knopf : public KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override { text = t; }
-    [[nodiscard]] std::string Text() const override { return text; }
-    std::string text = "Wirktafel";
-};
+using test::Knopf;
 
 // Switches the program's locale, C's and C++'s, to a German one with a decimal comma, where the
 // machine has one; back to what it was at the end.

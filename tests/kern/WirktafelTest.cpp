@@ -3,6 +3,7 @@
 #include <limits>
 #include <mutex>
 
+#include "tests/kern/Knopf.h"
 #include "wirktafel/Anbindung.h"
 #include "wirktafel/Malflaeche.h"
 #include "wirktafel/Wirktafel.h"
@@ -11,12 +12,7 @@
 namespace wirktafel {
 namespace {
 
-class Knopf : public KnopfAnbindung {
-public:
-    void SetzeText(const std::string& t) override { text = t; }
-    [[nodiscard]] std::string Text() const override { return text; }
-    std::string text = "Wirktafel";
-};
+using test::Knopf;
 
 TEST(Wirktafel, TextLineShowsAtMost23Bytes) {
     struct Fall {

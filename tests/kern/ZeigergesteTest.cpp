@@ -13,6 +13,7 @@ namespace {
 using test::Kasten;
 using test::Log;
 using test::Protokollempfaenger;
+using test::und;
 using testing::ElementsAreArray;
 
 constexpr Zeigerknoepfe primaer = PrimaerKnopf;
@@ -102,11 +103,6 @@ TEST_P(Zeigergesten, GiveTheReceiverCallsOfTheGestureAndLeaveNothingHeld) {
 }
 
 const Log klickAufB{"angeklickt B 200 200", "losgelassen B 200 200"};
-
-Log und(Log a, const Log& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The window's first move after a press is mostly a point or two away, but may be anywhere. The
 // surface grabs what lies under the press and moves it from there, the first step included.

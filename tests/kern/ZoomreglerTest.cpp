@@ -100,7 +100,7 @@ struct Tafel {
         regler = std::make_shared<wirktafel::Zoomregler>(
             *tafel.Mal, std::shared_ptr<ZoomfeldAnbindung>(std::shared_ptr<void>(), &feld),
             std::shared_ptr<FensterAnbindung>(std::shared_ptr<void>(), &fenster));
-        tafel.Mal->SetzeZoomregler(regler);
+        tafel.Mal->SetzeZoomfeld(regler);
         feld.handler = [this](const std::string& s) {
             ++aufrufe;
             regler->Aendern(s);

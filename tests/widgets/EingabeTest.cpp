@@ -22,6 +22,7 @@ using test::Log;
 using test::Protokollempfaenger;
 using test::Protokollzoomfeld;
 using test::Tastenprotokoll;
+using test::und;
 using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -118,11 +119,6 @@ TEST_P(Zeigerereignisse, GiveTheReceiverCallsOfTheGestureAndLeaveNothingHeld) {
 }
 
 const Log klickAufB{"angeklickt B 200 200", "losgelassen B 200 200"};
-
-Log und(Log a, const Log& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // What a gesture means is the surface's Zeigergeste's, tested in the core; these rows check that
 // Qt's events reach it as they should: the buttons (left, right, another, several held), the

@@ -3,10 +3,13 @@
 
 #include <QTest>
 
+#include "wirktafel/Flaechenzugang.h"
 #include "wirktafel/qt/Tafelfenster.h"
 
 namespace wirktafel {
 namespace {
+
+using detail::Flaechenzugang;
 
 // A board with its window shown; the gate to the window's widgets shuts when the test ends.
 class Flaechenbild : public ::testing::Test {
@@ -62,13 +65,14 @@ TEST_F(Flaechenbild, AFigureTakenOffIsGoneFromTheWindowAndWhatItCrossedStays) {
     tafel.NeuesRechteck(140, 90, 20, 20);  // around the ball's top (150, 100)
     ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
     ASSERT_EQ(flaeche.bild().pixel(150, 100), 0xff000000u) << "the ball's top shows";
-    const auto voll = tafel.Mal->VolleNeuzeichnungen();
+    const auto voll = Flaechenzugang::VolleNeuzeichnungen(*tafel.Mal);
 
     tafel.Entfernen(ball);
 
     // Only the ball's box is made again: the pixels outside it must still be right.
     ASSERT_TRUE(QTest::qWaitFor([&] { return flaeche.nichtsVeraltet(); }));
-    EXPECT_EQ(tafel.Mal->VolleNeuzeichnungen(), voll) << "taken back, not drawn again in full";
+    EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*tafel.Mal), voll)
+        << "taken back, not drawn again in full";
     EXPECT_EQ(flaeche.bild().pixel(150, 100), 0xffffffffu) << "the ball's top";
     EXPECT_EQ(flaeche.bild().pixel(150, 200), 0xffffffffu) << "the ball's bottom";
     EXPECT_EQ(flaeche.bild().pixel(100, 150), 0xff000000u) << "where the line crossed it";

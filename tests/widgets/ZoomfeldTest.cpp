@@ -89,7 +89,7 @@ void druecken(Tafelfenster& fenster, Wirktafel& tafel, const Taste& t) {
             QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
             break;
         case Taste::Rad:
-            tafel.Mal->Zoomsteuerung->Aendern(t.text);
+            tafel.Mal->Zoomfeld->Aendern(t.text);
             break;
     }
 }
@@ -189,7 +189,7 @@ TEST(ZoomfeldAnzeige, RefusalThatLeavesTheTextKeepsTheUsersSelection) {
     fenster.zoomfeld->selectAll();
 
     // The field shows 2.0 already, so the refusal leaves it alone.
-    tafel.Mal->Zoomsteuerung->Aendern("0");
+    tafel.Mal->Zoomfeld->Aendern("0");
     EXPECT_EQ(fenster.zoomfeld->selectedText().toStdString(), "2.0")
         << "a refusal that leaves the text as it is must not drop the selection";
     EXPECT_EQ(tafel.Zoom.load(), 2.0f);

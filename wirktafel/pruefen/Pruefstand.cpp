@@ -1354,7 +1354,7 @@ void Pruefstand::ZoomEingeben(const std::string& text, Ort wo) {
     std::shared_ptr<Zoomregler> regler;
     {
         auto lock = zustand->tafel.Mal->Sperren();
-        regler = zustand->tafel.Mal->Zoomsteuerung;
+        regler = zustand->tafel.Mal->Zoomfeld;
     }
     // As the user types it: a text that changes the field's reaches the zoom's owner.
     ZoomfeldAnbindung& feld = regler->Feld();

@@ -147,10 +147,10 @@ void RasterBruecke::Auffrischen() {
     if (bitten) anfordern();
 }
 
-void RasterBruecke::AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) {
+void RasterBruecke::AuffrischenIn(Kasten punkte) {
     Tafelwidget* flaeche = widget;
     bool bitten = false;
-    zugang->sofort([&] { bitten = flaeche->teilVeraltet({x0, y0, x1, y1}); });
+    zugang->sofort([&] { bitten = flaeche->teilVeraltet(punkte); });
     if (bitten) anfordern();
 }
 

@@ -139,7 +139,7 @@ class RasterBruecke : public RasterAnbindung {
 public:
     RasterBruecke(std::shared_ptr<Fensterzugang> zugang, Tafelwidget* widget);
     void Auffrischen() override;
-    void AuffrischenIn(Ganzzahl x0, Ganzzahl y0, Ganzzahl x1, Ganzzahl y1) override;
+    void AuffrischenIn(Kasten punkte) override;
 
 private:
     // Queues the repaint of what is stale.

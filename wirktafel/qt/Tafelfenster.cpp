@@ -177,7 +177,7 @@ Tafelfenster::Tafelfenster(Wirktafel& tafel_) : tafel(tafel_) {
     teile.Bildquelle = bilder;
     detail::tafelZusammensetzen(tafel, std::move(teile));
     // The owner of the zoom holds the field: the field's binding only reaches it while it lives.
-    feld->SetzeHandler([regler = std::weak_ptr(tafel.Mal->Zoomsteuerung)](const std::string& text) {
+    feld->SetzeHandler([regler = std::weak_ptr(tafel.Mal->Zoomfeld)](const std::string& text) {
         if (const auto r = regler.lock()) r->Aendern(text);
     });
 

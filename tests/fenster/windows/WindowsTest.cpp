@@ -20,15 +20,8 @@ using testing::EndsWith;
 using testing::Optional;
 using testing::StartsWith;
 
-std::optional<std::string> zeile(QProcess& prozess, milliseconds frist = milliseconds(15000)) {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!prozess.canReadLine()) {
-        if (uhr.elapsed() >= frist.count()) return std::nullopt;
-        prozess.waitForReadyRead(100);
-    }
-    return prozess.readLine().trimmed().toStdString();
-}
+// How long a line of a probe may take: the programs run under Wine here, slower to start.
+constexpr milliseconds zeilenfrist(15000);
 
 // The surface's frame: the black bounding box within the window's first 508 rows (the toolbar
 // below holds no pure black).
@@ -58,8 +51,8 @@ TEST_P(WindowsSkala, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
     const std::unique_ptr<void, std::function<void(void*)>> zurueck(
         &x, [&](void*) { x.weinDpiSetzen(96); });
     auto probe = x.starten(windowsProgramm("tests/fenster/skalenprobe.exe"));
-    EXPECT_EQ(zeile(*probe), std::optional<std::string>(fall.erwartet));
-    EXPECT_THAT(zeile(*probe), Optional(EndsWith(" verhaeltnis 1.000000")))
+    EXPECT_EQ(zeile(*probe, zeilenfrist), std::optional<std::string>(fall.erwartet));
+    EXPECT_THAT(zeile(*probe, zeilenfrist), Optional(EndsWith(" verhaeltnis 1.000000")))
         << "Qt's ratio for the window times the factor";
     const auto fenster = x.fensterFinden("Wirktafel");
     ASSERT_TRUE(fenster.has_value());
@@ -72,7 +65,7 @@ TEST_P(WindowsSkala, SurfaceIsFourHundredByFiveHundredPixelsAndAPressHitsTheCirc
         << "the circle, one point per pixel";
     if (!kreis.isEmpty()) {
         ASSERT_TRUE(x.klick(kreis.center().x(), kreis.center().y()));
-        EXPECT_EQ(zeile(*probe), std::optional<std::string>("angeklickt K0 40 40"));
+        EXPECT_EQ(zeile(*probe, zeilenfrist), std::optional<std::string>("angeklickt K0 40 40"));
     }
     x.schliessen(*fenster);
     EXPECT_EQ(endeAbwarten(*probe, milliseconds(5000)), std::optional<int>(0));
