@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QTest>
+#include <QThread>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -174,6 +176,77 @@ TEST(Tafelfenster, TextLineOfTheSameWidthLaysOutNothingAndOneOfAnotherWidthDoes)
     fenster.trennen();
 }
 
+// The texts the line had at each of its paints.
+class Malprotokoll : public QObject {
+public:
+    explicit Malprotokoll(QPushButton* zeile_) : zeile(zeile_) { zeile->installEventFilter(this); }
+    std::vector<QString> texte;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (objekt == zeile && ereignis->type() == QEvent::Paint) texte.push_back(zeile->text());
+        return QObject::eventFilter(objekt, ereignis);
+    }
+
+private:
+    QPushButton* zeile;
+};
+
+// Texts that come faster than the frames show at the frames' pace: one after a quiet while at
+// once, one within the frame of the last waits, the newest waiting wins and shows on its own a
+// frame later, or with the window's first paint a frame after the last text shown. The same
+// text again does nothing.
+TEST(Tafelfenster, TextLineShowsTextsThatComeFasterThanTheFramesAtMostOnceAFrame) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    Textzeile& zeile = *fenster.textzeile;
+    Malprotokoll protokoll(&zeile);
+    const auto ruhe = [] { QTest::qWait(60); };
+    ruhe();
+
+    zeile.Zeigen("eins");
+    EXPECT_EQ(zeile.text(), "eins") << "after a quiet while: at once";
+    zeile.Zeigen("zwei");
+    zeile.Zeigen("drei");
+    EXPECT_EQ(zeile.text(), "eins") << "within the frame: the text waits";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zeile.text() == "drei"; }, 1000));
+    ruhe();
+    EXPECT_THAT(protokoll.texte, testing::Contains(QString("drei")));
+    EXPECT_THAT(protokoll.texte, testing::Not(testing::Contains(QString("zwei"))))
+        << "a text that waited and was replaced never shows";
+
+    // A paint of the window a frame after the last text takes the text that waits, before the
+    // line's own timer runs (no timer runs here: only the window's paint is delivered).
+    zeile.Zeigen("vier");
+    ASSERT_EQ(zeile.text(), "vier");
+    zeile.Zeigen("fünf");
+    ASSERT_EQ(zeile.text(), "vier");
+    QThread::msleep(static_cast<unsigned long>(std::ceil(bilddauerVon(zeile.screen()))) + 5);
+    protokoll.texte.clear();
+    fenster.flaeche->update(0, 0, 4, 4);
+    QCoreApplication::sendPostedEvents(&fenster, QEvent::UpdateRequest);
+    EXPECT_EQ(zeile.text(), "fünf");
+    EXPECT_THAT(protokoll.texte, testing::ElementsAre(QString("fünf")))
+        << "painted in the window's paint";
+    ruhe();
+
+    // The same text again: nothing to show, nothing painted.
+    protokoll.texte.clear();
+    zeile.Zeigen("fünf");
+    ruhe();
+    EXPECT_TRUE(protokoll.texte.empty());
+
+    // A text that waits shows at once when asked.
+    zeile.Zeigen("sechs");
+    zeile.Zeigen("sieben");
+    ASSERT_EQ(zeile.text(), "sechs");
+    zeile.WartendesZeigen();
+    EXPECT_EQ(zeile.text(), "sieben");
+    fenster.trennen();
+}
+
 TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     Wirktafel tafel;
     Tafelfenster fenster(tafel);
@@ -199,6 +272,44 @@ TEST(Tafelfenster, TextLineTakesTextFromAnyThread) {
     tafel.TextZeigen("danach");
     QCoreApplication::processEvents();
     EXPECT_TRUE(fenster.textzeile->text().isEmpty());
+}
+
+// A text from the window's thread (a receiver of the window's input) shows at once; texts from
+// another thread in a row cost the window one queued call, which shows the newest.
+TEST(Tafelfenster, TextLineShowsTheWindowsOwnTextAtOnceAndAnotherThreadsNewestThroughOneCall) {
+    Wirktafel tafel;
+    Tafelfenster fenster(tafel);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QTest::qWait(60);
+    tafel.TextZeigen("vom Fenster");
+    EXPECT_EQ(fenster.textzeile->text(), "vom Fenster") << "without the event loop";
+
+    class Aufrufzaehler : public QObject {
+    public:
+        int aufrufe = 0;
+
+    protected:
+        bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+            if (ereignis->type() == QEvent::MetaCall) ++aufrufe;
+            return QObject::eventFilter(objekt, ereignis);
+        }
+    } zaehler;
+    fenster.textzeile->installEventFilter(&zaehler);
+    std::thread programm([&] {
+        for (int i = 1; i <= 100; ++i) tafel.TextZeigen("Runde " + std::to_string(i));
+    });
+    programm.join();
+    EXPECT_EQ(fenster.textzeile->text(), "vom Fenster") << "not before the window's thread runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text() == "Runde 100"; }));
+    QTest::qWait(60);
+    EXPECT_EQ(zaehler.aufrufe, 1);
+    EXPECT_EQ(fenster.textzeile->text(), "Runde 100");
+    // And again, once that call has run.
+    std::thread([&] { tafel.TextZeigen("danach"); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.textzeile->text() == "danach"; }));
+    fenster.textzeile->removeEventFilter(&zaehler);
+    fenster.trennen();
 }
 
 TEST(Tafelfenster, SurfaceImageFollowsTheMatrixAfterARefresh) {

@@ -3,21 +3,59 @@
 #include <QEvent>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "wirktafel/qt/Tafelwidget.h"
 
 namespace wirktafel {
 
-Textzeile::Textzeile(const QString& text, QWidget* eltern) : QPushButton(text, eltern) {
+Textzeile::Textzeile(const QString& text, QWidget* eltern)
+    : QPushButton(text, eltern), gegeben(text) {
     groesseHalten();
+    nachzug.setSingleShot(true);
+    nachzug.setTimerType(Qt::PreciseTimer);
+    connect(&nachzug, &QTimer::timeout, this, &Textzeile::WartendesZeigen);
+    // Qt drops the filter with this line.
+    window()->installEventFilter(this);
 }
 
 void Textzeile::SetzeRaum(int breite) {
     raum = breite;
     groesseHalten();
+    // The next text is cut to the new room, also when it is the same as the last one.
+    if (!wartet) gegeben.clear();
 }
 
 void Textzeile::Zeigen(const QString& ganz) {
+    if (ganz == gegeben) return;
+    gegeben = ganz;
+    const double bild = bilddauerVon(screen());
+    if (!seitGezeigt.isValid() || static_cast<double>(seitGezeigt.nsecsElapsed()) / 1e6 >= bild) {
+        jetztZeigen(ganz);
+        return;
+    }
+    wartet = true;
+    if (!nachzug.isActive()) nachzug.start(static_cast<int>(std::ceil(bild)));
+}
+
+void Textzeile::WartendesZeigen() {
+    if (wartet) jetztZeigen(gegeben);
+}
+
+bool Textzeile::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // Before the window paints what is dirty: the text shown now is painted with it.
+    if (wartet && ereignis->type() == QEvent::UpdateRequest && objekt == window() &&
+        static_cast<double>(seitGezeigt.nsecsElapsed()) / 1e6 >= bilddauerVon(screen())) {
+        jetztZeigen(gegeben);
+    }
+    return QPushButton::eventFilter(objekt, ereignis);
+}
+
+void Textzeile::jetztZeigen(const QString& ganz) {
+    wartet = false;
+    nachzug.stop();
+    seitGezeigt.start();
     // The room less the style's margins.
     QString gezeigt = ganz;
     if (raum < QWIDGETSIZE_MAX) {
@@ -47,32 +85,54 @@ void Textzeile::groesseHalten() {
 }
 
 KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, QPushButton* knopf_)
-    : zugang(std::move(zugang_)), knopf(knopf_), text(knopf_->text().toStdString()) {}
+    : zugang(std::move(zugang_)), knopf(knopf_) {
+    stand->text = knopf_->text().toStdString();
+}
 
 KnopfBruecke::KnopfBruecke(std::shared_ptr<Fensterzugang> zugang_, Textzeile* zeile_)
     : KnopfBruecke(std::move(zugang_), static_cast<QPushButton*>(zeile_)) {
     zeile = zeile_;
+    fensterfaden = zeile_->thread();
+}
+
+void KnopfBruecke::zeigen(Stand& stand, Textzeile* zeile) {
+    QString neu;
+    {
+        std::lock_guard lock(stand.sperre);
+        stand.angefordert = false;
+        neu = QString::fromUtf8(stand.text.data(), static_cast<qsizetype>(stand.text.size()));
+    }
+    zeile->Zeigen(neu);
 }
 
 void KnopfBruecke::SetzeText(const std::string& neu) {
+    bool bitten = false;
     {
-        std::lock_guard lock(sperre);
-        text = neu;
+        std::lock_guard lock(stand->sperre);
+        stand->text = neu;
+        if (zeile != nullptr && QThread::currentThread() != fensterfaden)
+            bitten = !std::exchange(stand->angefordert, true);
     }
-    const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
     if (zeile != nullptr) {
         Textzeile* ziel = zeile;
-        zugang->spaeter(ziel, [ziel, anzeige] { ziel->Zeigen(anzeige); });
+        // On the window's thread the gate keeps the line there while it shows the text; a queued
+        // call that waits shows the same text again, which does nothing.
+        if (QThread::currentThread() == fensterfaden) {
+            zugang->sofort([&] { zeigen(*stand, ziel); });
+        } else if (bitten) {
+            zugang->spaeter(ziel, [ziel, s = stand] { zeigen(*s, ziel); });
+        }
         return;
     }
     // setText repaints the button and has the toolbar lay it out for its new width.
+    const QString anzeige = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
     QPushButton* ziel = knopf;
     zugang->spaeter(ziel, [ziel, anzeige] { ziel->setText(anzeige); });
 }
 
 std::string KnopfBruecke::Text() const {
-    std::lock_guard lock(sperre);
-    return text;
+    std::lock_guard lock(stand->sperre);
+    return stand->text;
 }
 
 RasterBruecke::RasterBruecke(std::shared_ptr<Fensterzugang> zugang_, Tafelwidget* widget_)

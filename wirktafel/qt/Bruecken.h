@@ -5,10 +5,13 @@
 // is closed the gate shuts and later calls are dropped, so a program task that goes on while the
 // process ends never touches a widget that is gone.
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -60,26 +63,50 @@ private:
 /// the window. The line has the size of its text (at most the room), fixed: a new text of the
 /// same size repaints the line and lays out nothing, while one of another size has the toolbar
 /// lay it out anew.
+///
+/// A new text shows at most once a frame of the window's screen, as the screen shows no more:
+/// one that comes less than a frame after the last one shown waits, and shows with the first
+/// paint of the window a frame or more after that one, or on its own a frame after it came,
+/// whichever is first; a text that comes meanwhile takes its place. A pointer receiver that
+/// writes the line at every step of a fast pointer (klickSpur's) thus costs a text for every
+/// few steps, not for each, and the surface's pictures of those steps wait for nothing.
 class Textzeile : public QPushButton {
 public:
     Textzeile(const QString& text, QWidget* eltern);
     /// The widest the line may be; the text shown stays as it is.
     void SetzeRaum(int breite);
     [[nodiscard]] int Raum() const { return raum; }
-    /// Shows text, cut to the room.
+    /// Shows text, cut to the room: at once, or within a frame (see above). The same text as
+    /// the last one given does nothing.
     void Zeigen(const QString& text);
+    /// Shows the text that waits, if one does, at once.
+    void WartendesZeigen();
 
 protected:
     void changeEvent(QEvent* ereignis) override;
+    // The window's paints, which take a text that waits.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    void jetztZeigen(const QString& text);
     // Fixes the line's size to its text's, at most the room.
     void groesseHalten();
     int raum = QWIDGETSIZE_MAX;
+    // The last text given, shown or waiting.
+    QString gegeben;
+    bool wartet = false;
+    // Since the last text was shown; invalid before the first.
+    QElapsedTimer seitGezeigt;
+    // Shows a text that waits, a frame after it came.
+    QTimer nachzug;
 };
 
 /// A toolbar button used as a label, or the text line; Text gives the whole text also where the
 /// text line shows it cut.
+///
+/// The text line takes a text from the window's thread (a receiver of the window's input) at
+/// once; from any other thread through one queued call, which shows the newest text when it
+/// runs, however many texts came meanwhile.
 class KnopfBruecke : public KnopfAnbindung {
 public:
     KnopfBruecke(std::shared_ptr<Fensterzugang> zugang, QPushButton* knopf);
@@ -88,11 +115,23 @@ public:
     [[nodiscard]] std::string Text() const override;
 
 private:
+    // The text, and whether a queued call to the text line waits to show it; shared with that
+    // call, which may run after the bridge is gone.
+    struct Stand {
+        std::mutex sperre;
+        std::string text;
+        bool angefordert = false;
+    };
+    // Shows the newest text in the text line: on the window's thread.
+    static void zeigen(Stand& stand, Textzeile* zeile);
+
     std::shared_ptr<Fensterzugang> zugang;
     QPushButton* knopf;
     Textzeile* zeile = nullptr;  // knopf as the text line, or none
-    mutable std::mutex sperre;
-    std::string text;
+    // The window's thread, taken when the bridge is made: the line may be gone when a text
+    // comes from another thread.
+    QThread* fensterfaden = nullptr;
+    std::shared_ptr<Stand> stand = std::make_shared<Stand>();
 };
 
 /// The surface image.

@@ -10,6 +10,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__unix__) && !defined(__APPLE__)
+#include <dlfcn.h>
+#endif
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -70,17 +74,28 @@ void standardkanaeleBelegen() {
 // board needs. Fewer than the window needs at all (its display connection and the event loop's
 // wake-ups) and Qt hangs or aborts somewhere on the way: the program says so and ends with
 // status 2, as without a display.
-void wenigeDeskriptoren() {
+// Whether the process may open so few descriptors that Qt's start needs care (see below).
+bool deskriptorenKnapp() {
 #if defined(__unix__) || defined(__APPLE__)
     constexpr rlim_t wenige = 64;
+    rlimit grenze{};
+    return getrlimit(RLIMIT_NOFILE, &grenze) == 0 && grenze.rlim_cur < wenige;
+#else
+    return false;
+#endif
+}
+
+void wenigeDeskriptoren() {
+#if defined(__unix__) || defined(__APPLE__)
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer's runtime needs two more while Qt starts (found by trying).
     constexpr int gebraucht = 6;
 #else
     constexpr int gebraucht = 4;
 #endif
+    if (!deskriptorenKnapp()) return;
     rlimit grenze{};
-    if (getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur >= wenige) return;
+    getrlimit(RLIMIT_NOFILE, &grenze);
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     const int erlaubt = static_cast<int>(grenze.rlim_cur);
     int frei = 0;
@@ -93,6 +108,23 @@ void wenigeDeskriptoren() {
                              " davon sind frei; das Fenster braucht " + std::to_string(gebraucht) +
                              ". Starte es mit einer höheren Grenze, etwa nach \"ulimit -n 1024\".");
     std::_Exit(2);
+#endif
+}
+
+// Fontconfig reads its configuration and its font caches when the window's first text asks
+// for a font: a millisecond or more on the window's thread, between Qt's start and the first
+// picture. Read on a thread of its own while Qt connects to the display and loads its platform,
+// it is there when the window needs it. Through the library that Qt's GUI module has loaded
+// (fontconfig's FcInit may be called from any thread, and once the configuration is there a
+// further call only looks at it); nothing where there is none, and not where the descriptors
+// are so few that a file the thread opens could take the one that Qt's start needs.
+void schriftenVorladen() {
+#if defined(__unix__) && !defined(__APPLE__)
+    if (deskriptorenKnapp()) return;
+    using Einrichten = int (*)();
+    const auto einrichten = reinterpret_cast<Einrichten>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (einrichten == nullptr) return;
+    std::thread([einrichten] { (void)einrichten(); }).detach();
 #endif
 }
 
@@ -320,6 +352,7 @@ Wirktafel& NewWirktafel(Programmfunktion f) {
     einSpeicherbereich();
     standardkanaeleBelegen();
     wenigeDeskriptoren();
+    schriftenVorladen();
     zufallAusUhrSaeen();
 
     Startbildschirm bildschirmName;

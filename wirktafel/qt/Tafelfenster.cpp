@@ -265,7 +265,9 @@ int Tafelfenster::fehlerfeldHoehe(int breite) const {
 void Tafelfenster::fehlerAnzeigen(const std::string& meldung) {
     const QString ganz = QString::fromUtf8(meldung.data(), static_cast<qsizetype>(meldung.size()));
     fehlerfeld->setPlainText(ganz);
-    // The text line shows the error's start unless the program has written it since.
+    // The text line shows the error's start unless the program has written it since; a text
+    // that waits shows first, so that it does not take the tooltip later.
+    textzeile->WartendesZeigen();
     const std::string zeile = tafel.LabelText ? tafel.LabelText->Text() : std::string();
     if (!zeile.empty() && meldung.compare(0, zeile.size(), zeile) == 0) textzeile->setToolTip(ganz);
     // The window grows by the field, to at least its natural size with it: a window that the

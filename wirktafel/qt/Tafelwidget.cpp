@@ -112,10 +112,13 @@ bool Tafelwidget::nichtsVeraltet() const {
     return !ganzVeraltet && !teil;
 }
 
-double Tafelwidget::bildDauer() const {
-    // Qt gives 60 Hz where it knows no better; a rate no screen has counts as that.
-    const qreal hertz = screen() ? screen()->refreshRate() : 60;
+double bilddauerVon(const QScreen* bildschirm) {
+    const qreal hertz = bildschirm ? bildschirm->refreshRate() : 60;
     return hertz >= 20 && hertz <= 1000 ? 1000.0 / hertz : 1000.0 / 60;
+}
+
+double Tafelwidget::bildDauer() const {
+    return bilddauerVon(screen());
 }
 
 void Tafelwidget::veraltetesNeuMalen() {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -17,6 +18,10 @@
 #include "wirktafel/Zeigergeste.h"
 
 namespace wirktafel {
+
+/// How long a frame of the screen lasts, in ms: 60 Hz where the screen is not known or gives a
+/// rate no screen has (Qt gives 60 Hz where it knows no better).
+[[nodiscard]] double bilddauerVon(const QScreen* bildschirm);
 
 /// The surface in the window: paints the surface image, made through the pixel function, and
 /// passes pointer, wheel and key events on to the surface's handlers.
