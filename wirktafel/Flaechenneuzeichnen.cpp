@@ -75,6 +75,7 @@ Malflaeche::Nachzug Malflaeche::nachziehen(Kasten& geaendert) {
     if (!belegt() || !buchStimmt()) return Nachzug::Nein;
     const std::uint64_t jetzt = detail::zugbuch.stand();
     if (!Matrix->zaehltGenau()) {
+        if (jetzt == beleg.zuege) return Nachzug::Unbewegt;
         return jetzt - beleg.zuege <= detail::Zugbuch::Plaetze ? Nachzug::OhneZaehler
                                                                 : Nachzug::Nein;
     }
@@ -222,7 +223,7 @@ void Malflaeche::NeuZeichen() {
         return;
     }
     // Counts made now let the next redraw follow the moves.
-    neuZeichnen(nachzug == Nachzug::OhneZaehler);
+    neuZeichnen(nachzug == Nachzug::OhneZaehler || nachzug == Nachzug::Unbewegt);
 }
 
 void Malflaeche::neuZeichnen(bool zaehlenAuch) {

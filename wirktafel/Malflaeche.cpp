@@ -92,7 +92,9 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, const 
     if (!quelle || !g) return;
     auto lock = Sperren();
     Kasten geaendert;
-    const bool vorher = nachziehen(geaendert) == Nachzug::Gelungen;
+    // Drawing on top needs no cover counts, only a matrix that is a full redraw's.
+    const Nachzug nachzug = nachziehen(geaendert);
+    const bool vorher = nachzug == Nachzug::Gelungen || nachzug == Nachzug::Unbewegt;
     Klickbar.push_back(NewVerschiebbar(g, name, std::move(quelle)));
     aufnehmen(*g, Klickbar.size() - 1);
     if (buchStimmt()) raster.zuegeFolgen(kennung);

@@ -386,9 +386,10 @@ private:
     // surface holds Matrix: then a figure drawn on top of it gives what a full redraw gives
     // with the figures where they were after the journal's first beleg.zuege moves.
     [[nodiscard]] bool belegt() const;
-    // What nachziehen achieved: the matrix is a full redraw's of now; it would be, but has no
-    // cover counts to take figures back with; or it is not.
-    enum class Nachzug { Gelungen, OhneZaehler, Nein };
+    // What nachziehen achieved: the matrix is a full redraw's of now (Gelungen); it is, as
+    // nothing moved, but has no cover counts to take a figure back with (Unbewegt); it would be,
+    // but has no counts to follow the moves with (OhneZaehler); or it is not.
+    enum class Nachzug { Gelungen, Unbewegt, OhneZaehler, Nein };
     // Brings a vouched-for matrix with exact counts up to the journal: every figure on the
     // surface that moved since is taken back at its old place, as many times as the lists hold
     // it, and drawn at its new one; geaendert becomes the box of the points that may have

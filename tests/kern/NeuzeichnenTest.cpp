@@ -309,17 +309,27 @@ TEST(Neuzeichnen, AMatrixTheProgramKeepsIsReplacedNotWrittenInto) {
 
 TEST(Neuzeichnen, ManyElementsInARowCostOneFigureEachAndGiveAFullRedraw) {
     // The shortcut is taken: the matrix stays the same object from the second add on, as no one
-    // but the surface holds it. And it is exact.
-    auto mal = NewMalflaeche();
-    auto empfaenger = std::make_shared<Stumm>();
-    mal->NeuesElementHinzu(empfaenger, "K0", NewKreis(0, 0, 20));
-    const auto volle = Flaechenzugang::VolleNeuzeichnungen(*mal);
-    for (int i = 1; i < 50; ++i) {
-        mal->NeuesElementHinzu(empfaenger, "K", NewKreis(7 * i, 9 * i, 20));
-        mal->NeuesRechteck(i, 2 * i, 5, 5);
+    // but the surface holds it. And it is exact. Drawing on top needs no cover counts, so it is
+    // taken also after a full redraw that left them off.
+    for (const bool zaehlerAus : {false, true}) {
+        SCOPED_TRACE(zaehlerAus ? "after a full redraw without counts" : "on a new surface");
+        auto mal = NewMalflaeche();
+        auto empfaenger = std::make_shared<Stumm>();
+        mal->NeuesElementHinzu(empfaenger, "K0", NewKreis(0, 0, 20));
+        if (zaehlerAus) {
+            mal->Matrix->Punkte[399][499] = true;  // by hand: NeuZeichen redraws in full
+            mal->NeuZeichen();
+            mal->NeuesElementHinzu(empfaenger, "K1", NewKreis(3, 4, 20));
+            ASSERT_FALSE(mal->Matrix->zaehltGenau()) << "the case needs a matrix without counts";
+        }
+        const auto volle = Flaechenzugang::VolleNeuzeichnungen(*mal);
+        for (int i = 1; i < 50; ++i) {
+            mal->NeuesElementHinzu(empfaenger, "K", NewKreis(7 * i, 9 * i, 20));
+            mal->NeuesRechteck(i, 2 * i, 5, 5);
+        }
+        EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*mal), volle) << "some add redrew in full";
+        EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
     }
-    EXPECT_EQ(Flaechenzugang::VolleNeuzeichnungen(*mal), volle) << "some add redrew in full";
-    EXPECT_TRUE(gleichePunkte(*mal->Matrix, *vollGezeichnet(*mal)));
 }
 
 // A raster that keeps the boxes it is asked to refresh, and counts whole refreshes.
