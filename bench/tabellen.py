@@ -150,6 +150,21 @@ for n in (1000, 10000, 100000, 1000000):
           f" | {mit_spanne(f'BM_ErsterGriff/{n}/iterations:3')} |")
 print()
 
+# Every pointer action against the count (bench/ZeigerBench.cpp).
+zeiger = (("BM_GriffBehalten", "", "a grab of a circle the program keeps"),
+          ("BM_GriffSchrittLoslassen", "", "press, first step (the grab), release"),
+          ("BM_GriffNachProgrammzug", "/iterations:20", "the first grab after the program moved a circle"),
+          ("BM_TasteZugUndNeuzeichnen", "/iterations:20", "a key's move of a kept circle and its redraw"),
+          ("BM_TippenLeer", "", "a tap on an empty place"),
+          ("BM_TippenNebenDenKreisen", "", "a tap beside the circles, in crowded cells"),
+          ("BM_ZiehenNebenDenKreisen", "", "a press-drag step beside the circles"))
+print("| action | " + " | ".join(zahl(n) for n in (1000, 10000, 100000, 1000000)) + " |")
+print("|---|---:|---:|---:|---:|")
+for name, zusatz, wie in zeiger:
+    print(f"| {wie} | " + " | ".join(mit_spanne(f"{name}/{n}{zusatz}")
+                                     for n in (1000, 10000, 100000, 1000000)) + " |")
+print()
+
 # The longest waits for the lock: median over the repetitions, with the spread.
 def warten(name):
     werte = wartezeiten[name]
