@@ -75,30 +75,12 @@ Figurform::~Figurform() {
     zugbuch.vergessen(*this);
 }
 
-namespace {
-
-// wert changed as ziehen says, wrapping around at the ends of the range.
-Ganzzahl geaenderterWert(Ganzzahl wert, Zugbuch::Art art, Ganzzahl zahl) noexcept {
-    const auto w = static_cast<std::uint64_t>(wert), z = static_cast<std::uint64_t>(zahl);
-    switch (art) {
-        case Zugbuch::Art::Setzen:
-            return zahl;
-        case Zugbuch::Art::Dazu:
-            return static_cast<Ganzzahl>(w + z);
-        case Zugbuch::Art::Weg:
-            break;
-    }
-    return static_cast<Ganzzahl>(w - z);
-}
-
-}  // namespace
-
 Ganzzahl Zugbuch::ziehen(const Figurform& figur, std::atomic<Ganzzahl>& wert, Art art,
                          Ganzzahl zahl) noexcept {
     const std::lock_guard<std::mutex> lock(sperre);
     const Lage alt = figur.lage();
     const Ganzzahl vorher = wert.load(std::memory_order_relaxed);
-    const Ganzzahl neu = geaenderterWert(vorher, art, zahl);
+    const Ganzzahl neu = neuerWert(vorher, art, zahl);
     if (neu == vorher) return vorher;
     const std::uint64_t n = zuege.load(std::memory_order_relaxed) + 1;
     ring[n % Plaetze] = {&figur, alt};

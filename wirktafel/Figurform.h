@@ -105,6 +105,20 @@ class Zugbuch {
 public:
     static constexpr std::size_t Plaetze = 256;
     enum class Art { Setzen, Dazu, Weg };
+    /// wert changed as art says: zahl (Setzen), wert + zahl (Dazu) or wert - zahl (Weg),
+    /// wrapping around at the ends of the range.
+    [[nodiscard]] static Ganzzahl neuerWert(Ganzzahl wert, Art art, Ganzzahl zahl) noexcept {
+        const auto w = static_cast<std::uint64_t>(wert), z = static_cast<std::uint64_t>(zahl);
+        switch (art) {
+            case Art::Setzen:
+                return zahl;
+            case Art::Dazu:
+                return static_cast<Ganzzahl>(w + z);
+            case Art::Weg:
+                break;
+        }
+        return static_cast<Ganzzahl>(w - z);
+    }
 
     /// Changes wert, a coordinate of figur, to zahl (Setzen), by zahl (Dazu) or by -zahl (Weg),
     /// wrapping around at the ends of the range, and writes the move down when the value

@@ -66,23 +66,11 @@ private:
     Ganzzahl aendern(detail::Zugbuch::Art art, Ganzzahl zahl) noexcept {
         if (figur) return detail::zugbuch.ziehen(*figur, wert, art, zahl);
         Ganzzahl vorher = wert.load(std::memory_order_relaxed);
-        while (!wert.compare_exchange_weak(vorher, neuerWert(vorher, art, zahl),
+        while (!wert.compare_exchange_weak(vorher, detail::Zugbuch::neuerWert(vorher, art, zahl),
                                            std::memory_order_relaxed)) {
         }
         detail::geaendert();
         return vorher;
-    }
-    static Ganzzahl neuerWert(Ganzzahl wert, detail::Zugbuch::Art art, Ganzzahl zahl) noexcept {
-        const auto w = static_cast<std::uint64_t>(wert), z = static_cast<std::uint64_t>(zahl);
-        switch (art) {
-            case detail::Zugbuch::Art::Setzen:
-                return zahl;
-            case detail::Zugbuch::Art::Dazu:
-                return static_cast<Ganzzahl>(w + z);
-            case detail::Zugbuch::Art::Weg:
-                break;
-        }
-        return static_cast<Ganzzahl>(w - z);
     }
 
     std::atomic<Ganzzahl> wert;
